@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+namespace yarnloom {
+
+// Reads a picture file afresh (nothing is cached between calls). Returns a null pixmap when the
+// file is missing or unreadable.
+QPixmap loadPicture(const QString& path);
+
+// A picture used as a button. It shows its picture at the picture's own size with its top-left
+// corner fixed, reports press and release for any mouse button, and reports clicked() only when
+// the release is over the control. It never takes the focus.
+//
+// With pictures set, a press shows the pressed picture and a release the resting one, each read
+// from its file at that moment; the release comes before clicked().
+class ImageButton : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit ImageButton(QWidget* parent = nullptr);
+
+    // Shows the picture in path and takes its size. When the file cannot be read the control
+    // keeps its size and stays clickable; returns false then.
+    bool showPicture(const QString& path);
+
+    // The files shown at rest and while pressed; an empty pressed path keeps one picture.
+    void setPictureFiles(const QString& resting, const QString& pressed);
+
+signals:
+    void pressed();
+    void released();
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QString resting_;
+    QString pressed_;
+    bool down_ = false;
+    bool doubleClick_ = false;
+};
+
+} // namespace yarnloom

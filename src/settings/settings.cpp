@@ -1,0 +1,65 @@
+#include "settings.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "story/errors.h"
+#include "story/files.h"
+
+namespace yarnloom {
+
+std::array<std::string, ThemeCount> ThemeFolderNames(char sep) {
+    const std::string themes = std::string("Themes") + sep;
+    return {themes + "Standard" + sep, themes + "Firaxis" + sep, themes + "More Stories" + sep,
+            themes + "The Sims" + sep};
+}
+
+std::string NormaliseGameFolder(std::string text, char sep) {
+    if (!text.empty() && text.back() != sep) {
+        text += sep;
+    }
+    return text;
+}
+
+std::string CurrentDirectory() {
+    std::error_code error;
+    const std::u8string path = std::filesystem::current_path(error).u8string();
+    return error ? std::string() : std::string(path.begin(), path.end());
+}
+
+std::string DirDatPath(std::string_view appDir, char sep) {
+    return std::string(appDir) + sep + "dir.dat";
+}
+
+std::string ParseDirDatField(std::string_view content) {
+    const auto start = content.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    content.remove_prefix(start);
+    if (content.front() == '"') {
+        content.remove_prefix(1);
+        const auto close = content.find('"');
+        // Without a closing quote the value runs to the end of the line.
+        return std::string(content.substr(0, close != std::string_view::npos
+                                                 ? close
+                                                 : content.find_first_of("\r\n")));
+    }
+    return std::string(content.substr(0, content.find_first_of(",\r\n")));
+}
+
+std::string ReadDirDat(std::string_view path) {
+    try {
+        return ParseDirDatField(readFileBytes(path));
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+void WriteDirDat(std::string_view appDir, char sep, std::string_view simGolfDir) {
+    SaveFile file(std::string(appDir) + sep, "dir.dat", FileEncoding::Host);
+    file.writeLine(simGolfDir);
+    file.commit();
+}
+
+} // namespace yarnloom

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace yarnloom {
+
+// The separator of the host's paths: "\" on Windows, "/" elsewhere. Pure functions below take
+// it as a parameter so both styles are tested everywhere.
+#ifdef _WIN32
+inline constexpr char NativeSeparator = '\\';
+#else
+inline constexpr char NativeSeparator = '/';
+#endif
+
+inline constexpr int ThemeCount = 4;
+
+// The theme folders relative to the game folder, in check-box order, each ending in sep:
+// Themes<sep>Standard<sep>, Firaxis, More Stories, The Sims.
+std::array<std::string, ThemeCount> ThemeFolderNames(char sep);
+
+// The game folder as stored: text unchanged, with one sep appended when it is not empty and does
+// not already end in sep.
+std::string NormaliseGameFolder(std::string text, char sep);
+
+// The process's current directory, UTF-8, without a final separator except at a root.
+std::string CurrentDirectory();
+
+// appDir + sep + "dir.dat".
+std::string DirDatPath(std::string_view appDir, char sep);
+
+// The game folder as dir.dat holds it: spaces at the start skipped; a value in double quotes
+// runs to the next double quote; otherwise to the first comma or the end of the first line.
+std::string ParseDirDatField(std::string_view content);
+
+// The start-up read: the field of dir.dat at path. A missing, empty or unreadable file gives the
+// empty string, as on a first start.
+std::string ReadDirDat(std::string_view path);
+
+// Replaces dir.dat at appDir with one line, simGolfDir then CR LF, written safely. Throws
+// FileError when it cannot be written; the previous file is then untouched.
+void WriteDirDat(std::string_view appDir, char sep, std::string_view simGolfDir);
+
+} // namespace yarnloom

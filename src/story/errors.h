@@ -1,0 +1,45 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace yarnloom {
+
+// Every failure the story core and the settings report; commands catch this one type at their top.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file or folder could not be opened, created, written or replaced.
+class FileError : public Error {
+public:
+    FileError(const std::string& message, std::string path)
+        : Error(message + ": " + path), path_(std::move(path)) {}
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Reading story text stopped; lineNumber() is the 1-based line of the file where it happened.
+class ReadError : public Error {
+public:
+    enum class Kind { PastEnd, InvalidAuthorLine };
+    ReadError(Kind kind, int lineNumber, const std::string& message)
+        : Error(message), kind_(kind), lineNumber_(lineNumber) {}
+    Kind kind() const { return kind_; }
+    int lineNumber() const { return lineNumber_; }
+
+private:
+    Kind kind_;
+    int lineNumber_;
+};
+
+// A list position that has no code in its table.
+class ComposeError : public Error {
+public:
+    using Error::Error;
+};
+
+} // namespace yarnloom

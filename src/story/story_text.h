@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "story.h"
+
+namespace yarnloom {
+
+// Receives the lines of a text file one at a time, as UTF-8 without line end. The writer adds the
+// line end (CR LF) and converts to the file's code page. A failing write throws FileError.
+class LineWriter {
+public:
+    virtual ~LineWriter() = default;
+    virtual void writeLine(std::string_view text) = 0;
+};
+
+// Hands out the lines of a text file one at a time, as UTF-8 without line end. A line ends at
+// CR, CR LF or a lone LF.
+class LineReader {
+public:
+    virtual ~LineReader() = default;
+    // Throws ReadError (PastEnd) when nothing is left to read.
+    virtual std::string readLine() = 0;
+    virtual bool atEnd() const = 0;
+    // How many lines have been read so far.
+    virtual int lineNumber() const = 0;
+};
+
+// Lines of a Windows-1252 text held in memory.
+class TextLineReader : public LineReader {
+public:
+    explicit TextLineReader(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::string readLine() override;
+    bool atEnd() const override { return position_ >= bytes_.size(); }
+    int lineNumber() const override { return lineNumber_; }
+
+private:
+    std::string bytes_;
+    std::size_t position_ = 0;
+    int lineNumber_ = 0;
+};
+
+// Collects the Windows-1252 bytes of the written lines, each ended by CR LF.
+class TextLineWriter : public LineWriter {
+public:
+    void writeLine(std::string_view text) override;
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+inline constexpr std::string_view Signature = "*** Made with Kesmor's Yarnloom ***";
+
+// Writes the title line, the author line when there is an author, an empty line, the four part
+// blocks (statement, then each response that is not empty with a leading blank, then an empty
+// line) and the signature. A failing write goes straight back; what was written stays written.
+void WriteStoryText(const Story& story, LineWriter& out);
+
+// Reads the story text into story, in this order: the title (trimmed), then the grid is cleared,
+// then the author and the four parts. A failure (reading past the end, a second line of one or
+// two characters) is thrown straight back as ReadError, and what was set before it stays set.
+// Nothing after part 4's last stored line is read.
+void ReadStoryText(Story& story, LineReader& in);
+
+} // namespace yarnloom

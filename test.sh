@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what the build needs, builds, and runs every test: once plainly, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/deps.sh
+yarnloom_install_missing
+
+jobs=$(nproc 2>/dev/null || echo 2)
+export QT_QPA_PLATFORM=offscreen
+export CTEST_OUTPUT_ON_FAILURE=1
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug -DYARNLOOM_WERROR=ON
+cmake --build build -j "$jobs"
+ctest --test-dir build -j "$jobs" --timeout 300
+
+export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DYARNLOOM_WERROR=ON -DYARNLOOM_SANITIZE=ON \
+    -DYARNLOOM_BENCH=OFF
+cmake --build build-sanitize -j "$jobs"
+ctest --test-dir build-sanitize -j "$jobs" --timeout 600
+echo "All tests passed."
