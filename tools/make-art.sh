@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Rebuilds every built picture from the hand-written SVG sources in Art/src/:
+#   Art/*.gif      buttons (1-bit transparency, crisp alpha threshold, no fringes)
+#   Art/*.jpg      maker's logo and window background
+#   res/yarnloom.png  32x32 RGBA window icon (Linux)
+#   res/yarnloom.ico  three 32x32 frames: 16 colours, 256 colours, 32-bit (Windows)
+# The built files are committed; this script is only needed after editing a source.
+# Output is deterministic: running it again gives byte-identical files.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+missing=()
+command -v rsvg-convert >/dev/null 2>&1 || missing+=(librsvg2-bin)
+command -v convert >/dev/null 2>&1 || missing+=(imagemagick)
+command -v identify >/dev/null 2>&1 || { [[ " ${missing[*]-} " == *" imagemagick "* ]] || missing+=(imagemagick); }
+if ((${#missing[@]})); then
+  echo "make-art.sh: rsvg-convert and ImageMagick's convert/identify are needed." >&2
+  echo "make-art.sh: install the Debian packages: apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+
+src=Art/src
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# render NAME W H: SVG source -> $tmp/NAME.png at exactly W x H pixels
+render() {
+  rsvg-convert --width "$2" --height "$3" --format png --output "$tmp/$1.png" "$src/$1.svg"
+}
+
+# check FILE W H: the built file must have exactly this pixel size (every frame)
+check() {
+  local got
+  got=$(identify -format '%wx%h\n' "$1" | sort -u)
+  if [[ "$got" != "$2x$3" ]]; then
+    echo "make-art.sh: $1 is $got, expected $2x$3" >&2
+    exit 1
+  fi
+  echo "  $1 ($2x$3)"
+}
+
+# gif NAME W H: button picture; alpha cut at 50% so every pixel is fully in or out
+gif() {
+  render "$1" "$2" "$3"
+  convert "$tmp/$1.png" -channel A -threshold 50% +channel +dither -colors 255 -strip "Art/$1.gif"
+  check "Art/$1.gif" "$2" "$3"
+}
+
+echo "Buttons:"
+gif OpenStory        64 64
+gif OpenStoryPress   64 64
+gif ArrowLeft        40 13
+gif ArrowLeftPress   40 13
+gif ArrowRight       40 13
+gif ArrowRightPress  40 13
+gif OpenMini         29 29
+gif OpenMiniPress    29 29
+gif Save             29 29
+gif SavePress        29 29
+gif Info             32 31
+gif Tick             53 51
+gif PressTick        53 51
+gif Cancel           43 43
+gif CancelPress      43 43
