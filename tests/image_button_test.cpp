@@ -1,0 +1,92 @@
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/image_button.h"
+
+using yarnloom::ImageButton;
+
+namespace {
+
+QString writePicture(const QTemporaryDir& dir, const QString& name, QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(image.save(path, "GIF") || image.save(path, "PNG"));
+    return path;
+}
+
+struct ImageButtonTest : ::testing::Test {
+    QTemporaryDir dir;
+    QWidget window;
+    ImageButton* button = new ImageButton(&window);
+    QString resting = writePicture(dir, "rest.png", {40, 13}, Qt::green);
+    QString pressed = writePicture(dir, "press.png", {40, 13}, Qt::red);
+
+    QColor shownColour() const { return button->pixmap().toImage().pixelColor(1, 1); }
+};
+
+} // namespace
+
+TEST_F(ImageButtonTest, TakesThePictureSizeAndKeepsItsOwnWhenThePictureIsMissing) {
+    button->resize(64, 64);
+    EXPECT_FALSE(button->showPicture(dir.filePath("missing.gif")));
+    EXPECT_EQ(button->size(), QSize(64, 64));
+    EXPECT_TRUE(button->showPicture(resting));
+    EXPECT_EQ(button->size(), QSize(40, 13));
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(ImageButtonTest, ShowsThePressedPictureFromPressToReleaseForAnyMouseButton) {
+    button->setPictureFiles(resting, pressed);
+    button->showPicture(resting);
+    for (const Qt::MouseButton which : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        QSignalSpy clicks(button, &ImageButton::clicked);
+        QTest::mousePress(button, which, {}, QPoint(5, 5));
+        EXPECT_EQ(shownColour(), QColor(Qt::red));
+        QTest::mouseRelease(button, which, {}, QPoint(5, 5));
+        EXPECT_EQ(shownColour(), QColor(Qt::green));
+        EXPECT_EQ(clicks.count(), 1);
+    }
+}
+
+TEST_F(ImageButtonTest, ReleaseOffTheButtonRestoresThePictureWithoutAClick) {
+    button->setPictureFiles(resting, pressed);
+    button->showPicture(resting);
+    QSignalSpy clicks(button, &ImageButton::clicked);
+    QSignalSpy releases(button, &ImageButton::released);
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(200, 5));
+    EXPECT_EQ(shownColour(), QColor(Qt::green));
+    EXPECT_EQ(releases.count(), 1);
+    EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST_F(ImageButtonTest, ReadsThePictureFileAgainAtEveryPress) {
+    button->setPictureFiles(resting, pressed);
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+    writePicture(dir, "press.png", {40, 13}, Qt::blue);
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(shownColour(), QColor(Qt::blue));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+TEST_F(ImageButtonTest, TheSecondPressOfADoubleClickIsNoClick) {
+    button->setPictureFiles(resting, pressed);
+    QSignalSpy clicks(button, &ImageButton::clicked);
+    QSignalSpy presses(button, &ImageButton::pressed);
+    // What the system sends for a double-click: press, release, double-click, release.
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &second);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(presses.count(), 1);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(shownColour(), QColor(Qt::green));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/message_box.h"
+
+namespace yarnloom::testing {
+
+struct ShownBox {
+    std::string text;
+    std::string caption;
+    MessageButtons buttons;
+    MessageIcon icon;
+};
+
+// Keeps every box the program shows and answers Yes/No boxes from a script (Yes when the script
+// has run out).
+class RecordingMessageBoxes : public MessageBoxes {
+public:
+    MessageAnswer show(const std::string& text, const std::string& caption, MessageButtons buttons,
+                       MessageIcon icon) override {
+        boxes.push_back({text, caption, buttons, icon});
+        if (buttons == MessageButtons::Ok) {
+            return MessageAnswer::Ok;
+        }
+        if (answers.empty()) {
+            return MessageAnswer::Yes;
+        }
+        const MessageAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::vector<ShownBox> boxes;
+    std::deque<MessageAnswer> answers;
+};
+
+} // namespace yarnloom::testing
