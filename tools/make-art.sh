@@ -42,7 +42,8 @@ check() {
 # gif NAME W H: button picture; alpha cut at 50% so every pixel is fully in or out
 gif() {
   render "$1" "$2" "$3"
-  convert "$tmp/$1.png" -channel A -threshold 50% +channel +dither -colors 255 -strip "Art/$1.gif"
+  convert "$tmp/$1.png" -channel A -threshold 50% +channel -background black -alpha background \
+    +dither -colors 255 -strip "Art/$1.gif"
   check "Art/$1.gif" "$2" "$3"
 }
 
@@ -62,3 +63,34 @@ gif Tick             53 51
 gif PressTick        53 51
 gif Cancel           43 43
 gif CancelPress      43 43
+
+echo "Pictures:"
+# Window background: opaque, exactly 549x550, drawn from the top-left.
+render back 549 550
+convert "$tmp/back.png" -background white -alpha remove -alpha off -type TrueColor \
+  -strip -interlace none -sampling-factor 2x2 -quality 92 Art/back.jpg
+check Art/back.jpg 549 550
+
+# Maker's logo: laid on the part of the background it covers in the main window, at (411,51).
+render KesmorLogo 127 52
+convert "$tmp/back.png" -crop 127x52+411+51 +repage "$tmp/KesmorLogo.png" -composite \
+  -background white -alpha remove -alpha off -type TrueColor \
+  -strip -interlace none -sampling-factor 1x1 -quality 95 Art/KesmorLogo.jpg
+check Art/KesmorLogo.jpg 127 52
+
+echo "Window icon:"
+render yarnloom 32 32
+convert "$tmp/yarnloom.png" -strip -define png:exclude-chunks=date,time,tIME,zTXt,tEXt,iTXt \
+  PNG32:res/yarnloom.png
+check res/yarnloom.png 32 32
+
+# Three 32x32 frames, kept as they are (no icon:auto-resize): 16 colours (4-bit, with a 1-bit
+# mask), 256 colours (8-bit, with a 1-bit mask) and 32-bit RGBA. The palette frames stay
+# colour-mapped in memory, which makes the ICO writer store them at 4 and 8 bits a pixel.
+convert "$tmp/yarnloom.png" \
+  '(' -clone 0 -channel A -threshold 50% +channel -background black -alpha background +dither -colors 15 ')' \
+  '(' -clone 0 -channel A -threshold 50% +channel -background black -alpha background +dither -colors 255 ')' \
+  '(' -clone 0 ')' -delete 0 \
+  -strip res/yarnloom.ico
+check res/yarnloom.ico 32 32
+identify res/yarnloom.ico | sed 's/^/    /'
