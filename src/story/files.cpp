@@ -23,8 +23,8 @@ bool isRefusedFileName(std::string_view name) {
         return true;
     }
     for (const char ch : name) {
-        if (static_cast<unsigned char>(ch) < 0x20 || std::string_view("\\/:*?\"<>|").find(ch) !=
-                                                         std::string_view::npos) {
+        if (static_cast<unsigned char>(ch) < 0x20 ||
+            std::string_view("\\/:*?\"<>|").find(ch) != std::string_view::npos) {
             return true;
         }
     }
@@ -74,7 +74,9 @@ SaveFile::SaveFile(std::string_view folder, std::string_view name, FileEncoding 
     }
 }
 
-SaveFile::~SaveFile() { discard(); }
+SaveFile::~SaveFile() {
+    discard();
+}
 
 void SaveFile::discard() noexcept {
     if (file_ != nullptr) {
