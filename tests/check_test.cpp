@@ -318,6 +318,20 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+#ifndef _WIN32
+// A POSIX file name need not be UTF-8; the JSON line stays valid and the story still opens.
+TEST(RunCheckerJson, FileNameThatIsNoUtf8IsReplacedInTheOutput) {
+    TempDir dir;
+    dir.file("LMSAYFMN\xff.txt", readAll(fixture("LMSAYFMNTee Time.txt")));
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runChecker({utf8(dir.path())}, true, out, err), 0);
+    const nlohmann::json object = nlohmann::json::parse(out.str());
+    EXPECT_EQ(object.at("file"), utf8(dir.path()) + "/LMSAYFMN\uFFFD.txt");
+    EXPECT_EQ(object.at("title"), "Tee Time");
+}
+#endif
+
 // Runs the built program with the arguments, each quoted for the shell.
 struct ProgramRun {
     int status;
