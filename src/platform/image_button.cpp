@@ -1,9 +1,6 @@
 #include "image_button.h"
 
 #include <QImageReader>
-#include <QMouseEvent>
-
-#include <utility>
 
 namespace yarnloom {
 
@@ -13,7 +10,7 @@ QPixmap loadPicture(const QString& path) {
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
-ImageButton::ImageButton(QWidget* parent) : QLabel(parent) {
+ImageButton::ImageButton(QWidget* parent) : ClickLabel(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
@@ -33,35 +30,15 @@ void ImageButton::setPictureFiles(const QString& resting, const QString& pressed
     pressed_ = pressed;
 }
 
-void ImageButton::mousePressEvent(QMouseEvent* event) {
-    down_ = true;
+void ImageButton::onPressed() {
     if (!pressed_.isEmpty()) {
         showPicture(pressed_);
     }
-    emit pressed();
-    event->accept();
 }
 
-// The second press of a double-click is neither a press nor a click; only its release is seen.
-void ImageButton::mouseDoubleClickEvent(QMouseEvent* event) {
-    down_ = true;
-    doubleClick_ = true;
-    event->accept();
-}
-
-void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (!down_) {
-        return;
-    }
-    down_ = false;
-    const bool wasDoubleClick = std::exchange(doubleClick_, false);
+void ImageButton::onReleased() {
     if (!pressed_.isEmpty() && !resting_.isEmpty()) {
         showPicture(resting_);
-    }
-    emit released();
-    event->accept();
-    if (!wasDoubleClick && rect().contains(event->position().toPoint())) {
-        emit clicked();
     }
 }
 

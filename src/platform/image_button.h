@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QLabel>
 #include <QString>
+
+#include "platform/click_label.h"
 
 namespace yarnloom {
 
@@ -15,7 +16,7 @@ QPixmap loadPicture(const QString& path);
 //
 // With pictures set, a press shows the pressed picture and a release the resting one, each read
 // from its file at that moment; the release comes before clicked().
-class ImageButton : public QLabel {
+class ImageButton : public ClickLabel {
     Q_OBJECT
 
 public:
@@ -28,21 +29,13 @@ public:
     // The files shown at rest and while pressed; an empty pressed path keeps one picture.
     void setPictureFiles(const QString& resting, const QString& pressed);
 
-signals:
-    void pressed();
-    void released();
-    void clicked();
-
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void onPressed() override;
+    void onReleased() override;
 
 private:
     QString resting_;
     QString pressed_;
-    bool down_ = false;
-    bool doubleClick_ = false;
 };
 
 } // namespace yarnloom

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/message_box.h"
+#include "ui/global.h"
+#include "ui/main/title_colours.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace Ui {
+class frmMain;
+}
+
+namespace yarnloom {
+
+class ImageButton;
+
+// The main window and its only editor. Constructing it runs the window's load: pictures, choice
+// lists, the game folder from dir.dat, the background, an empty story on part 1 and the title
+// colours. Closing it stores the game folder again; the close is never refused.
+class frmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    frmMain(Global& global, MessageBoxes& messages, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // SimGolfDir becomes the folder box's text, ending in a separator unless empty, and dir.dat is
+    // rewritten with it. Throws Error when dir.dat cannot be written; SimGolfDir is updated then.
+    void SaveDirectory();
+    // Every story line becomes empty; the part on show and the boxes are left alone.
+    void InitializeStory();
+    // Shows part CurrentPart in the six story boxes, without committing what they held.
+    void LoadStory();
+    // What the open and browse buttons do last: show the chooser.
+    void setShowChooser(std::function<void()> show);
+
+    QLineEdit* txtDirectory();
+    QLineEdit* txtStoryTitle();
+    QLineEdit* txtAuthorName();
+    QLineEdit* txtStatement();
+    QLineEdit* txtAnswer(int k); // k = 1..5
+    QComboBox* cmbStoryStyle();
+    QComboBox* cmbGender(int i); // i = 1, 2
+    QComboBox* cmbStatus(int i);
+    QComboBox* cmbPersonality(int i);
+    QComboBox* cmbAge();
+    QComboBox* attributeList(int namePosition); // 1..8 in file-name order
+    QCheckBox* chkFolder(int k);                // k = 1..4
+    ImageButton* lblChange(int i);              // i = 1 previous, 2 next
+
+    Global& global();
+    MessageBoxes& messages();
+
+    // The commands, as the controls' clicks run them.
+    void cmdSave_Click();
+    void cmdOpen_Click();
+    void cmdFindFolder_Click();
+    void cmdInfo_Click();
+    void lblChange_Click(int index);
+    // One step of the colour cycle, as the timer runs it.
+    void TimerColour_Timer();
+    // A click on the title or the footer: pauses or resumes the colour cycle.
+    void toggleTitleColours();
+    bool titleColoursRunning() const;
+    const TitleColourCycle& titleColours() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void loadPictures();
+    void FillCodeTables();
+    void FillChoiceLists();
+    void StoreStoryPart();
+    void StartTitleColours();
+    void paintTitleColours();
+    void connectControls();
+    bool focusMovedWithinWindow(const QFocusEvent& event) const;
+    // SaveDirectory for the callers that have no guard of their own: a failure is shown and
+    // the program carries on.
+    void saveDirectoryReportingFailure();
+    void reportDirDatFailure();
+    void reportMissingPictures();
+    bool showArt(ImageButton* button, std::string_view name);
+    QString artPath(std::string_view name) const;
+    Choices selectedChoices();
+
+    std::unique_ptr<Ui::frmMain> ui_;
+    Global& global_;
+    MessageBoxes& messages_;
+    std::function<void()> showChooser_;
+    std::array<QLineEdit*, 5> txtAnswer_{};
+    std::array<QCheckBox*, ThemeCount> chkFolder_{};
+    TitleColourCycle colours_;
+    QTimer TimerColour_;
+    QPixmap background_;
+    bool picturesMissing_ = false;
+    bool shownBefore_ = false;
+};
+
+} // namespace yarnloom

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/message_box.h"
+#include "ui/global.h"
+
+namespace yarnloom {
+
+class frmMain;
+
+// The program's start-up: records the home folder, then shows the main window, whose load
+// prepares everything else. Lives as long as the program runs.
+class Main {
+public:
+    Main();
+    ~Main();
+    Main(const Main&) = delete;
+    Main& operator=(const Main&) = delete;
+
+    Global& global() { return global_; }
+    frmMain& mainWindow() { return *frmMain_; }
+
+private:
+    Global global_;
+    QtMessageBoxes messages_;
+    std::unique_ptr<frmMain> frmMain_;
+};
+
+} // namespace yarnloom

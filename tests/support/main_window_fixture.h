@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "support/recording_message_boxes.h"
+#include "ui/global.h"
+#include "ui/main/frm_main.h"
+
+namespace yarnloom::testing {
+
+// A home folder holding a copy of the program's pictures, an empty game folder, and the main
+// window on them, shown and active.
+struct MainWindowTest : ::testing::Test {
+    QTemporaryDir home;
+    QTemporaryDir game;
+    Global global;
+    RecordingMessageBoxes messages;
+    std::unique_ptr<frmMain> window;
+
+    MainWindowTest() {
+        copyArt(home.path() + "/Art");
+        global.AppDir = home.path().toStdString();
+    }
+
+    static void copyArt(const QString& to) {
+        QDir().mkpath(to);
+        const QDir from(QStringLiteral(YARNLOOM_SOURCE_DIR "/Art"));
+        for (const QString& name : from.entryList({"*.gif", "*.jpg"}, QDir::Files)) {
+            QFile::copy(from.filePath(name), to + "/" + name);
+        }
+    }
+
+    frmMain& open() {
+        window = std::make_unique<frmMain>(global, messages);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return *window;
+    }
+
+    // The game folder with its four theme folders, as the folder box would hold it.
+    std::string makeThemes() {
+        for (const char* theme : {"Standard", "Firaxis", "More Stories", "The Sims"}) {
+            QDir().mkpath(game.path() + "/Themes/" + theme);
+        }
+        return game.path().toStdString();
+    }
+
+    std::string dirDatPath() const { return global.AppDir + "/dir.dat"; }
+
+    static bool exists(const std::string& path) {
+        return QFile::exists(QString::fromStdString(path));
+    }
+
+    static std::string readBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    static void writeBytes(const std::string& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    }
+
+    static void type(QLineEdit* box, const QString& text) {
+        box->setFocus(Qt::MouseFocusReason);
+        box->setText(text);
+    }
+};
+
+} // namespace yarnloom::testing
