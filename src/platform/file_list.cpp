@@ -1,0 +1,66 @@
+#include "file_list.h"
+
+#include <QDir>
+#include <QEvent>
+
+#include "platform/drives.h"
+#include "story/errors.h"
+
+namespace yarnloom {
+
+FileList::FileList(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] {
+        if (isEnabled()) {
+            emit fileDoubleClicked();
+        }
+    });
+}
+
+void FileList::setPath(const QString& folder) {
+    if (folder.isEmpty() || !canReadFolder(folder)) {
+        throw FileError("Folder cannot be read", folder.toStdString());
+    }
+    display(nativeFolderPath(folder));
+}
+
+void FileList::setPattern(const QString& pattern) {
+    pattern_ = pattern;
+    if (!path_.isEmpty() && canReadFolder(path_)) {
+        display(path_);
+    }
+}
+
+QString FileList::selectedFileName() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void FileList::refresh() {
+    if (path_.isEmpty()) {
+        return;
+    }
+    if (!canReadFolder(path_)) {
+        throw FileError("Folder cannot be read", path_.toStdString());
+    }
+    display(path_);
+}
+
+void FileList::changeEvent(QEvent* event) {
+    // A greyed list holds no choice, so nothing can be confirmed from it.
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        clearSelection();
+    }
+    QListWidget::changeEvent(event);
+}
+
+void FileList::display(const QString& folder) {
+    // Name filters without QDir::CaseSensitive match in any letter case, as on Windows.
+    const QStringList names =
+        QDir(folder).entryList({pattern_}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    clear();
+    addItems(names);
+    path_ = folder;
+}
+
+} // namespace yarnloom

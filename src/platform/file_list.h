@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QListWidget>
+#include <QString>
+
+namespace yarnloom {
+
+// The files of one folder whose names match a pattern, in any letter case, sorted by name, one
+// selectable at a time. Disabled, it is greyed and takes no selection and no double-click.
+// A new list has no folder and shows nothing until its path is set.
+class FileList : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit FileList(QWidget* parent = nullptr);
+
+    // The listed folder: native, absolute, with a final separator only at a root; "" for none.
+    QString path() const { return path_; }
+    // Lists folder. Throws FileError when it cannot be read, and the list stays as it was.
+    void setPath(const QString& folder);
+    QString pattern() const { return pattern_; }
+    // A wildcard pattern such as "*.txt"; the listing follows it at once.
+    void setPattern(const QString& pattern);
+    // The selected entry's file name without folder; "" when nothing is selected.
+    QString selectedFileName() const;
+    // Reads the folder again. Throws FileError when it cannot be read, and the list stays.
+    void refresh();
+
+signals:
+    void fileDoubleClicked();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void display(const QString& folder);
+
+    QString path_;
+    QString pattern_ = QStringLiteral("*");
+};
+
+} // namespace yarnloom
