@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "settings/settings.h"
+#include "ui/chooser/frm_file.h"
 #include "ui/main/frm_main.h"
 #include "ui/window_icon.h"
 
@@ -12,6 +13,8 @@ Main::Main() {
     global_.AppDir = CurrentDirectory();
     QApplication::setWindowIcon(yarnloomWindowIcon());
     frmMain_ = std::make_unique<frmMain>(global_, messages_);
+    // A new chooser at every showing, without an owner window; it deletes itself on closing.
+    frmMain_->setShowChooser([this] { (new frmFile(global_, messages_, *frmMain_))->show(); });
     frmMain_->show();
 }
 

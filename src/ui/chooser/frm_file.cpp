@@ -1,0 +1,177 @@
+#include "frm_file.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include "platform/drive_list.h"
+#include "platform/file_list.h"
+#include "platform/folder_list.h"
+#include "platform/image_button.h"
+#include "story/errors.h"
+#include "ui/main/frm_main.h"
+#include "ui/window_icon.h"
+#include "ui_frm_file.h"
+
+namespace yarnloom {
+
+namespace {
+
+QString toQString(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+frmFile::frmFile(Global& global, MessageBoxes& messages, frmMain& window, QWidget* parent)
+    // A fixed single border with a close box only.
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ui_(std::make_unique<Ui::frmFile>()), global_(global), messages_(messages), frmMain_(window) {
+    ui_->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(size());
+    setWindowIcon(yarnloomWindowIcon());
+    ui_->Filename->setPattern(QStringLiteral("*.txt"));
+    ui_->cmdOpen->setPictureFiles(artPath("Tick.gif"), artPath("PressTick.gif"));
+    ui_->cmdCancel->setPictureFiles(artPath("Cancel.gif"), artPath("CancelPress.gif"));
+
+    connect(ui_->Drive, &DriveList::changed, this, &frmFile::Drive_Change);
+    connect(ui_->Directory, &FolderList::changed, this, &frmFile::Directory_Change);
+    connect(ui_->Filename, &FileList::fileDoubleClicked, this, &frmFile::cmdOpen_Click);
+    connect(ui_->cmdOpen, &ImageButton::clicked, this, &frmFile::cmdOpen_Click);
+    connect(ui_->cmdCancel, &ImageButton::clicked, this, &frmFile::cmdCancel_Click);
+
+    loadSetUp();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+frmFile::~frmFile() = default;
+
+DriveList* frmFile::Drive() {
+    return ui_->Drive;
+}
+FolderList* frmFile::Directory() {
+    return ui_->Directory;
+}
+FileList* frmFile::Filename() {
+    return ui_->Filename;
+}
+ImageButton* frmFile::cmdOpen() {
+    return ui_->cmdOpen;
+}
+ImageButton* frmFile::cmdCancel() {
+    return ui_->cmdCancel;
+}
+
+QString frmFile::artPath(std::string_view name) const {
+    const char sep = global_.Separator;
+    return toQString(global_.AppDir + sep + "Art" + sep + std::string(name));
+}
+
+void frmFile::showError(const std::string& text) {
+    messages_.show(text, "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
+// --- Load set-up ---
+
+void frmFile::loadSetUp() {
+    try {
+        loadPictures();
+        const QString sep(QChar::fromLatin1(global_.Separator));
+        if (global_.ChooserMode == ChooserModes::OpenMode) {
+            const QString themes = toQString(global_.SimGolfDir) + QStringLiteral("Themes") + sep;
+            // The list takes the drive the game folder begins with: its first two characters
+            // on Windows, the volume holding it on POSIX.
+            ui_->Drive->setDrive(toQString(global_.SimGolfDir));
+            ui_->Directory->setPath(themes);
+            ui_->Filename->setPath(themes);
+            ui_->Drive->refresh();
+            ui_->Directory->refresh();
+            ui_->Filename->refresh();
+        } else {
+            ui_->Filename->setEnabled(false);
+            ui_->Drive->setDrive(QStringLiteral("c:"));
+            ui_->Directory->setPath(QStringLiteral("c:\\"));
+            ui_->Drive->refresh();
+            ui_->Directory->refresh();
+            setWindowTitle(QStringLiteral("Select SimGolf Folder"));
+        }
+    } catch (const Error&) {
+        showError("Cannot find chosen directory, please re-check");
+    }
+}
+
+void frmFile::loadPictures() {
+    // On a file system that tells case apart the shared background is back.jpg.
+    const QString backgroundPath = artPath("back.jpg");
+    background_ = loadPicture(backgroundPath);
+    if (background_.isNull()) {
+        throw FileError("Picture cannot be read", backgroundPath.toStdString());
+    }
+    update();
+    for (auto [button, name] :
+         {std::pair{ui_->cmdCancel, "Cancel.gif"}, std::pair{ui_->cmdOpen, "Tick.gif"}}) {
+        if (!button->showPicture(artPath(name))) {
+            throw FileError("Picture cannot be read", artPath(name).toStdString());
+        }
+    }
+}
+
+void frmFile::paintEvent(QPaintEvent*) {
+    if (!background_.isNull()) {
+        QPainter(this).drawPixmap(0, 0, background_);
+    }
+}
+
+// --- List handlers ---
+
+void frmFile::Drive_Change() {
+    try {
+        ui_->Directory->setPath(ui_->Drive->drive());
+        ui_->Directory->refresh();
+    } catch (const Error&) {
+        showError("Device Unavailable");
+    }
+}
+
+void frmFile::Directory_Change() {
+    if (global_.ChooserMode != ChooserModes::OpenMode) {
+        return;
+    }
+    try {
+        ui_->Filename->setPath(ui_->Directory->path());
+        ui_->Filename->refresh();
+    } catch (const Error&) {
+        showError("Directory Unavailable");
+    }
+}
+
+// --- Leaving ---
+
+void frmFile::cmdCancel_Click() {
+    CloseChooser();
+}
+
+void frmFile::CloseChooser() {
+    frmMain_.show();
+    frmMain_.setEnabled(true);
+    global_.CurrentPart = 1;
+    frmMain_.LoadStory();
+    // A request to unload while unloading does nothing, so the nested run from closeEvent ends.
+    if (!unloading_) {
+        close();
+    }
+}
+
+void frmFile::closeEvent(QCloseEvent* event) {
+    unloading_ = true;
+    CloseChooser();
+    event->accept();
+}
+
+} // namespace yarnloom

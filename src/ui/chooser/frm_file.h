@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/message_box.h"
+#include "ui/global.h"
+
+namespace Ui {
+class frmFile;
+}
+
+namespace yarnloom {
+
+class DriveList;
+class FileList;
+class FolderList;
+class ImageButton;
+class frmMain;
+
+// The chooser: picks a story file to open (open mode) or the game folder (folder mode), as
+// Global's ChooserMode says. A new one is made for every showing and deletes itself when it
+// closes, so nothing carries over. It has no owner window; the disabled main window keeps the
+// user in it. Constructing it runs the load set-up for the mode, whose one failure message
+// appears before the dialog does.
+class frmFile : public QWidget {
+    Q_OBJECT
+
+public:
+    frmFile(Global& global, MessageBoxes& messages, frmMain& window, QWidget* parent = nullptr);
+    ~frmFile() override;
+
+    // The handlers, as the controls' events run them.
+    void Drive_Change();
+    void Directory_Change();
+    // Confirm: open the selected story, or take the open folder as the game folder.
+    void cmdOpen_Click();
+    void cmdCancel_Click();
+
+    DriveList* Drive();
+    FolderList* Directory();
+    FileList* Filename();
+    ImageButton* cmdOpen();
+    ImageButton* cmdCancel();
+    const QPixmap& backgroundPicture() const { return background_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void loadSetUp();
+    void loadPictures();
+    void openStory();
+    void takeFolder();
+    void ApplyLoadedStory();
+    void CloseChooser();
+    void showError(const std::string& text);
+    QString artPath(std::string_view name) const;
+
+    std::unique_ptr<Ui::frmFile> ui_;
+    Global& global_;
+    MessageBoxes& messages_;
+    frmMain& frmMain_;
+    QPixmap background_;
+    bool unloading_ = false;
+};
+
+} // namespace yarnloom

@@ -1,0 +1,281 @@
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/drives.h"
+#include "support/chooser_fixture.h"
+
+using namespace yarnloom;
+using yarnloom::testing::ChooserTest;
+
+namespace {
+
+struct Place {
+    const char* name;
+    QRect rect;
+};
+
+const Place Design[] = {
+    {"Drive", {15, 6, 265, 23}},       {"Directory", {15, 36, 265, 142}},
+    {"Filename", {285, 6, 190, 171}},  {"cmdOpen", {201, 183, 53, 51}},
+    {"cmdCancel", {267, 186, 43, 43}},
+};
+
+QImage pictureOf(const QLabel* label) {
+    return label->pixmap().toImage();
+}
+
+} // namespace
+
+TEST_F(ChooserTest, TheWindowAndItsControlsAreAsDesigned) {
+    frmFile& dialog = openInOpenMode();
+    EXPECT_EQ(dialog.windowTitle(), "Select File To Open");
+    EXPECT_EQ(dialog.size(), QSize(493, 239));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(dialog.windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(dialog.parentWidget(), nullptr);
+    EXPECT_FALSE(dialog.isModal());
+    EXPECT_TRUE(dialog.testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(dialog.windowIcon().pixmap(32).toImage(), window->windowIcon().pixmap(32).toImage());
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor("#C0C0FF"));
+    for (const Place& place : Design) {
+        SCOPED_TRACE(place.name);
+        auto* widget = dialog.findChild<QWidget*>(place.name);
+        ASSERT_NE(widget, nullptr);
+        widget->ensurePolished();
+        EXPECT_EQ(widget->geometry(), place.rect);
+        if (std::string(place.name).starts_with("cmd")) {
+            EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
+        } else {
+            EXPECT_DOUBLE_EQ(widget->font().pointSizeF(), 8.25);
+            EXPECT_TRUE(widget->font().families().contains("Comic Sans MS"));
+        }
+    }
+    EXPECT_EQ(dialog.Filename()->pattern(), "*.txt");
+
+    // Pictures: the background at its own size and both buttons at rest.
+    const QString art = home.path() + "/Art/";
+    EXPECT_EQ(dialog.backgroundPicture().toImage(), loadPicture(art + "back.jpg").toImage());
+    EXPECT_EQ(pictureOf(dialog.cmdOpen()), loadPicture(art + "Tick.gif").toImage());
+    EXPECT_EQ(pictureOf(dialog.cmdCancel()), loadPicture(art + "Cancel.gif").toImage());
+
+    // Focus order: file list, folder list, drive list; the dialog opens in the file list.
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Filename());
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, QStringList({"Directory", "Drive", "Filename"}));
+}
+
+TEST_F(ChooserTest, OpenModeStartsInTheGamesThemesFolderWithTheMainWindowDisabled) {
+    frmFile& dialog = openInOpenMode();
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_EQ(global.SimGolfDir, gamePath().toStdString() + "/"); // the open button stored it
+    const QList<Drive> drives = systemDrives();
+    EXPECT_EQ(dialog.Drive()->drive(), drives[driveIndexFor(drives, gamePath())].designation);
+    EXPECT_EQ(dialog.Directory()->path(), themesPath());
+    EXPECT_EQ(dialog.Filename()->path(), themesPath());
+    EXPECT_TRUE(dialog.Filename()->isEnabled());
+    // Only the files lying directly in Themes; the stories are one level down.
+    EXPECT_EQ(fileNames(), QStringList({"readme.txt"}));
+    EXPECT_EQ(dialog.Directory()->openLine()->childCount(), 4);
+}
+
+TEST_F(ChooserTest, FolderModeStartsAtTheSystemDrivesRootWithTheFileListGreyed) {
+    frmFile& dialog = openInFolderMode();
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_EQ(dialog.windowTitle(), "Select SimGolf Folder");
+    EXPECT_EQ(dialog.Drive()->currentIndex(), 0);
+    EXPECT_EQ(dialog.Directory()->path(), dialog.Drive()->driveRoot());
+    EXPECT_FALSE(dialog.Filename()->isEnabled());
+    EXPECT_EQ(dialog.Filename()->path(), "");
+    EXPECT_EQ(dialog.Filename()->count(), 0);
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Directory());
+
+    // Browsing never touches the file list.
+    dialog.Directory()->setPath(themesPath());
+    openFolderLine("Standard");
+    EXPECT_EQ(dialog.Directory()->path(), themesPath() + "/Standard");
+    dialog.Drive_Change();
+    EXPECT_EQ(dialog.Filename()->path(), "");
+    EXPECT_EQ(dialog.Filename()->count(), 0);
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(ChooserTest, AGameFolderWithoutThemesOrNoneAtAllIsReportedAndTheSetUpStops) {
+    const QString startFolder = nativeFolderPath(QDir::currentPath());
+    for (const bool noFolder : {false, true}) {
+        SCOPED_TRACE(noFolder);
+        ASSERT_TRUE(QDir(themesPath()).removeRecursively());
+        messages.boxes.clear();
+        frmMain& w = window ? *window : openMain();
+        w.txtDirectory()->setText(noFolder ? QString() : gamePath());
+        w.cmdOpen_Click();
+        ASSERT_TRUE(chooser);
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_EQ(messages.boxes[0].text, "Cannot find chosen directory, please re-check");
+        EXPECT_EQ(messages.boxes[0].caption, "Error");
+        EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::Ok);
+        EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
+        // The lists stay where the drive step left them; here the drive did not change.
+        EXPECT_EQ(chooser->Directory()->path(), startFolder);
+        EXPECT_EQ(chooser->Filename()->path(), "");
+        EXPECT_TRUE(chooser->isVisible());
+        chooser->cmdCancel_Click();
+        processDeletes();
+    }
+}
+
+TEST_F(ChooserTest, AMissingPictureIsReportedAndSkipsTheWholeModeSetUp) {
+    struct Case {
+        const char* missing;
+        bool background, cancel;
+    };
+    const Case cases[] = {
+        {"back.jpg", false, false}, {"Cancel.gif", true, false}, {"Tick.gif", true, true}};
+    const QString art = home.path() + "/Art/";
+    openMain();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        MainWindowTest::copyArt(art);
+        ASSERT_TRUE(QFile::remove(art + c.missing));
+        messages.boxes.clear();
+        frmFile& dialog = openInFolderMode();
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_EQ(messages.boxes[0].text, "Cannot find chosen directory, please re-check");
+        EXPECT_EQ(dialog.windowTitle(), "Select File To Open");
+        EXPECT_TRUE(dialog.Filename()->isEnabled());
+        EXPECT_NE(dialog.Directory()->path(), dialog.Drive()->driveRoot());
+        EXPECT_EQ(dialog.backgroundPicture().isNull(), !c.background);
+        EXPECT_EQ(dialog.cmdCancel()->pixmap().isNull(), !c.cancel);
+        EXPECT_TRUE(dialog.cmdOpen()->pixmap().isNull());
+        dialog.cmdCancel_Click();
+        processDeletes();
+    }
+}
+
+TEST_F(ChooserTest, DriveAndFolderChangesMoveTheListsInOpenMode) {
+    writeBytes(game.path().toStdString() + "/Themes/Standard/GMSOOFMNLost Ball.txt", "x");
+    writeBytes(game.path().toStdString() + "/Themes/Standard/notes.TXT", "x");
+    frmFile& dialog = openInOpenMode();
+
+    // A single click only highlights.
+    FolderList* folders = dialog.Directory();
+    QTreeWidgetItem* standard = folders->openLine()->child(2);
+    ASSERT_EQ(standard->text(0), "Standard");
+    QTest::mouseClick(folders->viewport(), Qt::LeftButton, {},
+                      folders->visualItemRect(standard).center());
+    EXPECT_EQ(folders->path(), themesPath());
+    EXPECT_EQ(fileNames(), QStringList({"readme.txt"}));
+
+    openFolderLine("Standard");
+    EXPECT_EQ(folders->path(), themesPath() + "/Standard");
+    EXPECT_EQ(dialog.Filename()->path(), themesPath() + "/Standard");
+    EXPECT_EQ(fileNames(), QStringList({"GMSOOFMNLost Ball.txt", "notes.TXT"}));
+
+    openFolderLine("Themes"); // up again
+    EXPECT_EQ(fileNames(), QStringList({"readme.txt"}));
+
+    // The drive's change opens its root in the folder list, and the file list follows.
+    dialog.Drive_Change();
+    EXPECT_EQ(folders->path(), dialog.Drive()->driveRoot());
+    EXPECT_EQ(dialog.Filename()->path(), dialog.Drive()->driveRoot());
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(ChooserTest, AFolderThatCannotBeReadIsReportedAndTheFileListKeepsItsListing) {
+    writeBytes(game.path().toStdString() + "/Themes/Firaxis/GMSOOFMNLost Ball.txt", "x");
+    frmFile& dialog = openInOpenMode();
+    openFolderLine("Firaxis");
+    ASSERT_EQ(fileNames(), QStringList({"GMSOOFMNLost Ball.txt"}));
+
+    // The folder goes away after the folder list opened it, before the file list reads it.
+    ASSERT_TRUE(QDir(themesPath() + "/Firaxis").removeRecursively());
+    dialog.Directory_Change();
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, "Directory Unavailable");
+    EXPECT_EQ(messages.boxes[0].caption, "Error");
+    EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(fileNames(), QStringList({"GMSOOFMNLost Ball.txt"}));
+
+    // Its line in the folder list cannot be opened either; the lists stay.
+    openFolderLine("Themes");
+    openFolderLine("More Stories");
+    ASSERT_TRUE(QDir(themesPath()).removeRecursively());
+    openFolderLine("Themes");
+    EXPECT_EQ(dialog.Directory()->path(), themesPath() + "/More Stories");
+    EXPECT_EQ(messages.boxes.size(), 1u);
+}
+
+TEST_F(ChooserTest, CancelAndTheCloseBoxReturnToTheMainWindowOnPartOne) {
+    frmMain& w = openMain();
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox);
+        global.StoryLines(1, 1) = "Part one statement";
+        global.StoryLines(3, 1) = "Part three statement";
+        w.LoadStory();
+        w.lblChange_Click(2);
+        w.lblChange_Click(2);
+        ASSERT_EQ(global.CurrentPart, 3);
+        ASSERT_EQ(w.txtStatement()->text(), "Part three statement");
+        openInOpenMode();
+        if (closeBox) {
+            chooser->close();
+        } else {
+            QTest::mouseClick(chooser->cmdCancel(), Qt::LeftButton, {}, QPoint(10, 10));
+        }
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(global.CurrentPart, 1);
+        EXPECT_EQ(w.txtStatement()->text(), "Part one statement");
+        EXPECT_EQ(w.findChild<QLabel*>("lblStorySection")->text(), "Story Part 1");
+        processDeletes();
+        EXPECT_FALSE(chooser);
+    }
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(ChooserTest, EachShowingIsANewDialog) {
+    frmFile& first = openInFolderMode();
+    const QPointer<frmFile> firstShowing(&first);
+    first.cmdCancel_Click();
+    processDeletes();
+    EXPECT_FALSE(firstShowing);
+
+    frmFile& second = openInOpenMode();
+    EXPECT_EQ(chooserShowings, 2);
+    EXPECT_EQ(second.windowTitle(), "Select File To Open");
+    EXPECT_TRUE(second.Filename()->isEnabled());
+    EXPECT_EQ(second.Filename()->path(), themesPath());
+}
+
+TEST_F(ChooserTest, TheTickAndCancelShowTheirPressedPicturesWhileHeld) {
+    frmFile& dialog = openInOpenMode();
+    const QString art = home.path() + "/Art/";
+    struct Case {
+        ImageButton* button;
+        const char* resting;
+        const char* pressed;
+    };
+    for (const Case& c : {Case{dialog.cmdOpen(), "Tick.gif", "PressTick.gif"},
+                          Case{dialog.cmdCancel(), "Cancel.gif", "CancelPress.gif"}}) {
+        SCOPED_TRACE(c.pressed);
+        QTest::mousePress(c.button, Qt::RightButton, {}, QPoint(5, 5));
+        EXPECT_EQ(pictureOf(c.button), loadPicture(art + c.pressed).toImage());
+        QTest::mouseRelease(c.button, Qt::RightButton, {}, QPoint(500, 5)); // off the button
+        EXPECT_EQ(pictureOf(c.button), loadPicture(art + c.resting).toImage());
+    }
+    EXPECT_TRUE(chooser);
+    EXPECT_TRUE(messages.boxes.empty());
+}
