@@ -115,6 +115,11 @@ void FolderList::display(const QString& folder) {
     expandAll();
     path_ = folder;
     setCurrentItem(openLine_);
+    // Only once shown: scrolling lays the lines out, which before the style sheet's font has
+    // been applied would use the wrong font.
+    if (isVisible()) {
+        scrollToItem(openLine_);
+    }
 }
 
 void FolderList::openLineFolder(QTreeWidgetItem* line) {

@@ -38,6 +38,10 @@ public:
 signals:
     void changed();
 
+protected:
+    // Lines are indented only; a folder list has no expand and collapse arrows.
+    void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+
 private:
     void display(const QString& folder);
     void openLineFolder(QTreeWidgetItem* line);
