@@ -82,8 +82,9 @@ TEST_F(ImageButtonTest, TheSecondPressOfADoubleClickIsNoClick) {
     QSignalSpy presses(button, &ImageButton::pressed);
     // What the system sends for a double-click: press, release, double-click, release.
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
-    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)),
-                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(5, 5),
+                       button->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
     QApplication::sendEvent(button, &second);
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(presses.count(), 1);
