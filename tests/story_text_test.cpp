@@ -117,6 +117,10 @@ struct ReadCase {
     std::vector<std::vector<std::string>> parts; // only the rows given are checked
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReadStoryTextCases : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadStoryTextCases, LeavesTheExpectedStory) {
@@ -225,6 +229,10 @@ struct FailCase {
     std::string author;
     std::vector<std::string> statements; // line 1 of parts 1 to 4 afterwards
 };
+
+void PrintTo(const FailCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadStoryTextFailures : public ::testing::TestWithParam<FailCase> {};
 
