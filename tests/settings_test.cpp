@@ -1,1 +1,149 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include <gtest/gtest.h>
+
+#include "settings/settings.h"
+#include "story/errors.h"
+
+using namespace yarnloom;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempHome {
+    fs::path path = fs::temp_directory_path() /
+                    (std::string("yarnloom-settings-") +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempHome() {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempHome() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    std::string dir() const { return path.string(); }
+    std::string dirDat() const { return DirDatPath(dir(), '/'); }
+    void write(const std::string& bytes) const {
+        std::ofstream(path / "dir.dat", std::ios::binary) << bytes;
+    }
+    std::string read() const {
+        std::ifstream in(path / "dir.dat", std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+};
+
+} // namespace
+
+TEST(ThemeFolderNames, InCheckBoxOrderInBothPathStyles) {
+    EXPECT_EQ(ThemeFolderNames('\\'),
+              (std::array<std::string, 4>{"Themes\\Standard\\", "Themes\\Firaxis\\",
+                                          "Themes\\More Stories\\", "Themes\\The Sims\\"}));
+    EXPECT_EQ(ThemeFolderNames('/'),
+              (std::array<std::string, 4>{"Themes/Standard/", "Themes/Firaxis/",
+                                          "Themes/More Stories/", "Themes/The Sims/"}));
+}
+
+struct NormaliseCase {
+    std::string text;
+    char sep;
+    std::string stored;
+};
+
+// Test names must not end in a backslash, which CTest would read as a line continuation.
+void PrintTo(const NormaliseCase& c, std::ostream* os) {
+    *os << (c.sep == '\\' ? "backslash style" : "slash style");
+}
+
+class NormaliseGameFolderCases : public ::testing::TestWithParam<NormaliseCase> {};
+
+TEST_P(NormaliseGameFolderCases, AppendsOneSeparatorWhenMissing) {
+    EXPECT_EQ(NormaliseGameFolder(GetParam().text, GetParam().sep), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothStyles, NormaliseGameFolderCases,
+    ::testing::Values(NormaliseCase{"C:\\Games\\SimGolf", '\\', "C:\\Games\\SimGolf\\"},
+                      NormaliseCase{"C:\\Games\\SimGolf\\", '\\', "C:\\Games\\SimGolf\\"},
+                      NormaliseCase{"C:", '\\', "C:\\"}, NormaliseCase{"", '\\', ""},
+                      NormaliseCase{"C:\\Games/", '\\', "C:\\Games/\\"},
+                      NormaliseCase{"C:\\Games ", '\\', "C:\\Games \\"},
+                      NormaliseCase{"/opt/SimGolf", '/', "/opt/SimGolf/"},
+                      NormaliseCase{"/opt/SimGolf/", '/', "/opt/SimGolf/"},
+                      NormaliseCase{"/", '/', "/"}, NormaliseCase{"", '/', ""},
+                      NormaliseCase{"/opt/SimGolf\\", '/', "/opt/SimGolf\\/"}));
+
+TEST(DirDatPath, JoinsWithoutLookingAtTheEnd) {
+    EXPECT_EQ(DirDatPath("C:\\Yarnloom", '\\'), "C:\\Yarnloom\\dir.dat");
+    EXPECT_EQ(DirDatPath("/home/writer", '/'), "/home/writer/dir.dat");
+    EXPECT_EQ(DirDatPath("/", '/'), "//dir.dat");
+}
+
+struct FieldCase {
+    std::string content;
+    std::string value;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.value.size() << " characters";
+}
+
+class DirDatField : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(DirDatField, ReadsTheFirstFormattedField) {
+    EXPECT_EQ(ParseDirDatField(GetParam().content), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, DirDatField,
+    ::testing::Values(FieldCase{"C:\\Games\\SimGolf\\\r\n", "C:\\Games\\SimGolf\\"},
+                      FieldCase{"\r\n", ""}, FieldCase{"", ""}, FieldCase{"   ", ""},
+                      FieldCase{"C:\\Games, Old\\SimGolf\\\r\n", "C:\\Games"},
+                      FieldCase{" C:\\SimGolf\\\r\n", "C:\\SimGolf\\"},
+                      FieldCase{"\"C:\\A, B\\\"rest\r\n", "C:\\A, B\\"},
+                      FieldCase{"  \"quoted\r\n", "quoted"},
+                      FieldCase{"/opt/SimGolf/\nsecond line\r\n", "/opt/SimGolf/"},
+                      FieldCase{"/opt/SimGolf/\rsecond", "/opt/SimGolf/"},
+                      FieldCase{"/trailing spaces/  \r\n", "/trailing spaces/  "}));
+
+TEST(DirDat, WritesOneLineThatReadsBack) {
+    TempHome home;
+    WriteDirDat(home.dir(), '/', "/opt/SimGolf/");
+    EXPECT_EQ(home.read(), "/opt/SimGolf/\r\n");
+    EXPECT_EQ(ReadDirDat(home.dirDat()), "/opt/SimGolf/");
+    WriteDirDat(home.dir(), '/', "");
+    EXPECT_EQ(home.read(), "\r\n");
+    EXPECT_EQ(ReadDirDat(home.dirDat()), "");
+    WriteDirDat(home.dir(), '/', "/home/zoë/Sim Golf/");
+    EXPECT_EQ(ReadDirDat(home.dirDat()), "/home/zoë/Sim Golf/");
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.path), fs::directory_iterator()), 1);
+}
+
+TEST(DirDat, MissingOrUnreadableFileGivesAnEmptyGameFolder) {
+    TempHome home;
+    EXPECT_EQ(ReadDirDat(home.dirDat()), "");
+    fs::create_directories(home.path / "dir.dat"); // a folder where the file should be
+    EXPECT_EQ(ReadDirDat(home.dirDat()), "");
+}
+
+TEST(DirDat, AFailedWriteLeavesThePreviousFile) {
+    TempHome home;
+    home.write("/old/\r\n");
+    EXPECT_THROW(WriteDirDat(home.dir() + "/missing", '/', "/new/"), FileError);
+    fs::create_directories(home.path / "blocked" / "dir.dat" / "inside");
+    EXPECT_THROW(WriteDirDat((home.path / "blocked").string(), '/', "/new/"), FileError);
+    EXPECT_EQ(home.read(), "/old/\r\n");
+}
+
+TEST(CurrentDirectory, IsTheProcessesWorkingFolder) {
+    TempHome home;
+    const fs::path before = fs::current_path();
+    fs::current_path(home.path);
+    const std::string dir = CurrentDirectory();
+    fs::current_path(before);
+    EXPECT_EQ(fs::path(dir), fs::canonical(home.path));
+}

@@ -4,11 +4,78 @@
 
 using namespace yarnloom;
 
-TEST(StoryGrid, StartsEmpty) {
+namespace {
+
+// Statement, correct response and first wrong response of every part filled.
+Story minimalCompleteStory() {
+    Story story;
+    for (int part = 1; part <= 4; ++part) {
+        for (int line = 1; line <= 3; ++line) {
+            story.StoryLines(part, line) = "p" + std::to_string(part) + "l" + std::to_string(line);
+        }
+    }
+    return story;
+}
+
+} // namespace
+
+TEST(StoryGrid, StartsEmptyAndRejectsCellsOutsideIt) {
     Story story;
     for (int part = 1; part <= 4; ++part) {
         for (int line = 1; line <= 6; ++line) {
             EXPECT_EQ(story.StoryLines(part, line), "");
         }
+    }
+    EXPECT_THROW(story.StoryLines(0, 1), std::out_of_range);
+    EXPECT_THROW(story.StoryLines(5, 1), std::out_of_range);
+    EXPECT_THROW(story.StoryLines(1, 7), std::out_of_range);
+}
+
+TEST(InitializeStory, ClearsEveryCellButNotTitleOrAuthor) {
+    Story story = minimalCompleteStory();
+    story.StoryLines(4, 6) = "last";
+    story.StoryTitle = "Title";
+    story.AuthorName = "Author";
+    InitializeStory(story);
+    EXPECT_EQ(story.StoryLines, StoryGrid{});
+    EXPECT_EQ(story.StoryTitle, "Title");
+    EXPECT_EQ(story.AuthorName, "Author");
+}
+
+TEST(CheckStoryComplete, NeedsTheFirstThreeLinesOfEveryPart) {
+    EXPECT_TRUE(CheckStoryComplete(minimalCompleteStory()));
+    for (int part = 1; part <= 4; ++part) {
+        for (int line = 1; line <= 3; ++line) {
+            Story story = minimalCompleteStory();
+            story.StoryLines(part, line) = "";
+            EXPECT_FALSE(CheckStoryComplete(story)) << "part " << part << " line " << line;
+        }
+    }
+    EXPECT_FALSE(CheckStoryComplete(Story{}));
+}
+
+TEST(CheckStoryComplete, BlanksCountAsFilledAndLaterResponsesAreNotLookedAt) {
+    Story story = minimalCompleteStory();
+    story.StoryLines(2, 3) = " ";
+    story.StoryLines(3, 5) = "gap before me";
+    EXPECT_TRUE(CheckStoryComplete(story));
+}
+
+TEST(PartArithmetic, WrapsAroundBothWays) {
+    EXPECT_EQ(PreviousPart(1), 4);
+    EXPECT_EQ(PreviousPart(4), 3);
+    EXPECT_EQ(PreviousPart(2), 1);
+    EXPECT_EQ(NextPart(4), 1);
+    EXPECT_EQ(NextPart(1), 2);
+    EXPECT_EQ(NextPart(3), 4);
+    for (std::int16_t start = 1; start <= 4; ++start) {
+        std::int16_t forward = start;
+        std::int16_t back = start;
+        for (int step = 0; step < 4; ++step) {
+            forward = NextPart(forward);
+            back = PreviousPart(back);
+        }
+        EXPECT_EQ(forward, start);
+        EXPECT_EQ(back, start);
     }
 }

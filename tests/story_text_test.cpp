@@ -1,1 +1,309 @@
+#include <fstream>
+#include <sstream>
+
 #include <gtest/gtest.h>
+
+#include "story/errors.h"
+#include "story/story_text.h"
+
+using namespace yarnloom;
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    std::ifstream in(std::string(YARNLOOM_FIXTURES) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+Story rainyDayChat() {
+    Story story;
+    story.StoryTitle = "Rainy Day Chat";
+    story.AuthorName = "Course Crew";
+    const char* rows[4][4] = {
+        {"Looks like rain again.", "Good thing we brought umbrellas.", "I hate rain.", ""},
+        {"Shall we wait in the clubhouse?", "Yes, let us get a drink.", "No, I will play on.",
+         "Maybe later."},
+        {"The coffee here is good.", "Best on the course.", "Too bitter for me.", ""},
+        {"The sun is back out!", "Back to the first tee, then.", "I am staying here.", ""},
+    };
+    for (int part = 1; part <= 4; ++part) {
+        for (int line = 1; line <= 4; ++line) {
+            story.StoryLines(part, line) = rows[part - 1][line - 1];
+        }
+    }
+    return story;
+}
+
+std::string written(const Story& story) {
+    TextLineWriter out;
+    WriteStoryText(story, out);
+    return out.bytes();
+}
+
+Story read(const std::string& bytes) {
+    Story story;
+    TextLineReader in(bytes);
+    ReadStoryText(story, in);
+    return story;
+}
+
+// Four minimal parts, as a file without author holds them.
+const std::string fourParts = "S1\r\n R1\r\n W1\r\n\r\nS2\r\n R2\r\n W2\r\n\r\n"
+                              "S3\r\n R3\r\n W3\r\n\r\nS4\r\n R4\r\n W4\r\n\r\n";
+
+} // namespace
+
+TEST(StoryText, WritesTheWorkedExampleByteForByte) {
+    EXPECT_EQ(written(rainyDayChat()), fixture("rainy_day_chat.txt"));
+}
+
+TEST(StoryText, ReadsTheWorkedExampleBack) {
+    EXPECT_EQ(read(fixture("rainy_day_chat.txt")), rainyDayChat());
+}
+
+TEST(StoryText, WritesWithoutAuthorLineAndClosesUpEmptyResponses) {
+    Story story;
+    story.StoryTitle = "";
+    story.AuthorName = "";
+    for (int part = 1; part <= 4; ++part) {
+        story.StoryLines(part, 1) = "S";
+        story.StoryLines(part, 2) = "R";
+    }
+    story.StoryLines(1, 5) = "third wrong"; // wrong response 2 left empty
+    story.StoryLines(2, 1) = "   ";         // blanks are not empty: written unchanged
+    EXPECT_EQ(written(story), " \r\n\r\n"
+                              "S\r\n R\r\n third wrong\r\n\r\n"
+                              "   \r\n R\r\n\r\n"
+                              "S\r\n R\r\n\r\n"
+                              "S\r\n R\r\n\r\n"
+                              "*** Made with Kesmor's Yarnloom ***\r\n");
+}
+
+TEST(StoryText, AuthorOfBlanksIsWrittenAndComesBackExactly) {
+    Story story = rainyDayChat();
+    story.AuthorName = "  Ann  ";
+    story.StoryTitle = "  Padded  ";
+    const Story back = read(written(story));
+    EXPECT_EQ(back.AuthorName, "  Ann  ");
+    EXPECT_EQ(back.StoryTitle, "Padded");
+}
+
+TEST(StoryText, WritesWindows1252AndReadsItBack) {
+    Story story = rainyDayChat();
+    story.StoryTitle = "Café €5 \xe2\x98\x83"; // the snowman has no Windows-1252 byte
+    story.AuthorName = "Zoë";
+    const std::string bytes = written(story);
+    EXPECT_EQ(bytes.substr(0, 12), " Caf\xe9 \x80"
+                                   "5 ?\r\n");
+    EXPECT_EQ(bytes.substr(12, 8), " - Zo\xeb\r\n");
+    const Story back = read(bytes);
+    EXPECT_EQ(back.StoryTitle, "Café €5 ?");
+    EXPECT_EQ(back.AuthorName, "Zoë");
+}
+
+TEST(StoryText, UnassignedBytesReadAsTheirControlCharacters) {
+    const Story story = read(" \x81\x8d\x8f\x90\x9d\r\n\r\n" + fourParts);
+    EXPECT_EQ(story.StoryTitle, "\u0081\u008d\u008f\u0090\u009d");
+}
+
+// What reading leaves in the story: the title, the author and the grid as rows of six cells.
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    std::string title;
+    std::string author;
+    std::vector<std::vector<std::string>> parts; // only the rows given are checked
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadStoryTextCases : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadStoryTextCases, LeavesTheExpectedStory) {
+    const ReadCase& c = GetParam();
+    const Story story = read(c.bytes);
+    EXPECT_EQ(story.StoryTitle, c.title);
+    EXPECT_EQ(story.AuthorName, c.author);
+    for (std::size_t part = 0; part < c.parts.size(); ++part) {
+        std::vector<std::string> row;
+        for (int line = 1; line <= 6; ++line) {
+            row.push_back(story.StoryLines(static_cast<int>(part) + 1, line));
+        }
+        EXPECT_EQ(row, c.parts[part]) << "part " << part + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, ReadStoryTextCases,
+    ::testing::Values(
+        ReadCase{"NoAuthor",
+                 " Title \r\n\r\n" + fourParts,
+                 "Title",
+                 "",
+                 {{"S1", "R1", "W1", "", "", ""}, {"S2", "R2", "W2", "", "", ""}}},
+        ReadCase{"ThreeCharacterAuthorLineIsAnEmptyAuthor",
+                 " T\r\n - \r\n\r\n" + fourParts,
+                 "T",
+                 "",
+                 {{"S1", "R1", "W1", "", "", ""}}},
+        ReadCase{"AuthorLineLosesAnyThreeCharacters",
+                 " T\r\nabcAnn \r\nthrown away\r\n" + fourParts,
+                 "T",
+                 "Ann ",
+                 {{"S1", "R1", "W1", "", "", ""}}},
+        ReadCase{"StatementRightAfterTitleIsTakenAsAuthor",
+                 " T\r\nSTATEMENT\r\n R\r\n W\r\n\r\n" + fourParts,
+                 "T",
+                 "TEMENT",
+                 {{"W", "", "", "", "", ""}, {"S1", "R1", "W1", "", "", ""}}},
+        ReadCase{"BlankLinesBeforeAStatementAreSkipped",
+                 " T\r\n\r\n\r\n   \r\n\r\n" + fourParts,
+                 "T",
+                 "",
+                 {{"S1", "R1", "W1", "", "", ""}}},
+        ReadCase{"StatementOfBlanksIsSkipped",
+                 " T\r\n\r\n   \r\n R0\r\n\r\n" + fourParts,
+                 "T",
+                 "",
+                 {{"R0", "", "", "", "", ""}, {"S1", "R1", "W1", "", "", ""}}},
+        ReadCase{"BlankResponseEndsItsPart",
+                 " T\r\n\r\nS1\r\n R1\r\n  \r\n W1\r\n\r\n" + fourParts,
+                 "T",
+                 "",
+                 {{"S1", "R1", "", "", "", ""},
+                  {"W1", "", "", "", "", ""},
+                  {"S1", "R1", "W1", "", "", ""},
+                  {"S2", "R2", "W2", "", "", ""}}},
+        ReadCase{"SeventhLineBecomesTheNextStatement",
+                 " T\r\n\r\nA\r\n B\r\n C\r\n D\r\n E\r\n F\r\nG\r\n H\r\n\r\n" + fourParts,
+                 "T",
+                 "",
+                 {{"A", "B", "C", "D", "E", "F"}, {"G", "H", "", "", "", ""}}},
+        ReadCase{"TabIsNoBlank",
+                 " T\r\n\r\n\t\r\n R\r\n\r\n" + fourParts,
+                 "T",
+                 "",
+                 {{"\t", "R", "", "", "", ""}}},
+        ReadCase{"EndsRightAfterPartFourWithoutSignature",
+                 " T\r\n\r\nS1\r\n R1\r\n\r\nS2\r\n\r\nS3\r\n\r\nS4\r\n R4",
+                 "T",
+                 "",
+                 {{"S1", "R1", "", "", "", ""},
+                  {"S2", "", "", "", "", ""},
+                  {"S3", "", "", "", "", ""},
+                  {"S4", "R4", "", "", "", ""}}},
+        ReadCase{"LoneLineFeedsAndCarriageReturnsEndLines",
+                 " T\n\nS1\n R1\rS2\r\rS3\n\nS4\r\n\nS5\n",
+                 "T",
+                 "",
+                 {{"S1", "R1", "S2", "", "", ""},
+                  {"S3", "", "", "", "", ""},
+                  {"S4", "", "", "", "", ""},
+                  {"S5", "", "", "", "", ""}}},
+        ReadCase{"SignatureAfterThreeBlocksIsTakenAsPartFour",
+                 " T\r\n\r\nS1\r\n\r\nS2\r\n\r\nS3\r\n\r\n*** Made with Kesmor's Yarnloom ***\r\n",
+                 "T",
+                 "",
+                 {{"S1", "", "", "", "", ""},
+                  {"S2", "", "", "", "", ""},
+                  {"S3", "", "", "", "", ""},
+                  {"*** Made with Kesmor's Yarnloom ***", "", "", "", "", ""}}},
+        ReadCase{"NothingAfterPartFourIsRead",
+                 " T\r\n\r\n" + fourParts + "\x81garbage\r\n",
+                 "T",
+                 "",
+                 {{"S1", "R1", "W1", "", "", ""}}}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+// A failure goes straight back with the line where it happened; what was read before stays set.
+struct FailCase {
+    const char* name;
+    std::string bytes;
+    ReadError::Kind kind;
+    int line;
+    std::string title;
+    std::string author;
+    std::vector<std::string> statements; // line 1 of parts 1 to 4 afterwards
+};
+
+void PrintTo(const FailCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadStoryTextFailures : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(ReadStoryTextFailures, StopsAtTheFailingLine) {
+    const FailCase& c = GetParam();
+    Story story = rainyDayChat();
+    TextLineReader in(c.bytes);
+    try {
+        ReadStoryText(story, in);
+        FAIL() << "no failure";
+    } catch (const ReadError& error) {
+        EXPECT_EQ(error.kind(), c.kind);
+        EXPECT_EQ(error.lineNumber(), c.line);
+    }
+    EXPECT_EQ(story.StoryTitle, c.title);
+    EXPECT_EQ(story.AuthorName, c.author);
+    std::vector<std::string> statements;
+    for (int part = 1; part <= 4; ++part) {
+        statements.push_back(story.StoryLines(part, 1));
+    }
+    EXPECT_EQ(statements, c.statements);
+}
+
+const std::vector<std::string> rainyStatements{"Looks like rain again.",
+                                               "Shall we wait in the clubhouse?",
+                                               "The coffee here is good.", "The sun is back out!"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, ReadStoryTextFailures,
+    ::testing::Values(FailCase{"EmptyFileFailsBeforeTheGridIsCleared", "", ReadError::Kind::PastEnd,
+                               1, "Rainy Day Chat", "Course Crew", rainyStatements},
+                      FailCase{"EndsBeforeSecondLine",
+                               " New\r\n",
+                               ReadError::Kind::PastEnd,
+                               2,
+                               "New",
+                               "Course Crew",
+                               {"", "", "", ""}},
+                      FailCase{"EndsBeforeTheLineAfterTheAuthor",
+                               " New\r\n - Ann\r\n",
+                               ReadError::Kind::PastEnd,
+                               3,
+                               "New",
+                               "Ann",
+                               {"", "", "", ""}},
+                      FailCase{"SecondLineOfTwoCharacters",
+                               " New\r\n -\r\n\r\n" + fourParts,
+                               ReadError::Kind::InvalidAuthorLine,
+                               2,
+                               "New",
+                               "Course Crew",
+                               {"", "", "", ""}},
+                      FailCase{"SecondLineOfOneCharacter",
+                               " New\r\nx\r\n",
+                               ReadError::Kind::InvalidAuthorLine,
+                               2,
+                               "New",
+                               "Course Crew",
+                               {"", "", "", ""}},
+                      FailCase{"ThreePartBlocks",
+                               " New\r\n\r\nS1\r\n R1\r\n\r\nS2\r\n R2\r\n\r\nS3\r\n R3\r\n\r\n",
+                               ReadError::Kind::PastEnd,
+                               12,
+                               "New",
+                               "",
+                               {"S1", "S2", "S3", ""}},
+                      FailCase{"EndsRightAfterPartThree",
+                               " New\r\n\r\nS1\r\n\r\nS2\r\n\r\nS3",
+                               ReadError::Kind::PastEnd,
+                               8,
+                               "New",
+                               "",
+                               {"S1", "S2", "S3", ""}}),
+    [](const ::testing::TestParamInfo<FailCase>& info) { return info.param.name; });

@@ -1,1 +1,54 @@
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "checker.h"
+
+namespace {
+
+constexpr const char* Footer =
+    R"(A PATH is a story file, or a folder searched at any depth for files whose names end
+in .txt in any letter case; links to folders are not followed. The files of a folder
+come sorted by path in byte order; PATHs are taken in the order given.
+
+Each file is opened as the editor opens a story: its text is read, then its name
+(without folder) is decoded. One line is written per file:
+  PATH: ok: "TITLE" by "AUTHOR" — ITEM1, ..., ITEM8   (", no author" when empty)
+  PATH: error: WHY (line N)
+  PATH: error: the file name does not decode (name position N: 'C' is no ATTRIBUTE code)
+
+With --json each line is one JSON object instead, keys in this order:
+  ok:     file, ok (true), title, author, choices (8 list positions),
+          items (8 item texts), parts (4 lists of 6 texts, "" where empty)
+  failed: file, ok (false), error, reason ("past_end", "short_author_line" or
+          "name_code"), line (number or null), position (1 to 8 or null),
+          character (name_code only; "" when the name is too short), then what was
+          read before the failure: title, author, choices and items (name_code only;
+          -1 and null where no code), parts
+
+A PATH that does not exist and a file that cannot be read are reported on stderr;
+the others are still checked.
+
+Exit status: 0 when every file opens, 1 when any does not, 2 for a usage error or
+a PATH or file that cannot be read.)";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Checks that SimGolf story files open in the editor.", "yarnloom-check"};
+    bool json = false;
+    std::vector<std::string> paths;
+    app.add_flag("--json", json, "Write one JSON object per file");
+    app.add_option("PATH", paths, "Story file or folder")->required();
+    app.set_version_flag("--version", std::string("yarnloom-check ") + YARNLOOM_VERSION);
+    app.footer(Footer);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help and version end with status 0; every usage error ends with 2.
+        return app.exit(error) == 0 ? 0 : 2;
+    }
+    return yarnloom::runChecker(paths, json, std::cout, std::cerr);
+}

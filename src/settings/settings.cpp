@@ -41,9 +41,8 @@ std::string ParseDirDatField(std::string_view content) {
         content.remove_prefix(1);
         const auto close = content.find('"');
         // Without a closing quote the value runs to the end of the line.
-        return std::string(content.substr(0, close != std::string_view::npos
-                                                 ? close
-                                                 : content.find_first_of("\r\n")));
+        return std::string(content.substr(
+            0, close != std::string_view::npos ? close : content.find_first_of("\r\n")));
     }
     return std::string(content.substr(0, content.find_first_of(",\r\n")));
 }

@@ -19,8 +19,8 @@ std::string ComposeStoryFileName(const Choices& positions, std::string_view titl
         const CodeTable table = Attributes[n].table;
         const int p = positions[n];
         if (p < 0 || p >= static_cast<int>(table.size())) {
-            throw ComposeError("List position " + std::to_string(p) + " has no code at name position " +
-                               std::to_string(n + 1));
+            throw ComposeError("List position " + std::to_string(p) +
+                               " has no code at name position " + std::to_string(n + 1));
         }
         name += table[p].code;
     }

@@ -23,8 +23,8 @@ bool isRefusedFileName(std::string_view name) {
         return true;
     }
     for (const char ch : name) {
-        if (static_cast<unsigned char>(ch) < 0x20 || std::string_view("\\/:*?\"<>|").find(ch) !=
-                                                         std::string_view::npos) {
+        if (static_cast<unsigned char>(ch) < 0x20 ||
+            std::string_view("\\/:*?\"<>|").find(ch) != std::string_view::npos) {
             return true;
         }
     }
@@ -74,7 +74,9 @@ SaveFile::SaveFile(std::string_view folder, std::string_view name, FileEncoding 
     }
 }
 
-SaveFile::~SaveFile() { discard(); }
+SaveFile::~SaveFile() {
+    discard();
+}
 
 void SaveFile::discard() noexcept {
     if (file_ != nullptr) {
@@ -123,8 +125,10 @@ void SaveFile::commit() {
 std::string readFileBytes(std::string_view path) {
     const std::filesystem::path fsPath = pathFromUtf8(path);
     std::error_code error;
-    if (std::filesystem::is_directory(fsPath, error)) {
-        throw FileError("Cannot open a folder as a file", std::string(path));
+    // Only regular files: a folder cannot be read, and a pipe or device could block for ever.
+    const auto status = std::filesystem::status(fsPath, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw FileError("Not a regular file", std::string(path));
     }
 #ifdef _WIN32
     std::FILE* file = _wfopen(fsPath.c_str(), L"rb");

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "story/attributes.h"
+#include "story/story.h"
+
+namespace yarnloom {
+
+// Why a story file does not open, in the order the editor's open command meets them.
+enum class CheckFailure {
+    None,
+    PastEnd,         // the text ends before the story is complete
+    ShortAuthorLine, // the second line holds one or two characters
+    NameCode,        // a name position holds no code of its attribute
+};
+
+// What opening one story file gives: the story read so far and, when reading succeeded, the
+// decoded name.
+struct CheckResult {
+    std::string file; // as given or found, UTF-8
+    CheckFailure failure = CheckFailure::None;
+    int line = 0;          // read failures: the 1-based line where reading stopped
+    int position = 0;      // name failures: the first name position (1 to 8) without a code
+    std::string character; // name failures: the character there; empty when the name is shorter
+    bool titleRead = false;
+    bool authorRead = false;
+    bool nameDecoded = false;
+    Story story;
+    Choices choices{};
+
+    bool ok() const { return failure == CheckFailure::None; }
+};
+
+// Opens a story file the way the editor does: reads its text into a fresh story, then decodes its
+// name (without folder). Throws FileError when the file cannot be read at all.
+CheckResult checkStoryFile(std::string_view path);
+
+// The story files under path: path itself when it is no folder; otherwise every file below it,
+// at any depth, whose name ends in ".txt" in any letter case, sorted by path in byte order.
+// Links to folders are not followed. Throws FileError when path does not exist or a folder cannot
+// be listed.
+std::vector<std::string> findStoryFiles(std::string_view path);
+
+// The result as one JSON object; keys in a fixed order (see the program's help).
+nlohmann::ordered_json toJson(const CheckResult& result);
+
+// The result as one line of text without line end.
+std::string toText(const CheckResult& result);
+
+// The text of a failure without its place, e.g. "the file ends too early".
+std::string failureText(CheckFailure failure);
+
+// Checks every path and writes one line per story file to out, problems with the paths to err.
+// Returns the exit status: 2 when a path could not be read, else 1 when a file does not open,
+// else 0.
+int runChecker(const std::vector<std::string>& paths, bool json, std::ostream& out,
+               std::ostream& err);
+
+} // namespace yarnloom

@@ -1,0 +1,434 @@
+// The story checker: opening files as the editor does, its JSON and text lines, the folder search,
+// and the yarnloom-check program's exit status and output.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "check/checker.h"
+#include "story/errors.h"
+#include "story/files.h"
+#include "story/story_text.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace yarnloom {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fixture(const std::string& name) {
+    return std::string(YARNLOOM_FIXTURES) + "/check/" + name;
+}
+
+const std::string ExamplesDir = std::string(YARNLOOM_SOURCE_DIR) + "/examples";
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeAll(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::random_device seed;
+        path_ = fs::temp_directory_path() / ("yarnloom-check-" + std::to_string(seed()));
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const fs::path& path() const { return path_; }
+    std::string file(const std::string& relative, const std::string& bytes = "") const {
+        const fs::path target = path_ / relative;
+        fs::create_directories(target.parent_path());
+        writeAll(target, bytes);
+        return utf8(target);
+    }
+
+private:
+    fs::path path_;
+};
+
+// The expected object as text, with @FILE@ standing for the file's path.
+std::string expectedJson(const std::string& text, const std::string& file) {
+    std::string result = text;
+    const std::string placeholder = "@FILE@";
+    result.replace(result.find(placeholder), placeholder.size(), nlohmann::json(file).dump());
+    return nlohmann::ordered_json::parse(result).dump();
+}
+
+TEST(CheckExamples, EveryExampleOpensAndIsWrittenAsTheEditorWritesIt) {
+    const std::vector<std::string> files = findStoryFiles(ExamplesDir);
+    ASSERT_GE(files.size(), 3u);
+    ASSERT_LE(files.size(), 5u);
+    bool withoutAuthor = false;
+    bool withHighByte = false;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const CheckResult result = checkStoryFile(file);
+        ASSERT_TRUE(result.ok()) << toText(result);
+        // Writing the story read back gives the file's bytes, and its name is the composed one.
+        TextLineWriter writer;
+        WriteStoryText(result.story, writer);
+        const std::string bytes = readAll(pathFromUtf8(file));
+        EXPECT_EQ(writer.bytes(), bytes);
+        EXPECT_EQ(ComposeStoryFileName(result.choices, result.story.StoryTitle),
+                  utf8(pathFromUtf8(file).filename()));
+        EXPECT_TRUE(CheckStoryComplete(result.story));
+        withoutAuthor = withoutAuthor || result.story.AuthorName.empty();
+        for (const char c : bytes) {
+            withHighByte = withHighByte || static_cast<unsigned char>(c) >= 0x80;
+        }
+    }
+    EXPECT_TRUE(withoutAuthor);
+    EXPECT_TRUE(withHighByte);
+}
+
+TEST(CheckJson, GoodFileGivesTitleAuthorChoicesItemsAndParts) {
+    const std::string file = fixture("LMSAYFMNTee Time.txt");
+    EXPECT_EQ(toJson(checkStoryFile(file)).dump(), expectedJson(R"({
+        "file": @FILE@, "ok": true, "title": "Tee Time", "author": "Zo\u00eb",
+        "choices": [5, 0, 1, 2, 1, 1, 0, 6],
+        "items": ["Life", "Male", "Single", "Active", "Character 2 Older", "Female", "Married",
+                  "Nice"],
+        "parts": [["Ready?", "Yes.", "No.", "", "", ""],
+                  ["Driver?", "Iron.", "Wood.", "Putter.", "Wedge.", "Hybrid."],
+                  ["Nice shot!", "Thanks.", "Lucky.", "", "", ""],
+                  ["Done.", "Good game.", "Again?", "", "", ""]]})",
+                                                                file));
+}
+
+struct FailureCase {
+    const char* fixture;
+    const char* json;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.fixture;
+}
+
+class CheckJsonFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(CheckJsonFailure, KeepsWhatWasReadBeforeTheFailure) {
+    const std::string file = fixture(GetParam().fixture);
+    const CheckResult result = checkStoryFile(file);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(toJson(result).dump(), expectedJson(GetParam().json, file));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, CheckJsonFailure,
+    testing::Values(
+        // Fifteen lines; part 4's statement is looked for past the end.
+        FailureCase{"GMSOOFMNThree Parts.txt", R"({
+            "file": @FILE@, "ok": false, "error": "the file ends too early",
+            "reason": "past_end", "line": 16, "position": null,
+            "title": "Three Parts", "author": "Crew",
+            "parts": [["A", "B", "C", "", "", ""], ["D", "E", "F", "", "", ""],
+                      ["G", "H", "I", "", "", ""], ["", "", "", "", "", ""]]})"},
+        // " -" is too short to lose three characters: no author, the grid already cleared.
+        FailureCase{"GMSOOFMNShort Author.txt", R"({
+            "file": @FILE@, "ok": false,
+            "error": "the author line is shorter than three characters",
+            "reason": "short_author_line", "line": 2, "position": null,
+            "title": "Short Author",
+            "parts": [["", "", "", "", "", ""], ["", "", "", "", "", ""],
+                      ["", "", "", "", "", ""], ["", "", "", "", "", ""]]})"},
+        // Nothing was read, so nothing but the failure is reported.
+        FailureCase{"GMSOOFMNEmpty.txt", R"({
+            "file": @FILE@, "ok": false, "error": "the file ends too early",
+            "reason": "past_end", "line": 1, "position": null})"},
+        // The first of the two X's is reported; the whole story was read.
+        FailureCase{"GMSOXFXNWrong Age.txt", R"({
+            "file": @FILE@, "ok": false, "error": "the file name does not decode",
+            "reason": "name_code", "line": null, "position": 5, "character": "X",
+            "title": "Wrong Age", "author": "",
+            "choices": [3, 0, 1, 0, -1, 1, -1, 6],
+            "items": ["Golf", "Male", "Single", "Outgoing", null, "Female", null, "Nice"],
+            "parts": [["Fore!", "Sorry.", "Duck.", "", "", ""],
+                      ["Close one.", "Too close.", "Missed me.", "", "", ""],
+                      ["Water ahead.", "Lay up.", "Go for it.", "", "", ""],
+                      ["On the green.", "Two putts.", "Three putts.", "", "", ""]]})"}));
+
+struct TextCase {
+    std::string file;
+    std::string line;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
+class CheckText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(CheckText, OneLinePerFile) {
+    EXPECT_EQ(toText(checkStoryFile(GetParam().file)), GetParam().file + ": " + GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, CheckText,
+    testing::Values(
+        TextCase{fixture("LMSAYFMNTee Time.txt"),
+                 "ok: \"Tee Time\" by \"Zo\u00eb\" \u2014 Life, Male, Single, Active, Character 2 "
+                 "Older, Female, Married, Nice"},
+        TextCase{ExamplesDir + "/RSNSSOxTFog on the Fairway.txt",
+                 "ok: \"Fog on the Fairway\", no author \u2014 Romance, Same As Opponent, Not "
+                 "Married, Shy, Same Age Characters, Opposite To Opponent, Don't Care, Neat"},
+        TextCase{fixture("GMSOOFMNThree Parts.txt"), "error: the file ends too early (line 16)"},
+        TextCase{fixture("GMSOOFMNShort Author.txt"),
+                 "error: the author line is shorter than three characters (line 2)"},
+        TextCase{fixture("GMSOOFMNEmpty.txt"), "error: the file ends too early (line 1)"},
+        TextCase{fixture("GMSOXFXNWrong Age.txt"),
+                 "error: the file name does not decode (name position 5: 'X' is no Character "
+                 "Ages code)"}));
+
+struct NameCase {
+    std::string name;
+    int position; // 0 when the name decodes
+    std::string character;
+    std::string detail;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CheckName : public testing::TestWithParam<NameCase> {};
+
+// The same good text under other names: only the name alone decides, not the folder.
+TEST_P(CheckName, FirstPositionWithoutCodeIsReported) {
+    TempDir dir;
+    const std::string file =
+        dir.file("GMSOXFXN folder/" + GetParam().name, readAll(fixture("LMSAYFMNTee Time.txt")));
+    const CheckResult result = checkStoryFile(file);
+    EXPECT_EQ(result.position, GetParam().position);
+    EXPECT_EQ(result.character, GetParam().character);
+    EXPECT_EQ(result.ok(), GetParam().position == 0);
+    EXPECT_EQ(result.story.StoryTitle, "Tee Time");
+    if (!result.ok()) {
+        EXPECT_EQ(toText(result),
+                  file + ": error: the file name does not decode (" + GetParam().detail + ")");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CheckName,
+    testing::Values(NameCase{"LMSAYFMNAnother Title.txt", 0, "", ""},
+                    NameCase{"gMSAYFMNTee Time.txt", 1, "g",
+                             "name position 1: 'g' is no Story Style code"},
+                    NameCase{"LMSA\u00e9FMNTee Time.txt", 5, "\u00e9",
+                             "name position 5: '\u00e9' is no Character Ages code"},
+                    NameCase{"LMSAYFMXTee Time.txt", 8, "X",
+                             "name position 8: 'X' is no Character 2 Personality code"},
+                    NameCase{"LMSAYFM", 8, "", "name position 8: the name is too short"}));
+
+TEST(FindStoryFiles, SearchesFoldersInByteOrderForTxtInAnyCase) {
+    TempDir dir;
+    for (const char* name : {"b.txt", "Z.TXT", "a.Txt", "sub/c.txt", "sub/deeper/d.tXt",
+                             "sub/c.txt.bak", "notes.md", "txt", "folder.txt/e.txt", "a-b.txt"}) {
+        dir.file(name);
+    }
+    fs::create_directory_symlink(dir.path() / "sub", dir.path() / "link");
+    const std::string root = utf8(dir.path());
+    // Upper case sorts before lower case and "-" before "/"; the linked folder is not entered.
+    EXPECT_EQ(findStoryFiles(root),
+              (std::vector<std::string>{root + "/Z.TXT", root + "/a-b.txt", root + "/a.Txt",
+                                        root + "/b.txt", root + "/folder.txt/e.txt",
+                                        root + "/sub/c.txt", root + "/sub/deeper/d.tXt"}));
+}
+
+TEST(FindStoryFiles, FileIsItselfWhateverItsNameAndMissingPathFails) {
+    TempDir dir;
+    const std::string file = dir.file("story.bak");
+    EXPECT_EQ(findStoryFiles(file), std::vector<std::string>{file});
+    EXPECT_THROW(findStoryFiles(utf8(dir.path() / "missing")), FileError);
+    EXPECT_TRUE(findStoryFiles(utf8(dir.path())).empty());
+}
+
+struct StatusCase {
+    const char* what;
+    std::vector<std::string> paths; // "@" stands for the temporary folder
+    int status;
+    int linesOut;
+    bool anyErr;
+};
+
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class RunChecker : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(RunChecker, ExitStatusAndWhatIsReported) {
+    TempDir dir;
+    dir.file("good/LMSAYFMNTee Time.txt", readAll(fixture("LMSAYFMNTee Time.txt")));
+    dir.file("bad/GMSOOFMNEmpty.txt");
+    fs::create_directories(dir.path() / "broken");
+    fs::create_symlink(dir.path() / "nowhere", dir.path() / "broken" / "LMSAYFMNGone.txt");
+    std::vector<std::string> paths;
+    for (const std::string& path : GetParam().paths) {
+        paths.push_back(path == "@" ? utf8(dir.path()) : utf8(dir.path() / path));
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runChecker(paths, false, out, err), GetParam().status);
+    const std::string text = out.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), GetParam().linesOut) << text;
+    EXPECT_EQ(!err.str().empty(), GetParam().anyErr) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RunChecker,
+    testing::Values(StatusCase{"good", {"good/LMSAYFMNTee Time.txt"}, 0, 1, false},
+                    StatusCase{"good folder", {"good"}, 0, 1, false},
+                    StatusCase{"bad", {"good", "bad"}, 1, 2, false},
+                    StatusCase{"missing", {"missing.txt"}, 2, 0, true},
+                    StatusCase{"missing first", {"missing", "good", "bad"}, 2, 2, true},
+                    StatusCase{"unreadable", {"broken"}, 2, 0, true},
+                    StatusCase{"whole tree", {"@"}, 2, 2, true}),
+    [](const testing::TestParamInfo<StatusCase>& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+#ifndef _WIN32
+// A POSIX file name need not be UTF-8; the JSON line stays valid and the story still opens.
+TEST(RunCheckerJson, FileNameThatIsNoUtf8IsReplacedInTheOutput) {
+    TempDir dir;
+    dir.file("LMSAYFMN\xff.txt", readAll(fixture("LMSAYFMNTee Time.txt")));
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runChecker({utf8(dir.path())}, true, out, err), 0);
+    const nlohmann::json object = nlohmann::json::parse(out.str());
+    EXPECT_EQ(object.at("file"), utf8(dir.path()) + "/LMSAYFMN\uFFFD.txt");
+    EXPECT_EQ(object.at("title"), "Tee Time");
+}
+#endif
+
+// Runs the built program with the arguments, each quoted for the shell.
+struct ProgramRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun runProgram(const TempDir& dir, const std::vector<std::string>& args) {
+    const auto quote = [](const std::string& arg) {
+        std::string quoted = "'";
+        for (const char c : arg) {
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        }
+        return quoted + "'";
+    };
+    std::string command = quote(YARNLOOM_CHECK_PROGRAM);
+    for (const std::string& arg : args) {
+        command += " " + quote(arg);
+    }
+    const fs::path out = dir.path() / "stdout";
+    const fs::path err = dir.path() / "stderr";
+    command += " >" + quote(utf8(out)) + " 2>" + quote(utf8(err));
+    const int raw = std::system(command.c_str());
+#ifdef _WIN32
+    const int status = raw;
+#else
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+    return {status, readAll(out), readAll(err)};
+}
+
+TEST(CheckProgram, UsageErrorsEndWithTwo) {
+    TempDir dir;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"--bogus", fixture("LMSAYFMNTee Time.txt")}, {"--json"}}) {
+        const ProgramRun run = runProgram(dir, args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err, "");
+    }
+}
+
+TEST(CheckProgram, HelpAndVersion) {
+    TempDir dir;
+    const ProgramRun version = runProgram(dir, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("yarnloom-check ") + YARNLOOM_VERSION + "\n");
+    const ProgramRun help = runProgram(dir, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--json"), std::string::npos);
+    EXPECT_NE(help.out.find("byte order"), std::string::npos);
+    EXPECT_NE(help.out.find("Exit status"), std::string::npos);
+}
+
+TEST(CheckProgram, StatusFollowsTheWorstFile) {
+    TempDir dir;
+    const std::string good = fixture("LMSAYFMNTee Time.txt");
+    const std::string bad = fixture("GMSOOFMNThree Parts.txt");
+    const std::string missing = utf8(dir.path() / "missing.txt");
+
+    const ProgramRun ok = runProgram(dir, {good});
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(ok.out, toText(checkStoryFile(good)) + "\n");
+
+    const ProgramRun failed = runProgram(dir, {good, bad});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, toText(checkStoryFile(good)) + "\n" + toText(checkStoryFile(bad)) + "\n");
+    EXPECT_EQ(failed.err, "");
+
+    const ProgramRun unreadable = runProgram(dir, {missing, bad});
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_EQ(unreadable.out, toText(checkStoryFile(bad)) + "\n");
+    EXPECT_NE(unreadable.err.find(missing), std::string::npos);
+}
+
+TEST(CheckProgram, JsonLinesForAFolderInNameOrder) {
+    TempDir dir;
+    const ProgramRun run = runProgram(dir, {"--json", std::string(YARNLOOM_FIXTURES) + "/check"});
+    EXPECT_EQ(run.status, 1);
+    std::istringstream lines(run.out);
+    std::vector<std::string> names;
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json object = nlohmann::json::parse(line);
+        names.push_back(utf8(pathFromUtf8(object.at("file").get<std::string>()).filename()));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"GMSOOFMNEmpty.txt", "GMSOOFMNShort Author.txt",
+                                               "GMSOOFMNThree Parts.txt", "GMSOXFXNWrong Age.txt",
+                                               "LMSAYFMNTee Time.txt"}));
+}
+
+TEST(CheckProgram, ExamplesAllOpen) {
+    TempDir dir;
+    const ProgramRun run = runProgram(dir, {ExamplesDir});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'),
+              static_cast<long>(findStoryFiles(ExamplesDir).size()));
+}
+
+} // namespace
+} // namespace yarnloom

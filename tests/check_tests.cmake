@@ -1,0 +1,10 @@
+# The story checker: its library in-process, and the built yarnloom-check program spawned by the
+# same suite for exit status and output.
+yarnloom_test(check_test check_test.cpp LIBS yarnloom_checker)
+add_dependencies(check_test yarnloom-check)
+target_compile_definitions(check_test PRIVATE
+    YARNLOOM_CHECK_PROGRAM="$<TARGET_FILE:yarnloom-check>"
+    YARNLOOM_VERSION="${PROJECT_VERSION}")
+
+# The sample stories must all open.
+add_test(NAME check_examples COMMAND yarnloom-check ${PROJECT_SOURCE_DIR}/examples)
