@@ -1,6 +1,8 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build needs, when missing.
 yarnloom_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libcli11-dev
     nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-comic-neue)
+# Only tools/screenshot.sh needs these: a virtual display and the tools to capture it.
+yarnloom_screenshot_packages=(xvfb xauth imagemagick)
 
 yarnloom_install_missing() {
     local missing=()
