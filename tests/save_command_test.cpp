@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "support/main_window_fixture.h"
+#include "support/worked_example.h"
 
 #if defined(__unix__)
 #include <csignal>
@@ -22,27 +23,7 @@ const std::string FailureText = "There was an error when writing the file.\rPlea
 const std::string NoFolderText = "No theme folder is ticked. Please tick at least one of the "
                                  "'Save To' boxes and try again";
 
-const std::string RainyDayFile = " Rainy Day Chat\r\n"
-                                 " - Course Crew\r\n"
-                                 "\r\n"
-                                 "Looks like rain again.\r\n"
-                                 " Good thing we brought umbrellas.\r\n"
-                                 " I hate rain.\r\n"
-                                 "\r\n"
-                                 "Shall we wait in the clubhouse?\r\n"
-                                 " Yes, let us get a drink.\r\n"
-                                 " No, I will play on.\r\n"
-                                 " Maybe later.\r\n"
-                                 "\r\n"
-                                 "The coffee here is good.\r\n"
-                                 " Best on the course.\r\n"
-                                 " Too bitter for me.\r\n"
-                                 "\r\n"
-                                 "The sun is back out!\r\n"
-                                 " Back to the first tee, then.\r\n"
-                                 " I am staying here.\r\n"
-                                 "\r\n"
-                                 "*** Made with Kesmor's Yarnloom ***\r\n";
+const std::string RainyDayFile = yarnloom::testing::fixtureBytes("rainy_day_chat.txt");
 
 struct SaveCommandTest : MainWindowTest {
     std::string folder;
@@ -52,21 +33,11 @@ struct SaveCommandTest : MainWindowTest {
     // The worked example: typed into the boxes, on part 1 (part 2 and 4 loaded, part 3 typed).
     frmMain& openWithRainyDay() {
         frmMain& w = open();
-        const char* lines[4][4] = {
-            {"Looks like rain again.", "Good thing we brought umbrellas.", "I hate rain.", ""},
-            {"Shall we wait in the clubhouse?", "Yes, let us get a drink.", "No, I will play on.",
-             "Maybe later."},
-            {"The coffee here is good.", "Best on the course.", "Too bitter for me.", ""},
-            {"The sun is back out!", "Back to the first tee, then.", "I am staying here.", ""},
-        };
-        for (int part = 1; part <= 4; ++part) {
-            for (int line = 1; line <= 4; ++line) {
-                global.StoryLines(part, line) = lines[part - 1][line - 1];
-            }
-        }
+        const Story story = yarnloom::testing::rainyDayChat();
+        global.StoryLines = story.StoryLines;
         global.StoryLines(1, 1).clear(); // still only in its box
         w.LoadStory();
-        w.txtStatement()->setText(lines[0][0]);
+        w.txtStatement()->setText(QString::fromStdString(story.StoryLines(1, 1)));
         w.txtStoryTitle()->setText("Rainy Day Chat");
         w.txtAuthorName()->setText("Course Crew");
         w.txtDirectory()->setText(QString::fromStdString(folder));
