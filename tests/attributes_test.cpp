@@ -44,6 +44,10 @@ struct NameCase {
     std::string name;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FileNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(FileNames, ComposeAndDecodeBothWays) {
@@ -71,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Character 2 Older", "Same As Opponent", "Not Married",
                                 "Boring/Serious"},
                                "  padded.txt ",
-                               "SOWTYSNB  padded.txt .txt"}));
+                               "SOWTYSNB  padded.txt .txt"}),
+    [](const ::testing::TestParamInfo<NameCase>& info) {
+        return "Name" + std::to_string(info.index);
+    });
 
 TEST(ComposeStoryFileName, EmptyTitleGivesTheCodesAndTheExtension) {
     EXPECT_EQ(ComposeStoryFileName(StartChoices(), ""), "xxxxxxxx.txt");
@@ -107,6 +114,10 @@ struct DecodeCase {
     Choices expected;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Undecodable : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Undecodable, LeavesMinusOneWhereNoCodeMatches) {
@@ -122,4 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"xxxx", {10, 4, 5, 10, -1, -1, -1, -1}},
         DecodeCase{"", {-1, -1, -1, -1, -1, -1, -1, -1}},
         DecodeCase{"éxxxxxxx.txt", {-1, 4, 5, 10, 3, 4, 5, 10}}, // one character, two bytes
-        DecodeCase{"TMMMMMMM.txt", {-1, 0, 0, 9, -1, 0, 0, 9}}));
+        DecodeCase{"TMMMMMMM.txt", {-1, 0, 0, 9, -1, 0, 0, 9}}),
+    [](const ::testing::TestParamInfo<DecodeCase>& info) {
+        return "Name" + std::to_string(info.index);
+    });

@@ -7,6 +7,7 @@
 #include "platform/image_button.h"
 #include "story/attributes.h"
 #include "support/main_window_fixture.h"
+#include "ui/main/main.h"
 
 using namespace yarnloom;
 using yarnloom::testing::MainWindowTest;
@@ -350,4 +351,19 @@ TEST_F(MainWindowTest, TheCreditsBoxHasFourLinesAndChangesNothing) {
     EXPECT_NE(box.text.find("Kesmor"), std::string::npos);
     EXPECT_EQ(global.CurrentPart, 2);
     EXPECT_EQ(w.txtStatement()->text(), "typed");
+}
+
+TEST_F(MainWindowTest, MainTakesTheCurrentFolderAsHomeAndShowsTheWindow) {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
+    {
+        Main program;
+        QDir::setCurrent(before); // read once, at the start
+        EXPECT_EQ(QDir(QString::fromStdString(program.global().AppDir)), QDir(home.path()));
+        EXPECT_TRUE(program.mainWindow().isVisible());
+        EXPECT_FALSE(program.mainWindow().findChild<ImageButton*>("cmdSave")->pixmap().isNull());
+        program.mainWindow().close();
+    }
+    QDir::setCurrent(before);
+    EXPECT_EQ(readBytes(dirDatPath()), "\r\n");
 }

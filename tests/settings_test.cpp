@@ -54,6 +54,11 @@ struct NormaliseCase {
     std::string stored;
 };
 
+// Test names must not end in a backslash, which CTest would read as a line continuation.
+void PrintTo(const NormaliseCase& c, std::ostream* os) {
+    *os << (c.sep == '\\' ? "backslash style" : "slash style");
+}
+
 class NormaliseGameFolderCases : public ::testing::TestWithParam<NormaliseCase> {};
 
 TEST_P(NormaliseGameFolderCases, AppendsOneSeparatorWhenMissing) {
@@ -82,6 +87,10 @@ struct FieldCase {
     std::string content;
     std::string value;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.value.size() << " characters";
+}
 
 class DirDatField : public ::testing::TestWithParam<FieldCase> {};
 

@@ -1,40 +1,15 @@
-#include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
 
 #include "story/errors.h"
 #include "story/story_text.h"
+#include "support/worked_example.h"
 
 using namespace yarnloom;
 
 namespace {
 
-std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(YARNLOOM_FIXTURES) + "/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-Story rainyDayChat() {
-    Story story;
-    story.StoryTitle = "Rainy Day Chat";
-    story.AuthorName = "Course Crew";
-    const char* rows[4][4] = {
-        {"Looks like rain again.", "Good thing we brought umbrellas.", "I hate rain.", ""},
-        {"Shall we wait in the clubhouse?", "Yes, let us get a drink.", "No, I will play on.",
-         "Maybe later."},
-        {"The coffee here is good.", "Best on the course.", "Too bitter for me.", ""},
-        {"The sun is back out!", "Back to the first tee, then.", "I am staying here.", ""},
-    };
-    for (int part = 1; part <= 4; ++part) {
-        for (int line = 1; line <= 4; ++line) {
-            story.StoryLines(part, line) = rows[part - 1][line - 1];
-        }
-    }
-    return story;
-}
+using yarnloom::testing::fixtureBytes;
+using yarnloom::testing::rainyDayChat;
 
 std::string written(const Story& story) {
     TextLineWriter out;
@@ -56,11 +31,11 @@ const std::string fourParts = "S1\r\n R1\r\n W1\r\n\r\nS2\r\n R2\r\n W2\r\n\r\n"
 } // namespace
 
 TEST(StoryText, WritesTheWorkedExampleByteForByte) {
-    EXPECT_EQ(written(rainyDayChat()), fixture("rainy_day_chat.txt"));
+    EXPECT_EQ(written(rainyDayChat()), fixtureBytes("rainy_day_chat.txt"));
 }
 
 TEST(StoryText, ReadsTheWorkedExampleBack) {
-    EXPECT_EQ(read(fixture("rainy_day_chat.txt")), rainyDayChat());
+    EXPECT_EQ(read(fixtureBytes("rainy_day_chat.txt")), rainyDayChat());
 }
 
 TEST(StoryText, WritesWithoutAuthorLineAndClosesUpEmptyResponses) {
@@ -116,6 +91,10 @@ struct ReadCase {
     std::string author;
     std::vector<std::vector<std::string>> parts; // only the rows given are checked
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadStoryTextCases : public ::testing::TestWithParam<ReadCase> {};
 
@@ -225,6 +204,10 @@ struct FailCase {
     std::string author;
     std::vector<std::string> statements; // line 1 of parts 1 to 4 afterwards
 };
+
+void PrintTo(const FailCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadStoryTextFailures : public ::testing::TestWithParam<FailCase> {};
 

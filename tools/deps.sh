@@ -1,7 +1,8 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build needs, when missing.
 yarnloom_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libcli11-dev
     nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-comic-neue)
-# Only for tools/screenshot-chooser.sh: a virtual screen, a clicker and a screen grabber.
+# Only the screenshot scripts need these: a virtual display, the tools to capture it, and a
+# clicker for tools/screenshot-chooser.sh.
 yarnloom_screenshot_packages=(xvfb xauth xdotool imagemagick)
 
 yarnloom_install_missing() {

@@ -125,8 +125,10 @@ void SaveFile::commit() {
 std::string readFileBytes(std::string_view path) {
     const std::filesystem::path fsPath = pathFromUtf8(path);
     std::error_code error;
-    if (std::filesystem::is_directory(fsPath, error)) {
-        throw FileError("Cannot open a folder as a file", std::string(path));
+    // Only regular files: a folder cannot be read, and a pipe or device could block for ever.
+    const auto status = std::filesystem::status(fsPath, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw FileError("Not a regular file", std::string(path));
     }
 #ifdef _WIN32
     std::FILE* file = _wfopen(fsPath.c_str(), L"rb");

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/image_button.h"
+#include "story/errors.h"
 #include "support/recording_message_boxes.h"
 #include "ui/global.h"
 #include "ui/main/frm_main.h"

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
-#include <QIcon>
 #include <QPainter>
 #include <QScreen>
 
@@ -37,8 +36,8 @@ const QColor BackgroundColour(0xC0, 0xC0, 0xC0);
 
 } // namespace
 
+// A fixed single border with a close box only.
 frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
-    // A fixed single border with a close box only.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::frmMain>()), global_(global), messages_(messages) {

@@ -1,0 +1,157 @@
+#include <QDir>
+#include <QLineEdit>
+
+#include "support/main_window_fixture.h"
+
+using namespace yarnloom;
+using yarnloom::testing::MainWindowTest;
+
+namespace {
+
+const std::string OldDirDat = "old\r\n";
+
+} // namespace
+
+TEST_F(MainWindowTest, TheFolderBoxStoresTheFolderWhenTheFocusMovesToAnotherControl) {
+    frmMain& w = open();
+    const std::function<void()> moves[] = {
+        [&] { QTest::keyClick(w.txtDirectory(), Qt::Key_Tab); },
+        [&] { w.txtStatement()->setFocus(Qt::OtherFocusReason); },
+        [&] { QTest::mouseClick(w.txtStoryTitle(), Qt::LeftButton); },
+    };
+    int round = 0;
+    for (const auto& move : moves) {
+        SCOPED_TRACE(round);
+        writeBytes(dirDatPath(), OldDirDat);
+        const std::string folder = "C:\\Games\\SimGolf " + std::to_string(round++);
+        type(w.txtDirectory(), QString::fromStdString(folder));
+        move();
+        EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
+        EXPECT_EQ(global.SimGolfDir, folder + "/");
+        EXPECT_EQ(w.txtDirectory()->text().toStdString(), folder);
+    }
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(MainWindowTest, TheFolderBoxLeavesDirDatAloneWhenTheWindowLosesTheFocus) {
+    frmMain& w = open();
+    QWidget other;
+    const std::function<void()> losses[] = {
+        [&] {
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        },
+        [&] { w.setEnabled(false); },
+        [&] { w.txtDirectory()->clearFocus(); },
+    };
+    int round = 0;
+    for (const auto& lose : losses) {
+        SCOPED_TRACE(round++);
+        w.setEnabled(true);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        writeBytes(dirDatPath(), OldDirDat);
+        type(w.txtDirectory(), "D:\\Elsewhere");
+        lose();
+        EXPECT_FALSE(w.txtDirectory()->hasFocus());
+        EXPECT_EQ(readBytes(dirDatPath()), OldDirDat);
+    }
+}
+
+TEST_F(MainWindowTest, TheOpenButtonStoresTheFolderThenDisablesTheWindowAndShowsTheChooser) {
+    frmMain& w = open();
+    global.ChooserMode = ChooserModes::FolderMode;
+    bool enabledWhenShown = true;
+    int shown = 0;
+    w.setShowChooser([&] {
+        ++shown;
+        enabledWhenShown = w.isEnabled();
+        EXPECT_EQ(readBytes(dirDatPath()), "C:\\SimGolf/\r\n");
+    });
+    w.txtDirectory()->setText("C:\\SimGolf"); // typed, and the box still has the focus
+    QTest::mouseClick(w.findChild<QWidget*>("cmdOpen"), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(enabledWhenShown);
+    EXPECT_EQ(global.ChooserMode, ChooserModes::OpenMode);
+    EXPECT_EQ(global.SimGolfDir, "C:\\SimGolf/");
+    // A disabled window takes no clicks.
+    QTest::mouseClick(w.lblChange(2), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(global.CurrentPart, 1);
+}
+
+TEST_F(MainWindowTest, TheBrowseButtonDisablesTheWindowAndShowsTheChooserWithoutStoring) {
+    frmMain& w = open();
+    writeBytes(dirDatPath(), OldDirDat);
+    int shown = 0;
+    w.setShowChooser([&] { ++shown; });
+    type(w.txtDirectory(), "D:\\Typed");
+    QTest::mouseClick(w.findChild<QWidget*>("cmdFindFolder"), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(w.isEnabled());
+    EXPECT_EQ(global.ChooserMode, ChooserModes::FolderMode);
+    EXPECT_EQ(readBytes(dirDatPath()), OldDirDat);
+}
+
+TEST_F(MainWindowTest, ClosingStoresTheFolderAsReadAtStartUpNormalised) {
+    writeBytes(dirDatPath(), "C:\\Games\r\n");
+    frmMain& w = open();
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(readBytes(dirDatPath()), "C:\\Games/\r\n");
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(MainWindowTest, AnEmptyFolderBoxStoresAnEmptyLine) {
+    frmMain& w = open();
+    w.close();
+    EXPECT_EQ(readBytes(dirDatPath()), "\r\n");
+    EXPECT_EQ(global.SimGolfDir, "");
+}
+
+// dir.dat is a folder here, so it cannot be replaced, while the pictures are in place.
+TEST_F(MainWindowTest, ADirDatThatCannotBeWrittenIsReportedAndTheProgramCarriesOn) {
+    QDir(home.path()).mkdir("dir.dat");
+    frmMain& w = open();
+    const std::string expected =
+        "The SimGolf directory could not be stored in " + dirDatPath() + ".";
+    const auto lastBoxIsTheFailure = [&] {
+        ASSERT_FALSE(messages.boxes.empty());
+        const auto& box = messages.boxes.back();
+        EXPECT_EQ(box.text.rfind(expected, 0), 0u) << box.text;
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.buttons, MessageButtons::Ok);
+        EXPECT_EQ(box.icon, MessageIcon::Exclamation);
+    };
+
+    type(w.txtDirectory(), "C:\\One");
+    QTest::keyClick(w.txtDirectory(), Qt::Key_Tab);
+    QApplication::processEvents(); // the box comes once the focus has moved
+    lastBoxIsTheFailure();
+    EXPECT_EQ(global.SimGolfDir, "C:\\One/");
+    EXPECT_EQ(messages.boxes.size(), 1u);
+
+    int shown = 0;
+    w.setShowChooser([&] { ++shown; });
+    w.txtDirectory()->setText("C:\\Two");
+    w.cmdOpen_Click();
+    lastBoxIsTheFailure();
+    EXPECT_EQ(global.SimGolfDir, "C:\\Two/");
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(w.isEnabled());
+
+    w.setEnabled(true);
+    w.txtDirectory()->setText("C:\\Three");
+    EXPECT_TRUE(w.close());
+    lastBoxIsTheFailure();
+    EXPECT_EQ(global.SimGolfDir, "C:\\Three/");
+    EXPECT_EQ(messages.boxes.size(), 3u);
+}
+
+TEST_F(MainWindowTest, SaveDirectoryThrowsWhenTheHomeFolderIsMissing) {
+    frmMain& w = open();
+    global.AppDir = home.path().toStdString() + "/missing";
+    w.txtDirectory()->setText("E:");
+    EXPECT_THROW(w.SaveDirectory(), Error);
+    EXPECT_EQ(global.SimGolfDir, "E:/");
+}

@@ -1,0 +1,264 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+
+#include "support/main_window_fixture.h"
+#include "support/worked_example.h"
+
+#if defined(__unix__)
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace yarnloom;
+using yarnloom::testing::MainWindowTest;
+
+namespace {
+
+const std::string IncompleteText = "Your story lines are incomplete. You need to have at least 4 "
+                                   "statements, with at least 2 correct responses";
+const std::string FailureText = "There was an error when writing the file.\rPlease check the "
+                                "directory and your story for any errors and try again";
+const std::string NoFolderText = "No theme folder is ticked. Please tick at least one of the "
+                                 "'Save To' boxes and try again";
+
+const std::string RainyDayFile = yarnloom::testing::fixtureBytes("rainy_day_chat.txt");
+
+struct SaveCommandTest : MainWindowTest {
+    std::string folder;
+
+    SaveCommandTest() { folder = makeThemes(); }
+
+    // The worked example: typed into the boxes, on part 1 (part 2 and 4 loaded, part 3 typed).
+    frmMain& openWithRainyDay() {
+        frmMain& w = open();
+        const Story story = yarnloom::testing::rainyDayChat();
+        global.StoryLines = story.StoryLines;
+        global.StoryLines(1, 1).clear(); // still only in its box
+        w.LoadStory();
+        w.txtStatement()->setText(QString::fromStdString(story.StoryLines(1, 1)));
+        w.txtStoryTitle()->setText("Rainy Day Chat");
+        w.txtAuthorName()->setText("Course Crew");
+        w.txtDirectory()->setText(QString::fromStdString(folder));
+        // Golf, Male, Single, Outgoing, Character 1 Older, Female, Married, Nice.
+        const int positions[8] = {3, 0, 1, 0, 0, 1, 0, 6};
+        for (int n = 1; n <= 8; ++n) {
+            w.attributeList(n)->setCurrentIndex(positions[n - 1]);
+        }
+        return w;
+    }
+
+    std::string storyPath(const char* theme, const std::string& name) const {
+        return folder + "/Themes/" + theme + "/" + name;
+    }
+
+    static int entries(const std::string& dir) {
+        return static_cast<int>(QDir(QString::fromStdString(dir))
+                                    .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)
+                                    .size());
+    }
+
+    void expectBoxes(std::initializer_list<std::string> captions) {
+        std::vector<std::string> shown;
+        for (const auto& box : messages.boxes) {
+            shown.push_back(box.caption);
+        }
+        EXPECT_EQ(shown, std::vector<std::string>(captions));
+    }
+};
+
+const std::string RainyName = "GMSOOFMNRainy Day Chat.txt";
+
+} // namespace
+
+TEST_F(SaveCommandTest, WritesTheStoryIntoTheTickedFoldersWithTheExactBytes) {
+    frmMain& w = openWithRainyDay();
+    w.chkFolder(3)->setChecked(true);
+    QTest::mouseClick(w.findChild<QWidget*>("cmdSave"), Qt::LeftButton, {}, QPoint(5, 5));
+
+    expectBoxes({"Proceed?", "Success"});
+    const auto& ask = messages.boxes[0];
+    EXPECT_EQ(ask.text, "Your story will be saved as " + RainyName +
+                            ". Your chosen SimGolf directory is " + folder + "/. Continue?");
+    EXPECT_EQ(ask.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(ask.icon, MessageIcon::None);
+    EXPECT_EQ(messages.boxes[1].text, "Story saved successfully");
+    EXPECT_EQ(messages.boxes[1].buttons, MessageButtons::Ok);
+    EXPECT_EQ(messages.boxes[1].icon, MessageIcon::None);
+
+    EXPECT_EQ(readBytes(storyPath("Standard", RainyName)), RainyDayFile);
+    EXPECT_EQ(readBytes(storyPath("More Stories", RainyName)), RainyDayFile);
+    EXPECT_EQ(entries(folder + "/Themes/Standard"), 1); // no temporary file left behind
+    EXPECT_EQ(entries(folder + "/Themes/Firaxis"), 0);
+    EXPECT_EQ(entries(folder + "/Themes/The Sims"), 0);
+    EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
+    EXPECT_EQ(global.StoryFileName, RainyName);
+    EXPECT_EQ(global.StoryTitle, "Rainy Day Chat");
+    EXPECT_EQ(global.AuthorName, "Course Crew");
+    // The editor is left as it was.
+    EXPECT_EQ(global.CurrentPart, 1);
+    EXPECT_EQ(w.txtStatement()->text(), "Looks like rain again.");
+}
+
+TEST_F(SaveCommandTest, AllFourFoldersGetTheSameFileAndAnExistingOneIsReplaced) {
+    frmMain& w = openWithRainyDay();
+    writeBytes(storyPath("Firaxis", RainyName), "an older story\r\n");
+    for (int k = 1; k <= 4; ++k) {
+        w.chkFolder(k)->setChecked(true);
+    }
+    w.cmdSave_Click();
+    expectBoxes({"Proceed?", "Success"});
+    for (const char* theme : {"Standard", "Firaxis", "More Stories", "The Sims"}) {
+        EXPECT_EQ(readBytes(storyPath(theme, RainyName)), RainyDayFile) << theme;
+    }
+}
+
+TEST_F(SaveCommandTest, AnIncompleteStoryStopsBeforeAnythingIsStored) {
+    frmMain& w = openWithRainyDay();
+    writeBytes(dirDatPath(), "old\r\n");
+    w.lblChange_Click(2);
+    w.lblChange_Click(2);
+    w.txtAnswer(2)->setText(""); // part 3's first wrong response
+    w.cmdSave_Click();
+    expectBoxes({"Error"});
+    EXPECT_EQ(messages.boxes[0].text, IncompleteText);
+    EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(global.StoryLines(3, 3), ""); // the part on show was committed
+    EXPECT_EQ(readBytes(dirDatPath()), "old\r\n");
+    EXPECT_EQ(global.StoryTitle, "");
+    EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
+}
+
+TEST_F(SaveCommandTest, AnsweringNoWritesNoStoryButHasStoredTheFolder) {
+    frmMain& w = openWithRainyDay();
+    messages.answers = {MessageAnswer::No};
+    w.cmdSave_Click();
+    expectBoxes({"Proceed?"});
+    EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
+    EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
+    EXPECT_EQ(global.StoryLines(1, 1), "Looks like rain again.");
+}
+
+TEST_F(SaveCommandTest, WithNoBoxTickedItSaysSoInsteadOfAskingAndWritesNothing) {
+    frmMain& w = openWithRainyDay();
+    w.chkFolder(1)->setChecked(false);
+    w.cmdSave_Click();
+    expectBoxes({"Error"});
+    EXPECT_EQ(messages.boxes[0].text, NoFolderText);
+    EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
+    // Steps up to the file name have run.
+    EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
+    EXPECT_EQ(global.StoryFileName, RainyName);
+    for (const char* theme : {"Standard", "Firaxis", "More Stories", "The Sims"}) {
+        EXPECT_EQ(entries(folder + "/Themes/" + theme), 0);
+    }
+}
+
+TEST_F(SaveCommandTest, AMissingSecondFolderStopsAfterTheFirstFileIsComplete) {
+    frmMain& w = openWithRainyDay();
+    QDir(QString::fromStdString(folder + "/Themes/Firaxis")).removeRecursively();
+    for (const int k : {2, 3}) {
+        w.chkFolder(k)->setChecked(true);
+    }
+    w.cmdSave_Click();
+    expectBoxes({"Proceed?", "Error"});
+    EXPECT_EQ(messages.boxes[1].text, FailureText);
+    EXPECT_EQ(messages.boxes[1].buttons, MessageButtons::Ok);
+    EXPECT_EQ(messages.boxes[1].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(readBytes(storyPath("Standard", RainyName)), RainyDayFile);
+    EXPECT_EQ(entries(folder + "/Themes/More Stories"), 0);
+}
+
+TEST_F(SaveCommandTest, ATitleThatWindowsRefusesFailsAtTheOpenOnEveryPlatform) {
+    for (const char* title : {"What?", "Half/Way", "Star*", "Back\\slash", "Colon:"}) {
+        SCOPED_TRACE(title);
+        messages.boxes.clear();
+        frmMain& w = openWithRainyDay();
+        w.txtStoryTitle()->setText(title);
+        w.cmdSave_Click();
+        expectBoxes({"Proceed?", "Error"});
+        EXPECT_NE(messages.boxes[0].text.find(std::string("GMSOOFMN") + title + ".txt"),
+                  std::string::npos);
+        EXPECT_EQ(messages.boxes[1].text, FailureText);
+        EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
+        EXPECT_EQ(entries(folder + "/Themes"), 0);
+    }
+}
+
+TEST_F(SaveCommandTest, TitleAndAuthorAreTakenUntrimmed) {
+    struct Case {
+        const char* title;
+        const char* author;
+        std::string name;
+        std::string head; // the file's first lines
+    };
+    const Case cases[] = {
+        {"", "", "xxxxxxxx.txt", " \r\n\r\nLooks"},
+        {"  Ends.txt ", "   ", "xxxxxxxx  Ends.txt .txt", "   Ends.txt \r\n -    \r\n\r\nLooks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmMain& w = openWithRainyDay();
+        for (int n = 1; n <= 8; ++n) {
+            w.attributeList(n)->setCurrentIndex(w.attributeList(n)->count() - 1);
+        }
+        w.txtStoryTitle()->setText(c.title);
+        w.txtAuthorName()->setText(c.author);
+        w.cmdSave_Click();
+        EXPECT_EQ(readBytes(storyPath("Standard", c.name)).rfind(c.head, 0), 0u);
+    }
+}
+
+// An empty folder box: the paths start at Themes/ and are taken in the current folder.
+TEST_F(SaveCommandTest, AnEmptyFolderBoxSavesBelowTheCurrentFolder) {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(game.path()));
+    frmMain& w = openWithRainyDay();
+    w.txtDirectory()->setText("");
+    w.cmdSave_Click();
+    QDir::setCurrent(before);
+    expectBoxes({"Proceed?", "Success"});
+    EXPECT_EQ(messages.boxes[0].text, "Your story will be saved as " + RainyName +
+                                          ". Your chosen SimGolf directory is . "
+                                          "Continue?");
+    EXPECT_EQ(readBytes(storyPath("Standard", RainyName)), RainyDayFile);
+    EXPECT_EQ(readBytes(dirDatPath()), "\r\n");
+}
+
+TEST_F(SaveCommandTest, ADirDatThatCannotBeWrittenFailsBeforeAnyStory) {
+    QDir(home.path()).mkdir("dir.dat");
+    frmMain& w = openWithRainyDay();
+    w.cmdSave_Click();
+    expectBoxes({"Error"});
+    EXPECT_EQ(messages.boxes[0].text, FailureText);
+    EXPECT_EQ(global.SimGolfDir, folder + "/");
+    EXPECT_EQ(global.StoryFileName, "");
+    EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
+}
+
+#if defined(__unix__)
+// A write that the file system refuses part-way (here: a file-size limit) leaves the story
+// that was there exactly as it was, and no partial file beside it.
+TEST_F(SaveCommandTest, AFailingWriteLeavesTheOldFileIntact) {
+    frmMain& w = openWithRainyDay();
+    const std::string old = "an older story\r\n";
+    writeBytes(storyPath("Standard", RainyName), old);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    w.cmdSave_Click();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    expectBoxes({"Proceed?", "Error"});
+    EXPECT_EQ(messages.boxes[1].text, FailureText);
+    EXPECT_EQ(readBytes(storyPath("Standard", RainyName)), old);
+    EXPECT_EQ(entries(folder + "/Themes/Standard"), 1);
+}
+#endif

@@ -1,0 +1,122 @@
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "support/main_window_fixture.h"
+#include "ui/main/title_colours.h"
+
+using namespace yarnloom;
+using yarnloom::testing::MainWindowTest;
+
+namespace {
+
+struct TitleColoursTest : MainWindowTest {
+    frmMain* w = nullptr;
+    QLabel* title = nullptr;
+    QLabel* footer = nullptr;
+
+    // The window with its timer paused, so that only the ticks the test makes happen.
+    void SetUp() override {
+        w = &open();
+        title = w->findChild<QLabel*>("lblMainTitle");
+        footer = w->findChild<QLabel*>("lblKesmor");
+        w->toggleTitleColours();
+        ASSERT_FALSE(w->titleColoursRunning());
+    }
+
+    void ticks(int count) {
+        for (int i = 0; i < count; ++i) {
+            w->TimerColour_Timer();
+        }
+    }
+
+    static std::string back(QLabel* label) {
+        return label->palette().color(QPalette::Window).name().toStdString();
+    }
+    static std::string text(QLabel* label) {
+        return label->palette().color(QPalette::WindowText).name().toStdString();
+    }
+
+    // Both labels show back on text.
+    void expectPainted(const char* backColour, const char* textColour) {
+        for (QLabel* label : {title, footer}) {
+            EXPECT_EQ(back(label), backColour) << label->objectName().toStdString();
+            EXPECT_EQ(text(label), textColour) << label->objectName().toStdString();
+        }
+    }
+
+    void click(QLabel* label) { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(20, 5)); }
+};
+
+} // namespace
+
+TEST_F(TitleColoursTest, TheLabelsKeepTheirDesignColoursUntilTheFirstTick) {
+    EXPECT_EQ(back(footer), "#c0c0ff");
+    EXPECT_EQ(back(title), w->palette().color(QPalette::Window).name().toStdString());
+    ticks(1);
+    expectPainted("#fffff0", "#00000f");
+}
+
+TEST_F(TitleColoursTest, EachLegTakesSeventeenMovingTicksAndOneThatTurnsToTheNextColour) {
+    ticks(17);
+    expectPainted("#ffff00", "#0000ff");
+    EXPECT_EQ(w->titleColours().TargetColour(), 2);
+    ticks(1);
+    expectPainted("#ffff00", "#0000ff");
+    EXPECT_EQ(w->titleColours().TargetColour(), 3);
+}
+
+TEST_F(TitleColoursTest, TheWholeCycleRunsThroughTheEightColoursIn144Ticks) {
+    const char* colours[] = {"#ffff00", "#ff0000", "#ff00ff", "#000000",
+                             "#00ff00", "#0000ff", "#00ffff", "#ffffff"};
+    for (const char* colour : colours) {
+        ticks(17);
+        EXPECT_EQ(back(title), colour);
+        ticks(1);
+    }
+    EXPECT_EQ(w->titleColours().TargetColour(), 2);
+    ticks(1);
+    expectPainted("#fffff0", "#00000f");
+}
+
+TEST_F(TitleColoursTest, NextColourIndexWrapsAfterTheLastColour) {
+    const std::pair<std::int16_t, std::int16_t> cases[] = {{1, 2}, {7, 8}, {8, 1}, {9, 1}};
+    for (const auto& [index, next] : cases) {
+        EXPECT_EQ(TitleColourCycle::NextColourIndex(index), next) << index;
+    }
+}
+
+TEST_F(TitleColoursTest, AClickPausesOrResumesTheSameLeg) {
+    w->toggleTitleColours(); // running, as after start-up
+    ticks(17);
+    click(title);
+    EXPECT_FALSE(w->titleColoursRunning());
+    expectPainted("#ffff00", "#0000ff");
+    click(footer);
+    EXPECT_TRUE(w->titleColoursRunning());
+    ticks(1); // only turns to red
+    expectPainted("#ffff00", "#0000ff");
+    ticks(1);
+    expectPainted("#fff000", "#000fff");
+}
+
+TEST_F(TitleColoursTest, ADoubleClickTogglesOnce) {
+    QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(20, 5));
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(20, 5),
+                       title->mapToGlobal(QPointF(20, 5)), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(title, &second);
+    QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_TRUE(w->titleColoursRunning());
+}
+
+// The painted colours win over the greyed look of a disabled window, on screen too.
+TEST_F(TitleColoursTest, TheCycleStaysVisibleWhileTheWindowIsDisabled) {
+    w->setEnabled(false);
+    ticks(17 + 1 + 5); // on the way from yellow to red
+    expectPainted("#ffb400", "#004bff");
+    EXPECT_EQ(title->palette().color(QPalette::Disabled, QPalette::WindowText).name().toStdString(),
+              "#004bff");
+    const QImage shot = w->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(3, 3).name().toStdString(), "#ffb400");
+    EXPECT_EQ(shot.pixelColor(100, 545).name().toStdString(), "#ffb400");
+}
