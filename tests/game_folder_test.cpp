@@ -102,6 +102,20 @@ TEST_F(MainWindowTest, ClosingStoresTheFolderAsReadAtStartUpNormalised) {
     EXPECT_TRUE(messages.boxes.empty());
 }
 
+TEST_F(MainWindowTest, TheCloseBoxOfTheDisabledWindowDoesNothing) {
+    frmMain& w = open();
+    writeBytes(dirDatPath(), OldDirDat);
+    w.setShowChooser([] {});
+    QTest::mouseClick(w.findChild<QWidget*>("cmdFindFolder"), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_FALSE(w.isEnabled());
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(readBytes(dirDatPath()), OldDirDat);
+    w.setEnabled(true);
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
+}
+
 TEST_F(MainWindowTest, AnEmptyFolderBoxStoresAnEmptyLine) {
     frmMain& w = open();
     w.close();

@@ -304,6 +304,12 @@ void frmMain::cmdInfo_Click() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    // While the chooser has the window disabled it takes no input, its close box included;
+    // closing it then would leave the chooser open over a program that has ended.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     saveDirectoryReportingFailure();
     event->accept();
 }
