@@ -242,6 +242,7 @@ TEST_F(ChooserTest, CancelAndTheCloseBoxReturnToTheMainWindowOnPartOne) {
         EXPECT_EQ(w.findChild<QLabel*>("lblStorySection")->text(), "Story Part 1");
         processDeletes();
         EXPECT_FALSE(chooser);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
     }
     EXPECT_TRUE(messages.boxes.empty());
 }

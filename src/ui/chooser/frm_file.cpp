@@ -158,7 +158,10 @@ void frmFile::cmdCancel_Click() {
 }
 
 void frmFile::CloseChooser() {
+    // Showing the main window brings it to the front, so the writer carries on there.
     frmMain_.show();
+    frmMain_.raise();
+    frmMain_.activateWindow();
     frmMain_.setEnabled(true);
     global_.CurrentPart = 1;
     frmMain_.LoadStory();
