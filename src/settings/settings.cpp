@@ -31,6 +31,10 @@ std::string DirDatPath(std::string_view appDir, char sep) {
     return std::string(appDir) + sep + "dir.dat";
 }
 
+std::string ArtPath(std::string_view appDir, char sep, std::string_view name) {
+    return std::string(appDir) + sep + "Art" + sep + std::string(name);
+}
+
 std::string ParseDirDatField(std::string_view content) {
     const auto start = content.find_first_not_of(' ');
     if (start == std::string_view::npos) {

@@ -30,6 +30,9 @@ std::string CurrentDirectory();
 // appDir + sep + "dir.dat".
 std::string DirDatPath(std::string_view appDir, char sep);
 
+// A picture of the program: appDir + sep + "Art" + sep + name.
+std::string ArtPath(std::string_view appDir, char sep, std::string_view name);
+
 // The game folder as dir.dat holds it: spaces at the start skipped; a value in double quotes
 // runs to the next double quote; otherwise to the first comma or the end of the first line.
 std::string ParseDirDatField(std::string_view content);

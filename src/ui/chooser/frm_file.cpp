@@ -69,8 +69,7 @@ ImageButton* frmFile::cmdCancel() {
 }
 
 QString frmFile::artPath(std::string_view name) const {
-    const char sep = global_.Separator;
-    return toQString(global_.AppDir + sep + "Art" + sep + std::string(name));
+    return toQString(ArtPath(global_.AppDir, global_.Separator, name));
 }
 
 void frmFile::showError(const std::string& text) {

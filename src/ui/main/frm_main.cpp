@@ -99,8 +99,7 @@ void frmMain::connectControls() {
 // --- Pictures ---
 
 QString frmMain::artPath(std::string_view name) const {
-    const char sep = global_.Separator;
-    return toQString(global_.AppDir + sep + "Art" + sep + std::string(name));
+    return toQString(ArtPath(global_.AppDir, global_.Separator, name));
 }
 
 bool frmMain::showArt(ImageButton* button, std::string_view name) {
@@ -156,8 +155,8 @@ void frmMain::showEvent(QShowEvent* event) {
 }
 
 void frmMain::reportMissingPictures() {
-    const char sep = global_.Separator;
-    messages_.show("Some pictures could not be found in " + global_.AppDir + sep + "Art" + sep +
+    messages_.show("Some pictures could not be found in " +
+                       ArtPath(global_.AppDir, global_.Separator, "") +
                        ".\rThe buttons without a picture still work. Start SimGolf Yarnloom from "
                        "the folder that holds its Art folder to see them all",
                    "Error", MessageButtons::Ok, MessageIcon::Exclamation);
