@@ -9,6 +9,7 @@
 #include "platform/image_button.h"
 #include "settings/settings.h"
 #include "story/errors.h"
+#include "ui/design_fonts.h"
 #include "ui/main/credits.h"
 #include "ui/window_icon.h"
 #include "ui_frm_main.h"
@@ -42,6 +43,8 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::frmMain>()), global_(global), messages_(messages) {
     ui_->setupUi(this);
+    applyDesignPointSizes(*this);
+    keepTextColoursWhileDisabled();
     txtAnswer_ = {ui_->txtAnswer_1, ui_->txtAnswer_2, ui_->txtAnswer_3, ui_->txtAnswer_4,
                   ui_->txtAnswer_5};
     chkFolder_ = {ui_->chkFolder_1, ui_->chkFolder_2, ui_->chkFolder_3, ui_->chkFolder_4};
@@ -94,6 +97,15 @@ void frmMain::connectControls() {
         box->installEventFilter(this);
     }
     ui_->txtDirectory->installEventFilter(this);
+}
+
+// The captions keep their colours while the chooser has the window disabled, as the title colours
+// do; only the missing input shows that the window waits.
+void frmMain::keepTextColoursWhileDisabled() {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Disabled, QPalette::WindowText,
+                     colours.color(QPalette::Active, QPalette::WindowText));
+    setPalette(colours);
 }
 
 // --- Pictures ---
@@ -330,15 +342,20 @@ void frmMain::TimerColour_Timer() {
     }
 }
 
-// Through the labels' own style sheets, which also hold while the window is disabled.
+// Through the labels' palettes, in every colour group so that the colours also hold while the
+// window is disabled. The text takes the label's own foreground role, so that its border keeps
+// the window's text colour; each label repaints itself and nothing else.
 void frmMain::paintTitleColours() {
     const Colour& c = colours_.CurrentColour();
     const QColor back(c[0], c[1], c[2]);
     const QColor text(255 - c[0], 255 - c[1], 255 - c[2]);
-    const QString sheet =
-        QStringLiteral("background-color: %1; color: %2;").arg(back.name(), text.name());
-    ui_->lblMainTitle->setStyleSheet(sheet);
-    ui_->lblKesmor->setStyleSheet(sheet);
+    for (QLabel* label :
+         {static_cast<QLabel*>(ui_->lblMainTitle), static_cast<QLabel*>(ui_->lblKesmor)}) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::Window, back);
+        colours.setColor(label->foregroundRole(), text);
+        label->setPalette(colours);
+    }
 }
 
 void frmMain::toggleTitleColours() {

@@ -83,6 +83,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void keepTextColoursWhileDisabled();
     void loadPictures();
     void FillCodeTables();
     void FillChoiceLists();
