@@ -55,7 +55,7 @@ for program in process_bench lists_bench; do
     "$build/bench/$program" --benchmark_color=false >>"$log" 2>&1
 done
 echo "Measuring idle CPU (about a minute) ..." >&2
-xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" --idle "$build" >>"$table"
+xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" --idle "$PWD/$build" >>"$table"
 
 echo "Machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name: *//p' | head -1); $(date -u +%Y-%m-%d)"
 echo
