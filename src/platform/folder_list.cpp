@@ -91,8 +91,7 @@ QList<QTreeWidgetItem*> FolderList::lines() const {
 }
 
 void FolderList::display(const QString& folder) {
-    const QStringList subFolders =
-        QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList subFolders = folderNames(listing_->entries(folder));
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
 

@@ -10,6 +10,7 @@
 #include "platform/folder_list.h"
 #include "platform/image_button.h"
 #include "story/errors.h"
+#include "ui/design_fonts.h"
 #include "ui/main/frm_main.h"
 #include "ui/window_icon.h"
 #include "ui_frm_file.h"
@@ -30,6 +31,9 @@ frmFile::frmFile(Global& global, MessageBoxes& messages, frmMain& window, QWidge
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::frmFile>()), global_(global), messages_(messages), frmMain_(window) {
     ui_->setupUi(this);
+    applyDesignPointSizes(*this);
+    // The folder and file lists read each folder once per user action between them.
+    ui_->Filename->shareListing(ui_->Directory->listing());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(size());
     setWindowIcon(yarnloomWindowIcon());
