@@ -54,7 +54,7 @@ TEST(FolderListingTest, GivesTheFoldersAndFilesQDirListsInItsOrder) {
     const QFileInfoList& entries = listing.entries(f);
     EXPECT_EQ(folderNames(entries),
               QDir(f).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
-    for (const char* pattern : {"*.txt", "*.TXT", "a*", "*", "?.txt", "*.doc"}) {
+    for (const char* pattern : {"*.txt", "*.TXT", "a*", "*", "?.txt", "*.doc", "*.t?t", "[ab]*"}) {
         EXPECT_EQ(fileNames(entries, pattern),
                   QDir(f).entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase))
             << pattern;

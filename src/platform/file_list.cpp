@@ -90,8 +90,9 @@ void FileList::display(const QString& folder) {
 }
 
 // The rows take the size of the widest name. Measuring every name is what a long list cannot
-// afford, so each name's width is first estimated from its characters' advances, and only the
-// names within a tenth of the widest estimate (kerning moves a width by far less) are measured.
+// afford, so each name's width is estimated from its characters' advances, and only the names with
+// the widest estimates are measured exactly; the row is as wide as the widest of both, so that
+// kerning, which makes an estimate differ by a pixel or two, cuts off no name either.
 void FileList::sizeRows() {
     rows_->rowSize = QSize();
     if (count() == 0) {
@@ -99,8 +100,8 @@ void FileList::sizeRows() {
     }
     const QFontMetrics metrics(font());
     QHash<QChar, int> advances;
-    std::vector<int> estimates(static_cast<std::size_t>(count()));
-    int widest = 0;
+    std::vector<std::pair<int, int>> estimates; // width, row
+    estimates.reserve(static_cast<std::size_t>(count()));
     for (int row = 0; row < count(); ++row) {
         int width = 0;
         for (const QChar c : item(row)->text()) {
@@ -110,17 +111,24 @@ void FileList::sizeRows() {
             }
             width += *advance;
         }
-        estimates[static_cast<std::size_t>(row)] = width;
-        widest = std::max(widest, width);
+        estimates.emplace_back(width, row);
     }
+    constexpr std::size_t Measured = 64;
+    const auto widest =
+        estimates.begin() + static_cast<std::ptrdiff_t>(std::min(Measured, estimates.size()));
+    std::partial_sort(estimates.begin(), widest, estimates.end(), std::greater<>());
+
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     QSize size;
-    for (int row = 0; row < count(); ++row) {
-        if (estimates[static_cast<std::size_t>(row)] * 10 >= widest * 9) {
-            size = size.expandedTo(rows_->measured(option, model()->index(row, 0)));
-        }
+    int margins = 0;
+    for (auto each = estimates.begin(); each != widest; ++each) {
+        const QSize measured = rows_->measured(option, model()->index(each->second, 0));
+        margins = std::max(margins, measured.width() -
+                                        metrics.horizontalAdvance(item(each->second)->text()));
+        size = size.expandedTo(measured);
     }
+    size.setWidth(std::max(size.width(), estimates.front().first + margins));
     rows_->rowSize = size;
 }
 

@@ -45,12 +45,20 @@ QStringList folderNames(const QFileInfoList& entries) {
 }
 
 QStringList fileNames(const QFileInfoList& entries, const QString& pattern) {
+    // "*.txt" and its like match by their ending alone, far faster than the general pattern.
+    const QString ending = pattern.mid(1);
+    const bool byEnding = pattern.startsWith(QLatin1Char('*')) &&
+                          !ending.contains(QRegularExpression(QStringLiteral("[*?\\[\\]]")));
     const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
                                    QRegularExpression::CaseInsensitiveOption);
     QStringList names;
     for (const QFileInfo& entry : entries) {
-        if (entry.isFile() && !entry.isHidden() && match.match(entry.fileName()).hasMatch()) {
-            names.append(entry.fileName());
+        if (!entry.isFile() || entry.isHidden()) {
+            continue;
+        }
+        const QString name = entry.fileName();
+        if (byEnding ? name.endsWith(ending, Qt::CaseInsensitive) : match.match(name).hasMatch()) {
+            names.append(name);
         }
     }
     return names;
