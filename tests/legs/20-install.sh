@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The installed copy, as a user meets it: cmake --install into a temporary prefix, the menu entry,
+# metainfo, icons and manual pages checked with the desktop's own tools, then the launcher started
+# under a virtual display with a window manager, from a folder that is neither the repository nor
+# the prefix, with HOME and XDG_DATA_HOME in a temporary folder.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${YARNLOOM_BUILD:?the build folder}
+id=io.github.yarnloom.Yarnloom
+caption="SimGolf Yarnloom"
+
+tmp=$(mktemp -d)
+source tests/legs/lib/x11.sh
+trap 'x11_stop; rm -rf "$tmp"' EXIT
+fail() {
+    echo "20-install: $*" >&2
+    exit 1
+}
+
+prefix=$tmp/prefix
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || fail "cmake --install failed"
+for f in bin/yarnloom bin/yarnloom-check libexec/yarnloom/yarnloom; do
+    [ -x "$prefix/$f" ] || fail "$f is not installed as a program"
+done
+for name in OpenStory OpenStoryPress ArrowLeft ArrowLeftPress ArrowRight ArrowRightPress \
+    OpenMini OpenMiniPress Save SavePress Info Tick PressTick Cancel CancelPress; do
+    for scale in "" "@2x"; do
+        [ -f "$prefix/share/yarnloom/Art/$name$scale.gif" ] || fail "Art/$name$scale.gif is missing"
+    done
+done
+for name in back KesmorLogo back@2x KesmorLogo@2x; do
+    [ -f "$prefix/share/yarnloom/Art/$name.jpg" ] || fail "Art/$name.jpg is missing"
+done
+[ ! -e "$prefix/share/yarnloom/Art/src" ] || fail "the picture sources are installed"
+
+echo "-- menu entry and metainfo"
+desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net --strict "$prefix/share/metainfo/$id.metainfo.xml" ||
+    fail "appstreamcli validate"
+
+echo "-- icons"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "the scalable icon is missing"
+for size in 16 24 32 48 64 128 256; do
+    icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
+    file -b "$icon" | grep -q "^PNG image data, $size x $size," || fail "no $size px icon: $icon"
+done
+
+echo "-- manual pages"
+for page in yarnloom yarnloom-check; do
+    gz=$prefix/share/man/man1/$page.1.gz
+    [ -f "$gz" ] || fail "$page(1) is not installed"
+    # Debian's own check: groff's warnings with the page's own encoding.
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$gz" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man warns about $page(1): $warnings"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -E ascii -l "$gz" >"$tmp/$page.txt" 2>/dev/null
+    grep -q "^NAME" "$tmp/$page.txt" || fail "man -l renders no $page(1)"
+done
+# Every option the checker's --help lists is in its page, with the same description.
+"$prefix/bin/yarnloom-check" --help >"$tmp/help.txt"
+flat=$(tr -s ' \n' '  ' <"$tmp/yarnloom-check.txt")
+options=0
+while read -r names text; do
+    for option in ${names//,/ }; do
+        [[ $flat == *"$option"* ]] || fail "yarnloom-check(1) lacks $option"
+    done
+    [[ $flat == *"$text"* ]] || fail "yarnloom-check(1) lacks \"$text\""
+    options=$((options + 1))
+done < <(sed -n '/^Options:/,/^$/{/^  -/p}' "$tmp/help.txt")
+[ "$options" -eq 3 ] || fail "found $options options in yarnloom-check --help, expected 3"
+exit_line=$(grep -A1 '^Exit status:' "$tmp/help.txt" | tr -s ' \n' '  ' | sed 's/^Exit status: //; s/ *$//')
+[[ $flat == *"${exit_line%.}"* ]] || fail "yarnloom-check(1) does not give the exit status as --help does"
+
+echo "-- launcher without a home folder"
+: >"$tmp/a-file"
+set +e
+XDG_DATA_HOME=$tmp/a-file/data "$prefix/bin/yarnloom" >"$tmp/out" 2>"$tmp/err"
+status=$?
+env -u XDG_DATA_HOME -u HOME "$prefix/bin/yarnloom" >>"$tmp/out" 2>>"$tmp/err"
+status2=$?
+set -e
+[ "$status" -eq 1 ] || fail "an uncreatable home folder ended with $status, not 1"
+grep -q "^yarnloom: cannot make the home folder $tmp/a-file/data/yarnloom\$" "$tmp/err" ||
+    fail "no clear message for an uncreatable home folder: $(cat "$tmp/err")"
+[ "$status2" -eq 1 ] || fail "no HOME nor XDG_DATA_HOME ended with $status2, not 1"
+grep -q "^yarnloom: cannot make a home folder: neither XDG_DATA_HOME nor HOME is set\$" "$tmp/err" ||
+    fail "no clear message without HOME: $(cat "$tmp/err")"
+[ ! -s "$tmp/out" ] || fail "the launcher wrote to stdout: $(cat "$tmp/out")"
+
+echo "-- the installed editor under a window manager"
+x11_start 1280x1024
+elsewhere=$tmp/elsewhere
+mkdir -p "$elsewhere" "$tmp/home"
+
+# start PREFIX [VAR=VALUE...]: the launcher in the background from $elsewhere; sets $pid and $win.
+start() {
+    local launcher=$1/bin/yarnloom
+    shift
+    (cd "$elsewhere" && exec env -u QT_QPA_PLATFORM -u XDG_DATA_HOME HOME="$tmp/home" "$@" \
+        "$launcher" >>"$tmp/editor.log" 2>&1) &
+    pid=$!
+    win=$(x11_window "$pid" "$caption") || fail "no window \"$caption\" showed: $(cat "$tmp/editor.log")"
+    # The missing-pictures box is queued once the window is up; give it the time to show.
+    sleep 1
+    ! x11_has_window "$pid" "Error" || fail "the editor reported missing pictures"
+}
+
+# close: as the close box does, through the window manager; the editor must end cleanly.
+close() {
+    x11_close "$win" || fail "the window manager did not take the close"
+    x11_wait_exit "$pid" || fail "the editor did not end cleanly on close"
+}
+
+data=$tmp/data
+start "$prefix" XDG_DATA_HOME="$data"
+home=$data/yarnloom
+[ -d "$home" ] || fail "the home folder $home was not created"
+[ -L "$home/Art" ] || fail "$home/Art is no link"
+[ "$(readlink "$home/Art")" = "$(cd "$prefix/share/yarnloom/Art" && pwd -P)" ] ||
+    fail "$home/Art points at $(readlink "$home/Art")"
+xprop -id "$win" WM_CLASS | grep -q '"yarnloom", "Yarnloom"' || fail "WM_CLASS is $(xprop -id "$win" WM_CLASS)"
+close
+[ "$(od -An -c "$home/dir.dat" | tr -d ' ')" = '\r\n' ] || fail "dir.dat in the home folder is not one empty line"
+[ ! -e "$elsewhere/dir.dat" ] || fail "dir.dat was written in the folder the launcher was started from"
+
+# A second start, from a copy of the installation moved elsewhere: the same home folder, its
+# game folder read and written back, the Art link now pointing at the moved pictures.
+printf '/games/SimGolf\r\n' >"$home/dir.dat"
+cp -a "$prefix" "$tmp/moved"
+start "$tmp/moved" XDG_DATA_HOME="$data"
+[ "$(readlink "$home/Art")" = "$(cd "$tmp/moved/share/yarnloom/Art" && pwd -P)" ] ||
+    fail "the Art link was not refreshed: $(readlink "$home/Art")"
+close
+[ "$(cat "$home/dir.dat")" = $'/games/SimGolf/\r' ] || fail "the second start did not keep the game folder"
+[ "$(ls -A "$data")" = yarnloom ] || fail "more than the one home folder in $data: $(ls -A "$data")"
+[ "$(ls -A "$home")" = "$(printf 'Art\ndir.dat')" ] || fail "stray files in the home folder: $(ls -A "$home")"
+
+# Without XDG_DATA_HOME the home folder is under HOME; a large scale on a small screen still
+# leaves the title bar on the screen.
+start "$prefix" QT_SCALE_FACTOR=2
+[ -L "$tmp/home/.local/share/yarnloom/Art" ] || fail "no home folder under HOME/.local/share"
+read -r left _ top _ < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
+x=$(xwininfo -id "$win" | sed -n 's/^ *Absolute upper-left X: *//p')
+y=$(xwininfo -id "$win" | sed -n 's/^ *Absolute upper-left Y: *//p')
+[ "$top" -gt 0 ] && [ $((y - top)) -ge 0 ] && [ $((x - left)) -ge 0 ] ||
+    fail "the title bar is off the screen: the window at $x,$y, its frame $left,$top more"
+close
+echo "20-install: passed"
