@@ -91,9 +91,9 @@ x11_start 1280x1024
 elsewhere=$tmp/elsewhere
 mkdir -p "$elsewhere" "$tmp/home"
 
-# start PREFIX [VAR=VALUE...]: the launcher in the background from $elsewhere; sets $pid and $win.
+# start COMMAND [VAR=VALUE...]: the launcher in the background from $elsewhere; sets $pid and $win.
 start() {
-    local launcher=$1/bin/yarnloom
+    local launcher=$1
     shift
     (cd "$elsewhere" && exec env -u QT_QPA_PLATFORM -u XDG_DATA_HOME HOME="$tmp/home" "$@" \
         "$launcher" >>"$tmp/editor.log" 2>&1) &
@@ -111,7 +111,7 @@ close() {
 }
 
 data=$tmp/data
-start "$prefix" XDG_DATA_HOME="$data"
+start "$prefix/bin/yarnloom" XDG_DATA_HOME="$data"
 home=$data/yarnloom
 [ -d "$home" ] || fail "the home folder $home was not created"
 [ -L "$home/Art" ] || fail "$home/Art is no link"
@@ -126,7 +126,7 @@ close
 # game folder read and written back, the Art link now pointing at the moved pictures.
 printf '/games/SimGolf\r\n' >"$home/dir.dat"
 cp -a "$prefix" "$tmp/moved"
-start "$tmp/moved" XDG_DATA_HOME="$data"
+start "$tmp/moved/bin/yarnloom" XDG_DATA_HOME="$data"
 [ "$(readlink "$home/Art")" = "$(cd "$tmp/moved/share/yarnloom/Art" && pwd -P)" ] ||
     fail "the Art link was not refreshed: $(readlink "$home/Art")"
 close
@@ -134,9 +134,11 @@ close
 [ "$(ls -A "$data")" = yarnloom ] || fail "more than the one home folder in $data: $(ls -A "$data")"
 [ "$(ls -A "$home")" = "$(printf 'Art\ndir.dat')" ] || fail "stray files in the home folder: $(ls -A "$home")"
 
-# Without XDG_DATA_HOME the home folder is under HOME; a large scale on a small screen still
-# leaves the title bar on the screen.
-start "$prefix" QT_SCALE_FACTOR=2
+# The menu entry's command, found on PATH as the desktop finds it. Without XDG_DATA_HOME the home
+# folder is under HOME; a large scale on a small screen still leaves the title bar on the screen.
+command=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$id.desktop")
+[ "$command" = yarnloom ] || fail "the menu entry runs \"$command\""
+start "$command" PATH="$prefix/bin:$PATH" QT_SCALE_FACTOR=2
 [ -L "$tmp/home/.local/share/yarnloom/Art" ] || fail "no home folder under HOME/.local/share"
 read -r left _ top _ < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
 x=$(xwininfo -id "$win" | sed -n 's/^ *Absolute upper-left X: *//p')
