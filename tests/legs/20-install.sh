@@ -7,15 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${YARNLOOM_BUILD:?the build folder}
 id=io.github.yarnloom.Yarnloom
-caption="SimGolf Yarnloom"
-
-tmp=$(mktemp -d)
-source tests/legs/lib/x11.sh
-trap 'x11_stop; rm -rf "$tmp"' EXIT
-fail() {
-    echo "20-install: $*" >&2
-    exit 1
-}
+leg=20-install
+source tests/legs/lib/installed.sh
 
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || fail "cmake --install failed"
@@ -88,48 +81,26 @@ grep -q "^yarnloom: cannot make a home folder: neither XDG_DATA_HOME nor HOME is
 
 echo "-- the installed editor under a window manager"
 x11_start 1280x1024
-elsewhere=$tmp/elsewhere
-mkdir -p "$elsewhere" "$tmp/home"
-
-# start COMMAND [VAR=VALUE...]: the launcher in the background from $elsewhere; sets $pid and $win.
-start() {
-    local launcher=$1
-    shift
-    (cd "$elsewhere" && exec env -u QT_QPA_PLATFORM -u XDG_DATA_HOME HOME="$tmp/home" "$@" \
-        "$launcher" >>"$tmp/editor.log" 2>&1) &
-    pid=$!
-    win=$(x11_window "$pid" "$caption") || fail "no window \"$caption\" showed: $(cat "$tmp/editor.log")"
-    # The missing-pictures box is queued once the window is up; give it the time to show.
-    sleep 1
-    ! x11_has_window "$pid" "Error" || fail "the editor reported missing pictures"
-}
-
-# close: as the close box does, through the window manager; the editor must end cleanly.
-close() {
-    x11_close "$win" || fail "the window manager did not take the close"
-    x11_wait_exit "$pid" || fail "the editor did not end cleanly on close"
-}
-
 data=$tmp/data
-start "$prefix/bin/yarnloom" XDG_DATA_HOME="$data"
+editor_start "$prefix/bin/yarnloom" XDG_DATA_HOME="$data"
 home=$data/yarnloom
 [ -d "$home" ] || fail "the home folder $home was not created"
 [ -L "$home/Art" ] || fail "$home/Art is no link"
 [ "$(readlink "$home/Art")" = "$(cd "$prefix/share/yarnloom/Art" && pwd -P)" ] ||
     fail "$home/Art points at $(readlink "$home/Art")"
 xprop -id "$win" WM_CLASS | grep -q '"yarnloom", "Yarnloom"' || fail "WM_CLASS is $(xprop -id "$win" WM_CLASS)"
-close
+editor_close
 [ "$(od -An -c "$home/dir.dat" | tr -d ' ')" = '\r\n' ] || fail "dir.dat in the home folder is not one empty line"
-[ ! -e "$elsewhere/dir.dat" ] || fail "dir.dat was written in the folder the launcher was started from"
+[ ! -e "$tmp/elsewhere/dir.dat" ] || fail "dir.dat was written in the folder the launcher was started from"
 
 # A second start, from a copy of the installation moved elsewhere: the same home folder, its
 # game folder read and written back, the Art link now pointing at the moved pictures.
 printf '/games/SimGolf\r\n' >"$home/dir.dat"
 cp -a "$prefix" "$tmp/moved"
-start "$tmp/moved/bin/yarnloom" XDG_DATA_HOME="$data"
+editor_start "$tmp/moved/bin/yarnloom" XDG_DATA_HOME="$data"
 [ "$(readlink "$home/Art")" = "$(cd "$tmp/moved/share/yarnloom/Art" && pwd -P)" ] ||
     fail "the Art link was not refreshed: $(readlink "$home/Art")"
-close
+editor_close
 [ "$(cat "$home/dir.dat")" = $'/games/SimGolf/\r' ] || fail "the second start did not keep the game folder"
 [ "$(ls -A "$data")" = yarnloom ] || fail "more than the one home folder in $data: $(ls -A "$data")"
 [ "$(ls -A "$home")" = "$(printf 'Art\ndir.dat')" ] || fail "stray files in the home folder: $(ls -A "$home")"
@@ -138,12 +109,12 @@ close
 # folder is under HOME; a large scale on a small screen still leaves the title bar on the screen.
 command=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$id.desktop")
 [ "$command" = yarnloom ] || fail "the menu entry runs \"$command\""
-start "$command" PATH="$prefix/bin:$PATH" QT_SCALE_FACTOR=2
+editor_start "$command" PATH="$prefix/bin:$PATH" QT_SCALE_FACTOR=2
 [ -L "$tmp/home/.local/share/yarnloom/Art" ] || fail "no home folder under HOME/.local/share"
 read -r left _ top _ < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
 x=$(xwininfo -id "$win" | sed -n 's/^ *Absolute upper-left X: *//p')
 y=$(xwininfo -id "$win" | sed -n 's/^ *Absolute upper-left Y: *//p')
 [ "$top" -gt 0 ] && [ $((y - top)) -ge 0 ] && [ $((x - left)) -ge 0 ] ||
     fail "the title bar is off the screen: the window at $x,$y, its frame $left,$top more"
-close
+editor_close
 echo "20-install: passed"

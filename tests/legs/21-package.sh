@@ -5,14 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${YARNLOOM_BUILD:?the build folder}
 id=io.github.yarnloom.Yarnloom
-
-tmp=$(mktemp -d)
-source tests/legs/lib/x11.sh
-trap 'x11_stop; rm -rf "$tmp"' EXIT
-fail() {
-    echo "21-package: $*" >&2
-    exit 1
-}
+leg=21-package
+source tests/legs/lib/installed.sh
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" ||
     { cat "$tmp/cpack.log"; fail "cpack -G DEB failed"; }
@@ -61,14 +55,7 @@ zcat "$tmp/root/usr/share/doc/yarnloom/changelog.gz" | head -n 1 | grep -q '^yar
 grep -q '^License: Expat$' "$tmp/root/usr/share/doc/yarnloom/copyright" || fail "copyright names no licence"
 
 x11_start 1024x768
-mkdir -p "$tmp/elsewhere"
-(cd "$tmp/elsewhere" && exec env -u QT_QPA_PLATFORM -u XDG_DATA_HOME HOME="$tmp/home" \
-    "$tmp/root/usr/bin/yarnloom" >"$tmp/editor.log" 2>&1) &
-pid=$!
-win=$(x11_window "$pid" "SimGolf Yarnloom") || fail "no window showed: $(cat "$tmp/editor.log")"
-sleep 1
-! x11_has_window "$pid" "Error" || fail "the unpacked copy reported missing pictures"
-x11_close "$win" || fail "the window manager did not take the close"
-x11_wait_exit "$pid" || fail "the editor did not end cleanly on close"
+editor_start "$tmp/root/usr/bin/yarnloom"
+editor_close
 [ -f "$tmp/home/.local/share/yarnloom/dir.dat" ] || fail "no dir.dat in the home folder"
 echo "21-package: passed"
