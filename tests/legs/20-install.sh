@@ -106,15 +106,20 @@ editor_close
 [ "$(ls -A "$home")" = "$(printf 'Art\ndir.dat')" ] || fail "stray files in the home folder: $(ls -A "$home")"
 
 # The menu entry's command, found on PATH as the desktop finds it. Without XDG_DATA_HOME the home
-# folder is under HOME; a large scale on a small screen still leaves the title bar on the screen.
+# folder is under HOME, and a real Art folder the user keeps there is left as it is; a large
+# scale on a small screen still leaves the title bar on the screen.
 command=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$id.desktop")
 [ "$command" = yarnloom ] || fail "the menu entry runs \"$command\""
+own=$tmp/home/.local/share/yarnloom
+mkdir -p "$own"
+cp -r "$prefix/share/yarnloom/Art" "$own/Art"
 editor_start "$command" PATH="$prefix/bin:$PATH" QT_SCALE_FACTOR=2
-[ -L "$tmp/home/.local/share/yarnloom/Art" ] || fail "no home folder under HOME/.local/share"
+[ -d "$own/Art" ] && [ ! -L "$own/Art" ] || fail "the user's own Art folder was replaced"
 read -r left _ top _ < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
 x=$(xwininfo -id "$win" | sed -n 's/^ *Absolute upper-left X: *//p')
 y=$(xwininfo -id "$win" | sed -n 's/^ *Absolute upper-left Y: *//p')
 [ "$top" -gt 0 ] && [ $((y - top)) -ge 0 ] && [ $((x - left)) -ge 0 ] ||
     fail "the title bar is off the screen: the window at $x,$y, its frame $left,$top more"
 editor_close
+[ -f "$own/dir.dat" ] || fail "no dir.dat in the home folder under HOME/.local/share"
 echo "20-install: passed"
