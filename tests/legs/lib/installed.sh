@@ -25,7 +25,7 @@ editor_start() {
     win=$(x11_window "$pid" "SimGolf Yarnloom") ||
         fail "no window \"SimGolf Yarnloom\" showed: $(cat "$tmp/editor.log")"
     # The missing-pictures box is queued once the window is up; give it the time to show.
-    sleep 1
+    sleep 2
     ! x11_has_window "$pid" "Error" || fail "the editor reported missing pictures"
 }
 
