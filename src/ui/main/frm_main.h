@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/message_box.h"
+#include "ui/chooser/chooser_host.h"
 #include "ui/global.h"
 #include "ui/main/title_colours.h"
 
@@ -29,7 +30,7 @@ class ImageButton;
 // The main window and its only editor. Constructing it runs the window's load: pictures, choice
 // lists, the game folder from dir.dat, the background, an empty story on part 1 and the title
 // colours. Closing it stores the game folder again; the close is never refused.
-class frmMain : public QWidget {
+class frmMain : public QWidget, public ChooserHost {
     Q_OBJECT
 
 public:
@@ -42,26 +43,14 @@ public:
     // Every story line becomes empty; the part on show and the boxes are left alone.
     void InitializeStory();
     // Shows part CurrentPart in the six story boxes, without committing what they held.
-    void LoadStory();
+    void LoadStory() override;
     // What the open and browse buttons do last: show the chooser.
     void setShowChooser(std::function<void()> show);
 
-    QLineEdit* txtDirectory();
-    QLineEdit* txtStoryTitle();
-    QLineEdit* txtAuthorName();
-    QLineEdit* txtStatement();
-    QLineEdit* txtAnswer(int k); // k = 1..5
-    QComboBox* cmbStoryStyle();
-    QComboBox* cmbGender(int i); // i = 1, 2
-    QComboBox* cmbStatus(int i);
-    QComboBox* cmbPersonality(int i);
-    QComboBox* cmbAge();
-    QComboBox* attributeList(int namePosition); // 1..8 in file-name order
-    QCheckBox* chkFolder(int k);                // k = 1..4
-    ImageButton* lblChange(int i);              // i = 1 previous, 2 next
-
-    Global& global();
-    MessageBoxes& messages();
+    // What the chooser hands back (ChooserHost).
+    void putLoadedStory() override;
+    void takeFolder(const QString& folder) override;
+    void showAndEnable() override;
 
     // The commands, as the controls' clicks run them.
     void cmdSave_Click();
@@ -105,6 +94,8 @@ private:
     MessageBoxes& messages_;
     std::function<void()> showChooser_;
     std::array<QLineEdit*, 5> txtAnswer_{};
+    // The eight attribute lists in file-name order, as story/attributes.h lists them.
+    std::array<QComboBox*, AttributeCount> lists_{};
     std::array<QCheckBox*, ThemeCount> chkFolder_{};
     TitleColourCycle colours_;
     QTimer TimerColour_;
