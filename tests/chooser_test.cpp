@@ -5,9 +5,12 @@
 
 #include "platform/drives.h"
 #include "support/chooser_fixture.h"
+#include "support/controls.h"
 
 using namespace yarnloom;
 using yarnloom::testing::ChooserTest;
+using yarnloom::testing::attributeList;
+using yarnloom::testing::control;
 
 namespace {
 
@@ -120,7 +123,7 @@ TEST_F(ChooserTest, AGameFolderWithoutThemesOrNoneAtAllIsReportedAndTheSetUpStop
         ASSERT_TRUE(QDir(themesPath()).removeRecursively());
         messages.boxes.clear();
         frmMain& w = window ? *window : openMain();
-        w.txtDirectory()->setText(noFolder ? QString() : gamePath());
+        control<QLineEdit>(w, "txtDirectory")->setText(noFolder ? QString() : gamePath());
         w.cmdOpen_Click();
         ASSERT_TRUE(chooser);
         ASSERT_EQ(messages.boxes.size(), 1u);
@@ -228,7 +231,7 @@ TEST_F(ChooserTest, CancelAndTheCloseBoxReturnToTheMainWindowOnPartOne) {
         w.lblChange_Click(2);
         w.lblChange_Click(2);
         ASSERT_EQ(global.CurrentPart, 3);
-        ASSERT_EQ(w.txtStatement()->text(), "Part three statement");
+        ASSERT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "Part three statement");
         openInOpenMode();
         if (closeBox) {
             chooser->close();
@@ -238,7 +241,7 @@ TEST_F(ChooserTest, CancelAndTheCloseBoxReturnToTheMainWindowOnPartOne) {
         EXPECT_TRUE(w.isEnabled());
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(global.CurrentPart, 1);
-        EXPECT_EQ(w.txtStatement()->text(), "Part one statement");
+        EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "Part one statement");
         EXPECT_EQ(w.findChild<QLabel*>("lblStorySection")->text(), "Story Part 1");
         processDeletes();
         EXPECT_FALSE(chooser);

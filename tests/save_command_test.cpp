@@ -9,10 +9,13 @@
 #if defined(__unix__)
 #include <csignal>
 #include <sys/resource.h>
+#include "support/controls.h"
 #endif
 
 using namespace yarnloom;
 using yarnloom::testing::MainWindowTest;
+using yarnloom::testing::attributeList;
+using yarnloom::testing::control;
 
 namespace {
 
@@ -37,14 +40,14 @@ struct SaveCommandTest : MainWindowTest {
         global.StoryLines = story.StoryLines;
         global.StoryLines(1, 1).clear(); // still only in its box
         w.LoadStory();
-        w.txtStatement()->setText(QString::fromStdString(story.StoryLines(1, 1)));
-        w.txtStoryTitle()->setText("Rainy Day Chat");
-        w.txtAuthorName()->setText("Course Crew");
-        w.txtDirectory()->setText(QString::fromStdString(folder));
+        control<QLineEdit>(w, "txtStatement")->setText(QString::fromStdString(story.StoryLines(1, 1)));
+        control<QLineEdit>(w, "txtStoryTitle")->setText("Rainy Day Chat");
+        control<QLineEdit>(w, "txtAuthorName")->setText("Course Crew");
+        control<QLineEdit>(w, "txtDirectory")->setText(QString::fromStdString(folder));
         // Golf, Male, Single, Outgoing, Character 1 Older, Female, Married, Nice.
         const int positions[8] = {3, 0, 1, 0, 0, 1, 0, 6};
         for (int n = 1; n <= 8; ++n) {
-            w.attributeList(n)->setCurrentIndex(positions[n - 1]);
+            attributeList(w, n)->setCurrentIndex(positions[n - 1]);
         }
         return w;
     }
@@ -74,7 +77,7 @@ const std::string RainyName = "GMSOOFMNRainy Day Chat.txt";
 
 TEST_F(SaveCommandTest, WritesTheStoryIntoTheTickedFoldersWithTheExactBytes) {
     frmMain& w = openWithRainyDay();
-    w.chkFolder(3)->setChecked(true);
+    control<QCheckBox>(w, "chkFolder", 3)->setChecked(true);
     QTest::mouseClick(w.findChild<QWidget*>("cmdSave"), Qt::LeftButton, {}, QPoint(5, 5));
 
     expectBoxes({"Proceed?", "Success"});
@@ -98,14 +101,14 @@ TEST_F(SaveCommandTest, WritesTheStoryIntoTheTickedFoldersWithTheExactBytes) {
     EXPECT_EQ(global.AuthorName, "Course Crew");
     // The editor is left as it was.
     EXPECT_EQ(global.CurrentPart, 1);
-    EXPECT_EQ(w.txtStatement()->text(), "Looks like rain again.");
+    EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "Looks like rain again.");
 }
 
 TEST_F(SaveCommandTest, AllFourFoldersGetTheSameFileAndAnExistingOneIsReplaced) {
     frmMain& w = openWithRainyDay();
     writeBytes(storyPath("Firaxis", RainyName), "an older story\r\n");
     for (int k = 1; k <= 4; ++k) {
-        w.chkFolder(k)->setChecked(true);
+        control<QCheckBox>(w, "chkFolder", k)->setChecked(true);
     }
     w.cmdSave_Click();
     expectBoxes({"Proceed?", "Success"});
@@ -119,7 +122,7 @@ TEST_F(SaveCommandTest, AnIncompleteStoryStopsBeforeAnythingIsStored) {
     writeBytes(dirDatPath(), "old\r\n");
     w.lblChange_Click(2);
     w.lblChange_Click(2);
-    w.txtAnswer(2)->setText(""); // part 3's first wrong response
+    control<QLineEdit>(w, "txtAnswer", 2)->setText(""); // part 3's first wrong response
     w.cmdSave_Click();
     expectBoxes({"Error"});
     EXPECT_EQ(messages.boxes[0].text, IncompleteText);
@@ -142,7 +145,7 @@ TEST_F(SaveCommandTest, AnsweringNoWritesNoStoryButHasStoredTheFolder) {
 
 TEST_F(SaveCommandTest, WithNoBoxTickedItSaysSoInsteadOfAskingAndWritesNothing) {
     frmMain& w = openWithRainyDay();
-    w.chkFolder(1)->setChecked(false);
+    control<QCheckBox>(w, "chkFolder", 1)->setChecked(false);
     w.cmdSave_Click();
     expectBoxes({"Error"});
     EXPECT_EQ(messages.boxes[0].text, NoFolderText);
@@ -160,7 +163,7 @@ TEST_F(SaveCommandTest, AMissingSecondFolderStopsAfterTheFirstFileIsComplete) {
     frmMain& w = openWithRainyDay();
     QDir(QString::fromStdString(folder + "/Themes/Firaxis")).removeRecursively();
     for (const int k : {2, 3}) {
-        w.chkFolder(k)->setChecked(true);
+        control<QCheckBox>(w, "chkFolder", k)->setChecked(true);
     }
     w.cmdSave_Click();
     expectBoxes({"Proceed?", "Error"});
@@ -176,7 +179,7 @@ TEST_F(SaveCommandTest, ATitleThatWindowsRefusesFailsAtTheOpenOnEveryPlatform) {
         SCOPED_TRACE(title);
         messages.boxes.clear();
         frmMain& w = openWithRainyDay();
-        w.txtStoryTitle()->setText(title);
+        control<QLineEdit>(w, "txtStoryTitle")->setText(title);
         w.cmdSave_Click();
         expectBoxes({"Proceed?", "Error"});
         EXPECT_NE(messages.boxes[0].text.find(std::string("GMSOOFMN") + title + ".txt"),
@@ -202,10 +205,10 @@ TEST_F(SaveCommandTest, TitleAndAuthorAreTakenUntrimmed) {
         SCOPED_TRACE(c.name);
         frmMain& w = openWithRainyDay();
         for (int n = 1; n <= 8; ++n) {
-            w.attributeList(n)->setCurrentIndex(w.attributeList(n)->count() - 1);
+            attributeList(w, n)->setCurrentIndex(attributeList(w, n)->count() - 1);
         }
-        w.txtStoryTitle()->setText(c.title);
-        w.txtAuthorName()->setText(c.author);
+        control<QLineEdit>(w, "txtStoryTitle")->setText(c.title);
+        control<QLineEdit>(w, "txtAuthorName")->setText(c.author);
         w.cmdSave_Click();
         EXPECT_EQ(readBytes(storyPath("Standard", c.name)).rfind(c.head, 0), 0u);
     }
@@ -216,7 +219,7 @@ TEST_F(SaveCommandTest, AnEmptyFolderBoxSavesBelowTheCurrentFolder) {
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(game.path()));
     frmMain& w = openWithRainyDay();
-    w.txtDirectory()->setText("");
+    control<QLineEdit>(w, "txtDirectory")->setText("");
     w.cmdSave_Click();
     QDir::setCurrent(before);
     expectBoxes({"Proceed?", "Success"});

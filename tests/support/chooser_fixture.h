@@ -10,6 +10,7 @@
 #include "support/main_window_fixture.h"
 #include "support/qt_input.h"
 #include "ui/chooser/frm_file.h"
+#include "support/controls.h"
 
 namespace yarnloom::testing {
 
@@ -42,7 +43,7 @@ struct ChooserTest : MainWindowTest {
     // The open button with the folder box holding the game folder.
     frmFile& openInOpenMode() {
         frmMain& w = window ? *window : openMain();
-        w.txtDirectory()->setText(gamePath());
+        control<QLineEdit>(w, "txtDirectory")->setText(gamePath());
         w.cmdOpen_Click();
         EXPECT_TRUE(chooser);
         return *chooser;
