@@ -8,8 +8,8 @@
 #include "support/controls.h"
 
 using namespace yarnloom;
-using yarnloom::testing::ChooserTest;
 using yarnloom::testing::attributeList;
+using yarnloom::testing::ChooserTest;
 using yarnloom::testing::control;
 
 namespace {

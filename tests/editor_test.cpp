@@ -1,13 +1,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "support/main_window_fixture.h"
 #include "support/controls.h"
+#include "support/main_window_fixture.h"
 
 using namespace yarnloom;
-using yarnloom::testing::MainWindowTest;
 using yarnloom::testing::attributeList;
 using yarnloom::testing::control;
+using yarnloom::testing::MainWindowTest;
 
 namespace {
 
@@ -46,7 +46,8 @@ TEST_F(MainWindowTest, TheArrowsWrapAround) {
     };
     for (const Step s : {Step{1, 1, 4}, Step{1, 4, 3}, Step{2, 3, 4}, Step{2, 4, 1}}) {
         ASSERT_EQ(global.CurrentPart, s.from);
-        QTest::mouseClick(control<ImageButton>(w, "lblChange", s.arrow), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(control<ImageButton>(w, "lblChange", s.arrow), Qt::LeftButton, {},
+                          QPoint(5, 5));
         EXPECT_EQ(global.CurrentPart, s.to);
         EXPECT_EQ(caption(w), QString("Story Part %1").arg(s.to));
     }
@@ -57,7 +58,8 @@ TEST_F(MainWindowTest, FourStepsEitherWayReturnToThePartWithEveryTextKept) {
     for (int part = 1; part <= 4; ++part) {
         control<QLineEdit>(w, "txtStatement")->setText(QString("statement %1").arg(part));
         for (int k = 1; k <= 5; ++k) {
-            control<QLineEdit>(w, "txtAnswer", k)->setText(QString(" answer %1.%2 ").arg(part).arg(k));
+            control<QLineEdit>(w, "txtAnswer", k)
+                ->setText(QString(" answer %1.%2 ").arg(part).arg(k));
         }
         w.lblChange_Click(2);
     }
@@ -91,7 +93,8 @@ TEST_F(MainWindowTest, TheStoryBoxesCommitOnEveryFocusLoss) {
         w.setEnabled(true);
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        QLineEdit* box = round % 2 == 0 ? control<QLineEdit>(w, "txtStatement") : control<QLineEdit>(w, "txtAnswer", round + 1);
+        QLineEdit* box = round % 2 == 0 ? control<QLineEdit>(w, "txtStatement")
+                                        : control<QLineEdit>(w, "txtAnswer", round + 1);
         const std::string text = "typed " + std::to_string(round);
         type(box, QString::fromStdString(text));
         EXPECT_EQ(QApplication::focusWidget(), box);
@@ -105,7 +108,9 @@ TEST_F(MainWindowTest, TheStoryBoxesCommitOnEveryFocusLoss) {
 TEST_F(MainWindowTest, OnlyTheStoryBoxesCommitAndShowingAPartCommitsNothing) {
     frmMain& w = open();
     control<QLineEdit>(w, "txtStatement")->setText("not yet committed");
-    for (QLineEdit* box : {control<QLineEdit>(w, "txtStoryTitle"), control<QLineEdit>(w, "txtAuthorName"), control<QLineEdit>(w, "txtDirectory")}) {
+    for (QLineEdit* box :
+         {control<QLineEdit>(w, "txtStoryTitle"), control<QLineEdit>(w, "txtAuthorName"),
+          control<QLineEdit>(w, "txtDirectory")}) {
         box->setFocus(Qt::TabFocusReason);
         QTest::keyClick(box, Qt::Key_Tab);
     }

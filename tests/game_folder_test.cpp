@@ -1,13 +1,13 @@
 #include <QDir>
 #include <QLineEdit>
 
-#include "support/main_window_fixture.h"
 #include "support/controls.h"
+#include "support/main_window_fixture.h"
 
 using namespace yarnloom;
-using yarnloom::testing::MainWindowTest;
 using yarnloom::testing::attributeList;
 using yarnloom::testing::control;
+using yarnloom::testing::MainWindowTest;
 
 namespace {
 
@@ -72,7 +72,8 @@ TEST_F(MainWindowTest, TheOpenButtonStoresTheFolderThenDisablesTheWindowAndShows
         enabledWhenShown = w.isEnabled();
         EXPECT_EQ(readBytes(dirDatPath()), "C:\\SimGolf/\r\n");
     });
-    control<QLineEdit>(w, "txtDirectory")->setText("C:\\SimGolf"); // typed, and the box still has the focus
+    control<QLineEdit>(w, "txtDirectory")
+        ->setText("C:\\SimGolf"); // typed, and the box still has the focus
     QTest::mouseClick(w.findChild<QWidget*>("cmdOpen"), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(enabledWhenShown);

@@ -6,14 +6,14 @@
 
 #include "platform/image_button.h"
 #include "story/attributes.h"
+#include "support/controls.h"
 #include "support/main_window_fixture.h"
 #include "ui/main/main.h"
-#include "support/controls.h"
 
 using namespace yarnloom;
-using yarnloom::testing::MainWindowTest;
 using yarnloom::testing::attributeList;
 using yarnloom::testing::control;
+using yarnloom::testing::MainWindowTest;
 
 namespace {
 
@@ -196,7 +196,8 @@ TEST_F(MainWindowTest, EveryControlStandsWhereTheDesignPutsItWithItsTextsFontsAn
         }
     }
     for (int k = 1; k <= 5; ++k) {
-        EXPECT_EQ(control<QLineEdit>(w, "txtAnswer", k)->palette().color(QPalette::Text), QColor(Qt::white));
+        EXPECT_EQ(control<QLineEdit>(w, "txtAnswer", k)->palette().color(QPalette::Text),
+                  QColor(Qt::white));
     }
     // cmdInfo is drawn over the footer where the two overlap.
     EXPECT_GT(w.children().indexOf(w.findChild<QWidget*>("cmdInfo")),

@@ -8,8 +8,8 @@
 #include "support/controls.h"
 
 using namespace yarnloom;
-using yarnloom::testing::ChooserTest;
 using yarnloom::testing::attributeList;
+using yarnloom::testing::ChooserTest;
 using yarnloom::testing::control;
 
 namespace {
@@ -20,7 +20,8 @@ QStringList editorState(frmMain& w) {
     for (int k = 1; k <= 5; ++k) {
         state << control<QLineEdit>(w, "txtAnswer", k)->text();
     }
-    state << control<QLineEdit>(w, "txtStoryTitle")->text() << control<QLineEdit>(w, "txtAuthorName")->text();
+    state << control<QLineEdit>(w, "txtStoryTitle")->text()
+          << control<QLineEdit>(w, "txtAuthorName")->text();
     for (int n = 1; n <= AttributeCount; ++n) {
         state << QString::number(attributeList(w, n)->currentIndex());
     }

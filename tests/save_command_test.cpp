@@ -7,15 +7,15 @@
 #include "support/worked_example.h"
 
 #if defined(__unix__)
+#include "support/controls.h"
 #include <csignal>
 #include <sys/resource.h>
-#include "support/controls.h"
 #endif
 
 using namespace yarnloom;
-using yarnloom::testing::MainWindowTest;
 using yarnloom::testing::attributeList;
 using yarnloom::testing::control;
+using yarnloom::testing::MainWindowTest;
 
 namespace {
 
@@ -40,7 +40,8 @@ struct SaveCommandTest : MainWindowTest {
         global.StoryLines = story.StoryLines;
         global.StoryLines(1, 1).clear(); // still only in its box
         w.LoadStory();
-        control<QLineEdit>(w, "txtStatement")->setText(QString::fromStdString(story.StoryLines(1, 1)));
+        control<QLineEdit>(w, "txtStatement")
+            ->setText(QString::fromStdString(story.StoryLines(1, 1)));
         control<QLineEdit>(w, "txtStoryTitle")->setText("Rainy Day Chat");
         control<QLineEdit>(w, "txtAuthorName")->setText("Course Crew");
         control<QLineEdit>(w, "txtDirectory")->setText(QString::fromStdString(folder));

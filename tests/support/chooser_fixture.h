@@ -7,10 +7,10 @@
 #include "platform/file_list.h"
 #include "platform/folder_list.h"
 #include "platform/image_button.h"
+#include "support/controls.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_input.h"
 #include "ui/chooser/frm_file.h"
-#include "support/controls.h"
 
 namespace yarnloom::testing {
 

@@ -12,8 +12,7 @@ namespace yarnloom::testing {
 // A window's control by its name in the window's documents: "txtStatement", or an element of a
 // control array, "txtAnswer(3)", which the form holds as txtAnswer_3. Fails the test when the
 // window has no such control of type T.
-template <typename T>
-T* control(const QWidget& window, QString name) {
+template <typename T> T* control(const QWidget& window, QString name) {
     name.replace(QChar('('), QChar('_')).remove(QChar(')'));
     T* found = window.findChild<T*>(name);
     EXPECT_NE(found, nullptr) << "no control " << name.toStdString();
@@ -21,8 +20,7 @@ T* control(const QWidget& window, QString name) {
 }
 
 // Element index of a control array, counted from 1: control<QLineEdit>(w, "txtAnswer", 3).
-template <typename T>
-T* control(const QWidget& window, const QString& array, int index) {
+template <typename T> T* control(const QWidget& window, const QString& array, int index) {
     return control<T>(window, array + QStringLiteral("(%1)").arg(index));
 }
 
