@@ -201,13 +201,13 @@ TEST_P(CheckName, FirstPositionWithoutCodeIsReported) {
 INSTANTIATE_TEST_SUITE_P(
     Names, CheckName,
     ::testing::Values(NameCase{"LMSAYFMNAnother Title.txt", 0, "", ""},
-                    NameCase{"gMSAYFMNTee Time.txt", 1, "g",
-                             "name position 1: 'g' is no Story Style code"},
-                    NameCase{"LMSA\u00e9FMNTee Time.txt", 5, "\u00e9",
-                             "name position 5: '\u00e9' is no Character Ages code"},
-                    NameCase{"LMSAYFMXTee Time.txt", 8, "X",
-                             "name position 8: 'X' is no Character 2 Personality code"},
-                    NameCase{"LMSAYFM", 8, "", "name position 8: the name is too short"}));
+                      NameCase{"gMSAYFMNTee Time.txt", 1, "g",
+                               "name position 1: 'g' is no Story Style code"},
+                      NameCase{"LMSA\u00e9FMNTee Time.txt", 5, "\u00e9",
+                               "name position 5: '\u00e9' is no Character Ages code"},
+                      NameCase{"LMSAYFMXTee Time.txt", 8, "X",
+                               "name position 8: 'X' is no Character 2 Personality code"},
+                      NameCase{"LMSAYFM", 8, "", "name position 8: the name is too short"}));
 
 TEST(FindStoryFiles, SearchesFoldersInByteOrderForTxtInAnyCase) {
     TempFolder dir;
@@ -267,12 +267,12 @@ TEST_P(RunChecker, ExitStatusAndWhatIsReported) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, RunChecker,
     ::testing::Values(StatusCase{"good", {"good/LMSAYFMNTee Time.txt"}, 0, 1, false},
-                    StatusCase{"good folder", {"good"}, 0, 1, false},
-                    StatusCase{"bad", {"good", "bad"}, 1, 2, false},
-                    StatusCase{"missing", {"missing.txt"}, 2, 0, true},
-                    StatusCase{"missing first", {"missing", "good", "bad"}, 2, 2, true},
-                    StatusCase{"unreadable", {"broken"}, 2, 0, true},
-                    StatusCase{"whole tree", {"@"}, 2, 2, true}),
+                      StatusCase{"good folder", {"good"}, 0, 1, false},
+                      StatusCase{"bad", {"good", "bad"}, 1, 2, false},
+                      StatusCase{"missing", {"missing.txt"}, 2, 0, true},
+                      StatusCase{"missing first", {"missing", "good", "bad"}, 2, 2, true},
+                      StatusCase{"unreadable", {"broken"}, 2, 0, true},
+                      StatusCase{"whole tree", {"@"}, 2, 2, true}),
     [](const ::testing::TestParamInfo<StatusCase>& info) {
         std::string name = info.param.what;
         std::replace(name.begin(), name.end(), ' ', '_');

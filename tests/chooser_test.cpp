@@ -11,6 +11,7 @@ using namespace yarnloom;
 using yarnloom::testing::attributeList;
 using yarnloom::testing::ChooserTest;
 using yarnloom::testing::control;
+using yarnloom::testing::errorBox;
 
 namespace {
 
@@ -127,10 +128,7 @@ TEST_F(ChooserTest, AGameFolderWithoutThemesOrNoneAtAllIsReportedAndTheSetUpStop
         w.cmdOpen_Click();
         ASSERT_TRUE(chooser);
         ASSERT_EQ(messages.boxes.size(), 1u);
-        EXPECT_EQ(messages.boxes[0].text, "Cannot find chosen directory, please re-check");
-        EXPECT_EQ(messages.boxes[0].caption, "Error");
-        EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::Ok);
-        EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(messages.boxes[0], errorBox("Cannot find chosen directory, please re-check"));
         // The lists stay where the drive step left them; here the drive did not change.
         EXPECT_EQ(chooser->Directory()->path(), startFolder);
         EXPECT_EQ(chooser->Filename()->path(), "");
@@ -207,9 +205,7 @@ TEST_F(ChooserTest, AFolderThatCannotBeReadIsReportedAndTheFileListKeepsItsListi
     ASSERT_TRUE(QDir(themesPath() + "/Firaxis").removeRecursively());
     dialog.Directory_Change();
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text, "Directory Unavailable");
-    EXPECT_EQ(messages.boxes[0].caption, "Error");
-    EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(messages.boxes[0], errorBox("Directory Unavailable"));
     EXPECT_EQ(fileNames(), QStringList({"GMSOOFMNLost Ball.txt"}));
 
     // Its line in the folder list cannot be opened either; the lists stay.

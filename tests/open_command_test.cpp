@@ -11,6 +11,7 @@ using namespace yarnloom;
 using yarnloom::testing::attributeList;
 using yarnloom::testing::ChooserTest;
 using yarnloom::testing::control;
+using yarnloom::testing::errorBox;
 
 namespace {
 
@@ -150,10 +151,7 @@ TEST_F(OpenStoryTest, AFailedOpenKeepsTheEditorsStoryAndTheDialogOpen) {
         clickTick();
 
         ASSERT_EQ(messages.boxes.size(), 1u);
-        EXPECT_EQ(messages.boxes[0].text, "Error loading story. Possible invalid story file");
-        EXPECT_EQ(messages.boxes[0].caption, "Error");
-        EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::Ok);
-        EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(messages.boxes[0], errorBox("Error loading story. Possible invalid story file"));
         EXPECT_TRUE(chooser);
         EXPECT_FALSE(w.isEnabled());
         EXPECT_EQ(chooser->Directory()->path(), themesPath() + "/Standard");
@@ -234,9 +232,7 @@ TEST_F(ChooserTest, ADirDatThatCannotBeWrittenInFolderModeKeepsTheDialogOpen) {
     clickTick();
 
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text, "Error loading story. Possible invalid story file");
-    EXPECT_EQ(messages.boxes[0].caption, "Error");
-    EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(messages.boxes[0], errorBox("Error loading story. Possible invalid story file"));
     EXPECT_EQ(control<QLineEdit>(w, "txtDirectory")->text(), gamePath());
     EXPECT_EQ(global.SimGolfDir, gamePath().toStdString() + "/");
     EXPECT_EQ(readBytes(homeFolder + "/dir.dat"), "before\r\n");
