@@ -12,6 +12,7 @@
 
 using namespace yarnloom;
 using yarnloom::testing::ChooserTest;
+using yarnloom::testing::click;
 using yarnloom::testing::control;
 
 namespace {
@@ -73,9 +74,9 @@ struct ChooserHostTest : ChooserTest {
         });
         control<QLineEdit>(w, "txtDirectory")->setText(gamePath());
         if (mode == ChooserModes::OpenMode) {
-            w.cmdOpen_Click();
+            click(w, "cmdOpen");
         } else {
-            w.cmdFindFolder_Click();
+            click(w, "cmdFindFolder");
         }
         EXPECT_TRUE(chooser);
         return *chooser;

@@ -10,6 +10,7 @@
 using namespace yarnloom;
 using yarnloom::testing::attributeList;
 using yarnloom::testing::ChooserTest;
+using yarnloom::testing::click;
 using yarnloom::testing::control;
 using yarnloom::testing::errorBox;
 
@@ -125,7 +126,7 @@ TEST_F(ChooserTest, AGameFolderWithoutThemesOrNoneAtAllIsReportedAndTheSetUpStop
         messages.boxes.clear();
         frmMain& w = window ? *window : openMain();
         control<QLineEdit>(w, "txtDirectory")->setText(noFolder ? QString() : gamePath());
-        w.cmdOpen_Click();
+        click(w, "cmdOpen");
         ASSERT_TRUE(chooser);
         ASSERT_EQ(messages.boxes.size(), 1u);
         EXPECT_EQ(messages.boxes[0], errorBox("Cannot find chosen directory, please re-check"));
@@ -224,8 +225,8 @@ TEST_F(ChooserTest, CancelAndTheCloseBoxReturnToTheMainWindowOnPartOne) {
         global.StoryLines(1, 1) = "Part one statement";
         global.StoryLines(3, 1) = "Part three statement";
         w.LoadStory();
-        w.lblChange_Click(2);
-        w.lblChange_Click(2);
+        click(w, "lblChange", 2);
+        click(w, "lblChange", 2);
         ASSERT_EQ(global.CurrentPart, 3);
         ASSERT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "Part three statement");
         openInOpenMode();

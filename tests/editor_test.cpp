@@ -6,6 +6,7 @@
 
 using namespace yarnloom;
 using yarnloom::testing::attributeList;
+using yarnloom::testing::click;
 using yarnloom::testing::control;
 using yarnloom::testing::MainWindowTest;
 
@@ -27,7 +28,7 @@ QStringList shownPart(frmMain& w) {
 
 TEST_F(MainWindowTest, TextTypedJustBeforeTheNextArrowIsCommittedToThePartItWasTypedIn) {
     frmMain& w = open();
-    w.lblChange_Click(2);
+    click(w, "lblChange", 2);
     type(control<QLineEdit>(w, "txtAnswer", 3), "Maybe later.");
     QTest::mouseClick(control<ImageButton>(w, "lblChange", 2), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(global.StoryLines(2, 4), "Maybe later.");
@@ -61,11 +62,11 @@ TEST_F(MainWindowTest, FourStepsEitherWayReturnToThePartWithEveryTextKept) {
             control<QLineEdit>(w, "txtAnswer", k)
                 ->setText(QString(" answer %1.%2 ").arg(part).arg(k));
         }
-        w.lblChange_Click(2);
+        click(w, "lblChange", 2);
     }
     for (const int arrow : {1, 2}) {
         for (int i = 0; i < 4; ++i) {
-            w.lblChange_Click(arrow);
+            click(w, "lblChange", arrow);
         }
         EXPECT_EQ(global.CurrentPart, 1);
         EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "statement 1");

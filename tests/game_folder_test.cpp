@@ -6,6 +6,7 @@
 
 using namespace yarnloom;
 using yarnloom::testing::attributeList;
+using yarnloom::testing::click;
 using yarnloom::testing::control;
 using yarnloom::testing::MainWindowTest;
 
@@ -152,7 +153,7 @@ TEST_F(MainWindowTest, ADirDatThatCannotBeWrittenIsReportedAndTheProgramCarriesO
     int shown = 0;
     w.setShowChooser([&] { ++shown; });
     control<QLineEdit>(w, "txtDirectory")->setText("C:\\Two");
-    w.cmdOpen_Click();
+    click(w, "cmdOpen");
     lastBoxIsTheFailure();
     EXPECT_EQ(global.SimGolfDir, "C:\\Two/");
     EXPECT_EQ(shown, 1);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "platform/image_button.h"
 #include "story/attributes.h"
@@ -12,6 +13,7 @@
 
 using namespace yarnloom;
 using yarnloom::testing::attributeList;
+using yarnloom::testing::click;
 using yarnloom::testing::control;
 using yarnloom::testing::MainWindowTest;
 
@@ -234,7 +236,7 @@ TEST_F(MainWindowTest, StartsOnAnEmptyPartOneWithTheFolderFromDirDat) {
         }
         EXPECT_EQ(list->currentIndex(), list->count() - 1);
     }
-    EXPECT_TRUE(w.titleColoursRunning());
+    EXPECT_TRUE(control<QTimer>(w, "TimerColour")->isActive());
 }
 
 TEST_F(MainWindowTest, TabFollowsTheDesignedFocusOrderAndSkipsLabelsAndPictures) {
@@ -342,7 +344,7 @@ TEST_F(MainWindowTest, ButtonsShowTheirPressedPictureFromPressToRelease) {
 
 TEST_F(MainWindowTest, TheCreditsBoxHasFourLinesAndChangesNothing) {
     frmMain& w = open();
-    w.lblChange_Click(2);
+    click(w, "lblChange", 2);
     control<QLineEdit>(w, "txtStatement")->setText("typed");
     QTest::mouseClick(w.findChild<QWidget*>("cmdInfo"), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(messages.boxes.size(), 1u);

@@ -10,6 +10,7 @@
 using namespace yarnloom;
 using yarnloom::testing::attributeList;
 using yarnloom::testing::ChooserTest;
+using yarnloom::testing::click;
 using yarnloom::testing::control;
 using yarnloom::testing::errorBox;
 
@@ -42,7 +43,7 @@ struct OpenStoryTest : ChooserTest {
         }
         global.LoadedChoices = {0, 0, 0, 0, 0, 0, 0, 0};
         w.LoadStory();
-        w.lblChange_Click(2);
+        click(w, "lblChange", 2);
         control<QLineEdit>(w, "txtStoryTitle")->setText("Old Title");
         control<QLineEdit>(w, "txtAuthorName")->setText("Old Author");
         for (int n = 1; n <= AttributeCount; ++n) {
@@ -196,7 +197,7 @@ TEST_F(ChooserTest, FolderModeStoresTheOpenFolderWithItsFinalSeparator) {
         SCOPED_TRACE(root);
         frmMain& w = window ? *window : openMain();
         global.StoryLines(1, 1) = "part one";
-        w.lblChange_Click(2);
+        click(w, "lblChange", 2);
         openInFolderMode();
         QString folder = systemDrives().front().root;
         if (!root) {

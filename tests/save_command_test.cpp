@@ -14,6 +14,7 @@
 
 using namespace yarnloom;
 using yarnloom::testing::attributeList;
+using yarnloom::testing::click;
 using yarnloom::testing::control;
 using yarnloom::testing::MainWindowTest;
 
@@ -111,7 +112,7 @@ TEST_F(SaveCommandTest, AllFourFoldersGetTheSameFileAndAnExistingOneIsReplaced) 
     for (int k = 1; k <= 4; ++k) {
         control<QCheckBox>(w, "chkFolder", k)->setChecked(true);
     }
-    w.cmdSave_Click();
+    click(w, "cmdSave");
     expectBoxes({"Proceed?", "Success"});
     for (const char* theme : {"Standard", "Firaxis", "More Stories", "The Sims"}) {
         EXPECT_EQ(readBytes(storyPath(theme, RainyName)), RainyDayFile) << theme;
@@ -121,10 +122,10 @@ TEST_F(SaveCommandTest, AllFourFoldersGetTheSameFileAndAnExistingOneIsReplaced) 
 TEST_F(SaveCommandTest, AnIncompleteStoryStopsBeforeAnythingIsStored) {
     frmMain& w = openWithRainyDay();
     writeBytes(dirDatPath(), "old\r\n");
-    w.lblChange_Click(2);
-    w.lblChange_Click(2);
+    click(w, "lblChange", 2);
+    click(w, "lblChange", 2);
     control<QLineEdit>(w, "txtAnswer", 2)->setText(""); // part 3's first wrong response
-    w.cmdSave_Click();
+    click(w, "cmdSave");
     expectBoxes({"Error"});
     EXPECT_EQ(messages.boxes[0].text, IncompleteText);
     EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
@@ -137,7 +138,7 @@ TEST_F(SaveCommandTest, AnIncompleteStoryStopsBeforeAnythingIsStored) {
 TEST_F(SaveCommandTest, AnsweringNoWritesNoStoryButHasStoredTheFolder) {
     frmMain& w = openWithRainyDay();
     messages.answers = {MessageAnswer::No};
-    w.cmdSave_Click();
+    click(w, "cmdSave");
     expectBoxes({"Proceed?"});
     EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
     EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
@@ -147,7 +148,7 @@ TEST_F(SaveCommandTest, AnsweringNoWritesNoStoryButHasStoredTheFolder) {
 TEST_F(SaveCommandTest, WithNoBoxTickedItSaysSoInsteadOfAskingAndWritesNothing) {
     frmMain& w = openWithRainyDay();
     control<QCheckBox>(w, "chkFolder", 1)->setChecked(false);
-    w.cmdSave_Click();
+    click(w, "cmdSave");
     expectBoxes({"Error"});
     EXPECT_EQ(messages.boxes[0].text, NoFolderText);
     EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::Ok);
@@ -166,7 +167,7 @@ TEST_F(SaveCommandTest, AMissingSecondFolderStopsAfterTheFirstFileIsComplete) {
     for (const int k : {2, 3}) {
         control<QCheckBox>(w, "chkFolder", k)->setChecked(true);
     }
-    w.cmdSave_Click();
+    click(w, "cmdSave");
     expectBoxes({"Proceed?", "Error"});
     EXPECT_EQ(messages.boxes[1].text, FailureText);
     EXPECT_EQ(messages.boxes[1].buttons, MessageButtons::Ok);
@@ -181,7 +182,7 @@ TEST_F(SaveCommandTest, ATitleThatWindowsRefusesFailsAtTheOpenOnEveryPlatform) {
         messages.boxes.clear();
         frmMain& w = openWithRainyDay();
         control<QLineEdit>(w, "txtStoryTitle")->setText(title);
-        w.cmdSave_Click();
+        click(w, "cmdSave");
         expectBoxes({"Proceed?", "Error"});
         EXPECT_NE(messages.boxes[0].text.find(std::string("GMSOOFMN") + title + ".txt"),
                   std::string::npos);
@@ -210,7 +211,7 @@ TEST_F(SaveCommandTest, TitleAndAuthorAreTakenUntrimmed) {
         }
         control<QLineEdit>(w, "txtStoryTitle")->setText(c.title);
         control<QLineEdit>(w, "txtAuthorName")->setText(c.author);
-        w.cmdSave_Click();
+        click(w, "cmdSave");
         EXPECT_EQ(readBytes(storyPath("Standard", c.name)).rfind(c.head, 0), 0u);
     }
 }
@@ -221,7 +222,7 @@ TEST_F(SaveCommandTest, AnEmptyFolderBoxSavesBelowTheCurrentFolder) {
     ASSERT_TRUE(QDir::setCurrent(game.path()));
     frmMain& w = openWithRainyDay();
     control<QLineEdit>(w, "txtDirectory")->setText("");
-    w.cmdSave_Click();
+    click(w, "cmdSave");
     QDir::setCurrent(before);
     expectBoxes({"Proceed?", "Success"});
     EXPECT_EQ(messages.boxes[0].text, "Your story will be saved as " + RainyName +
@@ -234,7 +235,7 @@ TEST_F(SaveCommandTest, AnEmptyFolderBoxSavesBelowTheCurrentFolder) {
 TEST_F(SaveCommandTest, ADirDatThatCannotBeWrittenFailsBeforeAnyStory) {
     QDir(home.path()).mkdir("dir.dat");
     frmMain& w = openWithRainyDay();
-    w.cmdSave_Click();
+    click(w, "cmdSave");
     expectBoxes({"Error"});
     EXPECT_EQ(messages.boxes[0].text, FailureText);
     EXPECT_EQ(global.SimGolfDir, folder + "/");
@@ -256,7 +257,7 @@ TEST_F(SaveCommandTest, AFailingWriteLeavesTheOldFileIntact) {
     rlimit tight = saved;
     tight.rlim_cur = 64;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    w.cmdSave_Click();
+    click(w, "cmdSave");
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 

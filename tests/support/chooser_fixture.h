@@ -44,14 +44,14 @@ struct ChooserTest : MainWindowTest {
     frmFile& openInOpenMode() {
         frmMain& w = window ? *window : openMain();
         control<QLineEdit>(w, "txtDirectory")->setText(gamePath());
-        w.cmdOpen_Click();
+        click(w, "cmdOpen");
         EXPECT_TRUE(chooser);
         return *chooser;
     }
 
     frmFile& openInFolderMode() {
         frmMain& w = window ? *window : openMain();
-        w.cmdFindFolder_Click();
+        click(w, "cmdFindFolder");
         EXPECT_TRUE(chooser);
         return *chooser;
     }

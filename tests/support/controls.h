@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "platform/click_label.h"
 #include "story/attributes.h"
 
 namespace yarnloom::testing {
@@ -28,6 +29,18 @@ template <typename T> T* control(const QWidget& window, const QString& array, in
 inline QComboBox* attributeList(const QWidget& window, int namePosition) {
     const std::string_view name = Attributes.at(static_cast<std::size_t>(namePosition - 1)).list;
     return control<QComboBox>(window, QString::fromUtf8(name.data(), qsizetype(name.size())));
+}
+
+// What a click on a clickable control (an image button, the title) runs: its clicked() signal,
+// as the control sends it once the mouse is released over it.
+inline void click(const QWidget& window, const QString& name) {
+    if (ClickLabel* label = control<ClickLabel>(window, name)) {
+        emit label->clicked();
+    }
+}
+
+inline void click(const QWidget& window, const QString& array, int index) {
+    click(window, array + QStringLiteral("(%1)").arg(index));
 }
 
 } // namespace yarnloom::testing

@@ -51,6 +51,9 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
 
     setFixedSize(size());
     setWindowIcon(yarnloomWindowIcon());
+    // A child under its own name, so the tests find it as they find the controls.
+    TimerColour_.setParent(this);
+    TimerColour_.setObjectName(QStringLiteral("TimerColour"));
     TimerColour_.setInterval(80);
     connectControls();
 
@@ -350,9 +353,6 @@ void frmMain::toggleTitleColours() {
     }
 }
 
-bool frmMain::titleColoursRunning() const {
-    return TimerColour_.isActive();
-}
 const TitleColourCycle& frmMain::titleColours() const {
     return colours_;
 }

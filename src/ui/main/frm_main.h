@@ -52,6 +52,16 @@ public:
     void takeFolder(const QString& folder) override;
     void showAndEnable() override;
 
+    // Where the title colours are in their cycle; the timer TimerColour steps it.
+    const TitleColourCycle& titleColours() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // The commands, as the controls' clicks run them.
     void cmdSave_Click();
     void cmdOpen_Click();
@@ -62,16 +72,7 @@ public:
     void TimerColour_Timer();
     // A click on the title or the footer: pauses or resumes the colour cycle.
     void toggleTitleColours();
-    bool titleColoursRunning() const;
-    const TitleColourCycle& titleColours() const;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void loadPictures();
     void FillCodeTables();
     void FillChoiceLists();
