@@ -170,16 +170,20 @@ void frmMain::reportMissingPictures() {
 
 // --- Lists and folders ---
 
-// The five code tables are constant data of the story core (story/attributes.h), there from
-// the start and read through Attributes; what is left to fill is the theme folders, which depend
-// on the path style.
+// The five code tables are constant data of the story core (story/attributes.h); the window
+// takes them by name position, then fills the theme folders, which depend on the path style.
 void frmMain::FillCodeTables() {
+    for (std::size_t n = 0; n < codeTables_.size(); ++n) {
+        codeTables_[n] = Attributes[n].table;
+    }
     global_.ThemeFolders = ThemeFolderNames(global_.Separator);
 }
 
+// Character 1's gender, status and personality, then character 2's, then the style and the ages:
+// name positions 2, 3, 4, 6, 7, 8, 1, 5.
 void frmMain::FillChoiceLists() {
-    for (std::size_t n = 0; n < lists_.size(); ++n) {
-        appendItems(lists_[n], Attributes[n].table);
+    for (const std::size_t n : {1, 2, 3, 5, 6, 7, 0, 4}) {
+        appendItems(lists_[n], codeTables_[n]);
     }
 }
 

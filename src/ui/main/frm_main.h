@@ -97,6 +97,8 @@ private:
     std::array<QLineEdit*, 5> txtAnswer_{};
     // The eight attribute lists in file-name order, as story/attributes.h lists them.
     std::array<QComboBox*, AttributeCount> lists_{};
+    // Each list's code table, by name position; FillCodeTables takes them from the story core.
+    std::array<CodeTable, AttributeCount> codeTables_{};
     std::array<QCheckBox*, ThemeCount> chkFolder_{};
     TitleColourCycle colours_;
     QTimer TimerColour_;
