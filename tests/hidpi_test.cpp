@@ -36,13 +36,13 @@ TEST_F(HighDensityScreen, TheMainWindowShowsEveryPictureSharpAtItsDesignSize) {
         {"picKesmor", "KesmorLogo.jpg", {127, 52}},
     };
     for (const Sized& c : cases) {
-        expectSharp(w.findChild<QLabel*>(c.name), art, c);
+        expectSharp(control<QLabel>(w, c.name), art, c);
     }
     EXPECT_EQ(w.size(), QSize(549, 550));
     EXPECT_TRUE(messages.boxes.empty());
 
     // Pressed and released, each picture read again, still sharp and at the same size.
-    auto* save = w.findChild<ImageButton*>("cmdSave");
+    auto* save = control<ImageButton>(w, "cmdSave");
     QTest::mousePress(save, Qt::LeftButton, {}, QPoint(3, 3));
     expectSharp(save, art, {"cmdSave pressed", "SavePress.gif", {29, 29}});
     QTest::mouseRelease(save, Qt::LeftButton, {}, QPoint(300, 300));
@@ -62,16 +62,16 @@ TEST_F(HighDensityScreen, WithoutTheSharpPicturesThePlainOnesKeepTheLayout) {
     frmMain& w = openMain();
     QApplication::processEvents();
     EXPECT_TRUE(messages.boxes.empty());
-    EXPECT_EQ(w.findChild<QLabel*>("cmdOpen")->size(), QSize(64, 64));
-    EXPECT_EQ(w.findChild<QLabel*>("cmdOpen")->pixmap().devicePixelRatio(), 1.0);
-    EXPECT_EQ(w.findChild<QLabel*>("picKesmor")->size(), QSize(127, 52));
+    EXPECT_EQ(control<QLabel>(w, "cmdOpen")->size(), QSize(64, 64));
+    EXPECT_EQ(control<QLabel>(w, "cmdOpen")->pixmap().devicePixelRatio(), 1.0);
+    EXPECT_EQ(control<QLabel>(w, "picKesmor")->size(), QSize(127, 52));
 }
 
 TEST_F(HighDensityScreen, TheChooserShowsItsButtonsSharpAtTheirDesignSize) {
     frmFile& dialog = openInOpenMode();
     const QString art = home.path() + "/Art/";
-    expectSharp(dialog.cmdOpen(), art, {"cmdOpen", "Tick.gif", {53, 51}});
-    expectSharp(dialog.cmdCancel(), art, {"cmdCancel", "Cancel.gif", {43, 43}});
+    expectSharp(control<QLabel>(dialog, "cmdOpen"), art, {"cmdOpen", "Tick.gif", {53, 51}});
+    expectSharp(control<QLabel>(dialog, "cmdCancel"), art, {"cmdCancel", "Cancel.gif", {43, 43}});
     EXPECT_EQ(dialog.backgroundPicture().devicePixelRatio(), 2.0);
     EXPECT_TRUE(messages.boxes.empty());
 }
