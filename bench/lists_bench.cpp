@@ -4,10 +4,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <filesystem>
 #include <map>
@@ -17,8 +18,8 @@
 #include "platform/folder_list.h"
 #include "table_reporter.h"
 #include "ui/chooser/frm_file.h"
-#include "ui/main/frm_main.h"
 #include "ui/global.h"
+#include "ui/main/frm_main.h"
 
 namespace {
 
@@ -90,8 +91,7 @@ QStringList entryListFiles(const QString& folder) {
 }
 
 QStringList entryListFolders(const QString& folder) {
-    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                  QDir::Name | QDir::IgnoreCase);
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }
 
 // The folder handler's step: set the path, refresh, and the list painted as the user sees it.
@@ -200,7 +200,8 @@ void BM_TitleTick(benchmark::State& state) {
     SilentMessageBoxes messages;
     yarnloom::frmMain window(global, messages);
     window.show();
-    window.toggleTitleColours(); // only the ticks made here
+    auto* timer = window.findChild<QTimer*>(QStringLiteral("TimerColour"));
+    timer->stop(); // only the ticks made here
     betweenActions();
     auto* title = window.findChild<QLabel*>(QStringLiteral("lblMainTitle"));
     auto* footer = window.findChild<QLabel*>(QStringLiteral("lblKesmor"));
@@ -208,11 +209,13 @@ void BM_TitleTick(benchmark::State& state) {
     yarnloom::bench::measurePair(
         state,
         [&] {
-            window.TimerColour_Timer();
-            if (window.titleColours().CurrentColour() ==
-                window.titleColours().TitleColours(window.titleColours().TargetColour())) {
-                window.TimerColour_Timer(); // the tick that only turns to the next colour
+            // As the timer sends its ticks; a tick that only turns to the next colour is
+            // followed by one that moves.
+            const yarnloom::TitleColourCycle& cycle = window.titleColours();
+            if (cycle.CurrentColour() == cycle.TitleColours(cycle.TargetColour())) {
+                QMetaObject::invokeMethod(timer, "timeout");
             }
+            QMetaObject::invokeMethod(timer, "timeout");
             QCoreApplication::processEvents();
         },
         [&] {

@@ -1,35 +1,26 @@
 #include "frm_file.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 #include "platform/drive_list.h"
 #include "platform/file_list.h"
 #include "platform/folder_list.h"
 #include "platform/image_button.h"
+#include "platform/window_placement.h"
 #include "story/errors.h"
 #include "ui/design_fonts.h"
-#include "ui/main/frm_main.h"
+#include "ui/qt_text.h"
 #include "ui/window_icon.h"
 #include "ui_frm_file.h"
 
 namespace yarnloom {
 
-namespace {
-
-QString toQString(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
-
-frmFile::frmFile(Global& global, MessageBoxes& messages, frmMain& window, QWidget* parent)
+frmFile::frmFile(Global& global, MessageBoxes& messages, ChooserHost& host, QWidget* parent)
     // A fixed single border with a close box only.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      ui_(std::make_unique<Ui::frmFile>()), global_(global), messages_(messages), frmMain_(window) {
+      ui_(std::make_unique<Ui::frmFile>()), global_(global), messages_(messages), host_(host) {
     ui_->setupUi(this);
     applyDesignPointSizes(*this);
     // The folder and file lists read each folder once per user action between them.
@@ -49,9 +40,7 @@ frmFile::frmFile(Global& global, MessageBoxes& messages, frmMain& window, QWidge
 
     loadSetUp();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    centreOnScreen(*this);
 }
 
 frmFile::~frmFile() = default;
@@ -112,7 +101,7 @@ void frmFile::loadSetUp() {
 void frmFile::loadPictures() {
     // On a file system that tells case apart the shared background is back.jpg.
     const QString backgroundPath = artPath("back.jpg");
-    background_ = loadPicture(backgroundPath);
+    background_ = loadPicture(backgroundPath, devicePixelRatioF());
     if (background_.isNull()) {
         throw FileError("Picture cannot be read", backgroundPath.toStdString());
     }
@@ -161,13 +150,9 @@ void frmFile::cmdCancel_Click() {
 }
 
 void frmFile::CloseChooser() {
-    // Showing the main window brings it to the front, so the writer carries on there.
-    frmMain_.show();
-    frmMain_.raise();
-    frmMain_.activateWindow();
-    frmMain_.setEnabled(true);
+    host_.showAndEnable();
     global_.CurrentPart = 1;
-    frmMain_.LoadStory();
+    host_.LoadStory();
     // A request to unload while unloading does nothing, so the nested run from closeEvent ends.
     if (!unloading_) {
         close();
