@@ -103,12 +103,15 @@ void frmMain::connectControls() {
     ui_->txtDirectory->installEventFilter(this);
 }
 
-// The captions keep their colours while the chooser has the window disabled, as the title colours
-// do; only the missing input shows that the window waits.
+// The captions and the check boxes' ticks keep the window's text colour while the chooser has the
+// window disabled, as the title colours do; only the missing input shows that the window waits.
 void frmMain::keepTextColoursWhileDisabled() {
     QPalette colours = palette();
-    colours.setColor(QPalette::Disabled, QPalette::WindowText,
-                     colours.color(QPalette::Active, QPalette::WindowText));
+    const QColor text = colours.color(QPalette::Active, QPalette::WindowText);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        colours.setColor(QPalette::Disabled, role, text);
+    }
     setPalette(colours);
 }
 
