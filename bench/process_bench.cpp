@@ -1,6 +1,7 @@
 // Whole programs, each run as a process beside its reference: the editor's start-up to its first
 // painted window against a bare Qt window, and yarnloom-check on 10,000 generated stories against
-// reading the same bytes. Time is wall time from start to exit; memory is the peak resident size.
+// cat reading the same files. Time is wall time from start to exit; memory is the peak resident
+// size.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -125,25 +127,45 @@ fs::path editorHome() {
 
 void BM_StartUpToFirstPaint(benchmark::State& state) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    state.SetLabel("the editor from start to its first painted window (offscreen);"
-                   "a bare Qt window 549x550 with one GIF label");
-    measureProcesses(state, YARNLOOM_EDITOR_START, {}, YARNLOOM_BARE_WINDOW, {}, editorHome());
+    const bool text = state.range(0) != 0;
+    state.SetLabel(std::string("the editor from start to its first painted window (offscreen);") +
+                   (text ? "a bare Qt window with one GIF label and one line of text in the "
+                           "editor's font"
+                         : "a bare Qt window 549x550 with one GIF label"));
+    std::vector<std::string> args;
+    if (text) {
+        args.emplace_back("--text");
+    }
+    measureProcesses(state, YARNLOOM_EDITOR_START, {}, YARNLOOM_BARE_WINDOW, args, editorHome());
 }
-BENCHMARK(BM_StartUpToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_StartUpToFirstPaint)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 #endif
 
+// The reference is cat given every story file, as a user would read the same bytes.
 void BM_CheckStories(benchmark::State& state) {
     const bool json = state.range(0) != 0;
     const fs::path game = generatedStories();
+    const fs::path themes = game / "Themes";
     state.SetLabel(std::string("yarnloom-check") + (json ? " --json" : "") +
-                   " on 10,000 stories;reading the same files");
+                   " on 10,000 stories;cat of the same files");
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(themes)) {
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
     std::vector<std::string> args;
     if (json) {
         args.emplace_back("--json");
     }
-    args.push_back((game / "Themes").string());
-    measureProcesses(state, YARNLOOM_CHECK, args, YARNLOOM_READ_TREE, {(game / "Themes").string()},
-                     game);
+    args.push_back(themes.string());
+    measureProcesses(state, YARNLOOM_CHECK, args, "/bin/cat", files, game);
 }
 BENCHMARK(BM_CheckStories)
     ->Arg(0)
