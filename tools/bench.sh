@@ -17,7 +17,7 @@ if [ "${1:-}" = "--idle" ]; then
     idle() { # label, then the program and its arguments
         local label=$1 pid before after
         shift
-        (cd "$home" && exec "$@") &
+        (cd "$home" && exec "$@" 2>/dev/null) &
         pid=$!
         sleep 3
         if [ "$label" = paused ]; then
