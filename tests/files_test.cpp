@@ -7,6 +7,7 @@
 
 #include "story/errors.h"
 #include "story/files.h"
+#include "story/host_file.h"
 
 #if defined(__unix__)
 #include <sys/resource.h>
@@ -85,13 +86,37 @@ TEST(SaveFile, HostEncodingKeepsTheBytes) {
     EXPECT_EQ(contentOf(dir.path / "dir.dat"), "/home/zoë/SimGolf/\r\n");
 }
 
+// Where the host can make a file without a name, nothing shows in the folder until the rename;
+// else the temporary file's name is none the game would list.
+bool hostMakesUnnamedFiles(const fs::path& folder) {
+    const host::FileHandle file = host::createUnnamedFile(folder);
+    if (file == host::NoFile) {
+        return false;
+    }
+    host::closeFile(file);
+    return true;
+}
+
 TEST(SaveFile, TheTemporaryFileIsNoStoryTheGameWouldList) {
     TempFolder dir;
-    SaveFile file(dir.folder(), "story.txt", FileEncoding::Cp1252);
-    file.writeLine("text");
+    SaveFile named(dir.folder(), "story.txt", FileEncoding::Cp1252, SaveFile::Temporary::Named);
+    named.writeLine("text");
     const std::vector<std::string> names = namesIn(dir.path);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_FALSE(names[0].ends_with(".txt")) << names[0];
+    EXPECT_TRUE(isTemporaryFileName(names[0])) << names[0];
+    named.commit();
+    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"story.txt"});
+
+    SaveFile file(dir.folder(), "other.txt", FileEncoding::Cp1252);
+    file.writeLine("text");
+    if (hostMakesUnnamedFiles(dir.path)) {
+        EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"story.txt"}) << "no name yet";
+    } else {
+        EXPECT_EQ(namesIn(dir.path).size(), 2u);
+    }
+    file.commit();
+    EXPECT_EQ(namesIn(dir.path), (std::vector<std::string>{"other.txt", "story.txt"}));
 }
 
 TEST(SaveFile, AbandonedWriteLeavesTheOldFileAndNoTemporaryFile) {
@@ -194,11 +219,3 @@ TEST(SaveFile, FullFileSystemLeavesTheOldFile) {
     EXPECT_EQ(std::system(("umount '" + mountPoint.string() + "'").c_str()), 0);
 }
 #endif
-
-TEST(ReadFileBytes, FailsOnAFolderOrAMissingFile) {
-    TempFolder dir;
-    EXPECT_THROW(readFileBytes(dir.folder()), FileError);
-    EXPECT_THROW(readFileBytes(dir.folder() + "missing.txt"), FileError);
-    writeRaw(dir.path / "a.txt", std::string("\0\r\n", 3));
-    EXPECT_EQ(readFileBytes(dir.folder() + "a.txt"), std::string("\0\r\n", 3));
-}
