@@ -75,6 +75,18 @@ nlohmann::ordered_json itemsJson(const Choices& choices) {
     return items;
 }
 
+CheckFailure failureOf(ReadError::Kind kind) {
+    switch (kind) {
+    case ReadError::Kind::PastEnd:
+        return CheckFailure::PastEnd;
+    case ReadError::Kind::InvalidAuthorLine:
+        return CheckFailure::ShortAuthorLine;
+    case ReadError::Kind::LineTooLong:
+        break;
+    }
+    return CheckFailure::LineTooLong;
+}
+
 } // namespace
 
 std::string failureText(CheckFailure failure) {
@@ -100,12 +112,11 @@ CheckResult checkStoryFile(std::string_view path) {
     try {
         ReadStoryText(result.story, reader);
     } catch (const ReadError& error) {
-        result.failure = error.kind() == ReadError::Kind::PastEnd ? CheckFailure::PastEnd
-                                                                  : CheckFailure::ShortAuthorLine;
+        result.failure = failureOf(error.kind());
         result.line = error.lineNumber();
         // The reader sets the title from line 1 and the author from line 2, unless that line is
         // too short to hold one; what it set before stopping stays set.
-        const int linesRead = reader.lineNumber();
+        const std::int64_t linesRead = reader.lineNumber();
         result.titleRead = linesRead >= 1;
         result.authorRead = linesRead >= 2 && result.failure != CheckFailure::ShortAuthorLine;
         return result;
