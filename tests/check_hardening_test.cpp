@@ -15,6 +15,7 @@
 
 #include "check/checker.h"
 #include "story/files.h"
+#include "support/files.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -35,46 +36,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using yarnloom::testing::readWholeFile;
 
 const std::string GoodStory =
-    readAll(std::string(YARNLOOM_FIXTURES) + "/check/LMSAYFMNTee Time.txt");
+    readWholeFile(std::string(YARNLOOM_FIXTURES) + "/check/LMSAYFMNTee Time.txt");
 
-class Tree {
+// A temporary tree that nobody may read, and that is removed even with folders locked in it.
+class Tree : public yarnloom::testing::TempFolder {
 public:
     Tree() {
-        std::random_device seed;
-        path_ = fs::temp_directory_path() / ("yarnloom-hardening-" + std::to_string(seed()));
-        fs::create_directories(path_);
-        fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read |
-                                   fs::perms::group_exec | fs::perms::others_read |
-                                   fs::perms::others_exec);
+        fs::permissions(path(), fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
     }
     ~Tree() {
         std::error_code ignored;
         for (const auto& entry : fs::recursive_directory_iterator(
-                 path_, fs::directory_options::skip_permission_denied, ignored)) {
+                 path(), fs::directory_options::skip_permission_denied, ignored)) {
             if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
                 fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
             }
         }
-        fs::remove_all(path_, ignored);
     }
-    const fs::path& path() const { return path_; }
     std::string file(const std::string& relative, const std::string& bytes = GoodStory) const {
-        const fs::path target = path_ / relative;
-        fs::create_directories(target.parent_path());
-        std::ofstream(target, std::ios::binary) << bytes;
-        return target.string();
+        return TempFolder::file(relative, bytes);
     }
-
-private:
-    fs::path path_;
 };
 
 struct ProgramRun {
@@ -112,7 +98,7 @@ ProgramRun runProgram(const Tree& tree, const std::vector<std::string>& args,
 #else
     const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
-    ProgramRun run{status, readAll(out), readAll(err)};
+    ProgramRun run{status, readWholeFile(out), readWholeFile(err)};
     fs::remove(out);
     fs::remove(err);
     return run;
@@ -156,13 +142,13 @@ TEST(CheckHardening, AnUnlistableSubFolderIsNamedAndTheRestIsChecked) {
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 2);
-    const std::vector<std::string> out = linesOf(readAll(tree.path() / "out"));
-    ASSERT_EQ(out.size(), 2u) << readAll(tree.path() / "out");
+    const std::vector<std::string> out = linesOf(readWholeFile(tree.path() / "out"));
+    ASSERT_EQ(out.size(), 2u) << readWholeFile(tree.path() / "out");
     EXPECT_EQ(out[0].rfind((tree.path() / "a/LMSAYFMNTee Time.txt").string() + ": ok: ", 0), 0u);
     EXPECT_EQ(out[1].rfind((tree.path() / "z/deeper/LMSAYFMNTee Time.txt").string() + ": ok: ", 0),
               0u);
-    EXPECT_EQ(readAll(tree.path() / "err"), "yarnloom-check: Cannot list the folder: " +
-                                                (tree.path() / "locked").string() + "\n");
+    EXPECT_EQ(readWholeFile(tree.path() / "err"), "yarnloom-check: Cannot list the folder: " +
+                                                      (tree.path() / "locked").string() + "\n");
     fs::permissions(tree.path() / "locked", fs::perms::owner_all);
 }
 

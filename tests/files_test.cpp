@@ -8,6 +8,7 @@
 #include "story/errors.h"
 #include "story/files.h"
 #include "story/host_file.h"
+#include "support/files.h"
 
 #if defined(__unix__)
 #include <sys/resource.h>
@@ -17,36 +18,11 @@
 
 using namespace yarnloom;
 namespace fs = std::filesystem;
+using yarnloom::testing::readWholeFile;
+using yarnloom::testing::TempFolder;
+using yarnloom::testing::writeWholeFile;
 
 namespace {
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        path =
-            fs::temp_directory_path() /
-            ("yarnloom-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string folder() const { return path.string() + "/"; }
-};
-
-std::string contentOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeRaw(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
@@ -70,14 +46,14 @@ void writeLongFile(SaveFile& file) {
 
 TEST(SaveFile, WritesConvertedLinesAndReplacesThePreviousFile) {
     TempFolder dir;
-    writeRaw(dir.path / "story.txt", "old story\r\n");
+    writeWholeFile(dir.path() / "story.txt", "old story\r\n");
     SaveFile file(dir.folder(), "story.txt", FileEncoding::Cp1252);
     file.writeLine(" Café");
     file.writeLine("");
-    EXPECT_EQ(contentOf(dir.path / "story.txt"), "old story\r\n") << "replaced before commit";
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old story\r\n") << "replaced before commit";
     file.commit();
-    EXPECT_EQ(contentOf(dir.path / "story.txt"), " Caf\xe9\r\n\r\n");
-    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"story.txt"});
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), " Caf\xe9\r\n\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 }
 
 TEST(SaveFile, HostEncodingKeepsTheBytes) {
@@ -85,7 +61,7 @@ TEST(SaveFile, HostEncodingKeepsTheBytes) {
     SaveFile file(dir.folder(), "dir.dat", FileEncoding::Host);
     file.writeLine("/home/zoë/SimGolf/");
     file.commit();
-    EXPECT_EQ(contentOf(dir.path / "dir.dat"), "/home/zoë/SimGolf/\r\n");
+    EXPECT_EQ(readWholeFile(dir.path() / "dir.dat"), "/home/zoë/SimGolf/\r\n");
 }
 
 // Where the host can make a file without a name, nothing shows in the folder until the rename;
@@ -103,56 +79,56 @@ TEST(SaveFile, TheTemporaryFileIsNoStoryTheGameWouldList) {
     TempFolder dir;
     SaveFile named(dir.folder(), "story.txt", FileEncoding::Cp1252, SaveFile::Temporary::Named);
     named.writeLine("text");
-    const std::vector<std::string> names = namesIn(dir.path);
+    const std::vector<std::string> names = namesIn(dir.path());
     ASSERT_EQ(names.size(), 1u);
     EXPECT_FALSE(names[0].ends_with(".txt")) << names[0];
     EXPECT_TRUE(isTemporaryFileName(names[0])) << names[0];
     named.commit();
-    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"story.txt"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 
     SaveFile file(dir.folder(), "other.txt", FileEncoding::Cp1252);
     file.writeLine("text");
-    if (hostMakesUnnamedFiles(dir.path)) {
-        EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"story.txt"}) << "no name yet";
+    if (hostMakesUnnamedFiles(dir.path())) {
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"}) << "no name yet";
     } else {
-        EXPECT_EQ(namesIn(dir.path).size(), 2u);
+        EXPECT_EQ(namesIn(dir.path()).size(), 2u);
     }
     file.commit();
-    EXPECT_EQ(namesIn(dir.path), (std::vector<std::string>{"other.txt", "story.txt"}));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"other.txt", "story.txt"}));
 }
 
 TEST(SaveFile, AbandonedWriteLeavesTheOldFileAndNoTemporaryFile) {
     TempFolder dir;
-    writeRaw(dir.path / "story.txt", "old story\r\n");
+    writeWholeFile(dir.path() / "story.txt", "old story\r\n");
     {
         SaveFile file(dir.folder(), "story.txt", FileEncoding::Cp1252);
         file.writeLine("half a story");
     }
-    EXPECT_EQ(contentOf(dir.path / "story.txt"), "old story\r\n");
-    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"story.txt"});
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old story\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 }
 
 TEST(SaveFile, MissingFolderFailsAndIsNotCreated) {
     TempFolder dir;
     EXPECT_THROW(SaveFile(dir.folder() + "Themes/Standard/", "story.txt", FileEncoding::Cp1252),
                  FileError);
-    EXPECT_FALSE(fs::exists(dir.path / "Themes"));
+    EXPECT_FALSE(fs::exists(dir.path() / "Themes"));
 }
 
 class RefusedNames : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RefusedNames, FailLikeAFileThatCannotBeCreated) {
     TempFolder dir;
-    writeRaw(dir.path / "keep.txt", "kept");
-    fs::create_directories(dir.path / "sub");
+    writeWholeFile(dir.path() / "keep.txt", "kept");
+    fs::create_directories(dir.path() / "sub");
     try {
         SaveFile file(dir.folder(), GetParam(), FileEncoding::Cp1252);
         FAIL() << "accepted " << GetParam();
     } catch (const FileError& error) {
         EXPECT_EQ(error.path(), dir.folder() + GetParam());
     }
-    EXPECT_EQ(namesIn(dir.path), (std::vector<std::string>{"keep.txt", "sub"}));
-    EXPECT_TRUE(fs::is_empty(dir.path / "sub"));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"keep.txt", "sub"}));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "sub"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowsRules, RefusedNames,
@@ -169,7 +145,7 @@ TEST(SaveFile, NamesWindowsAcceptsAreWritten) {
         SaveFile file(dir.folder(), name, FileEncoding::Cp1252);
         file.writeLine("x");
         file.commit();
-        EXPECT_TRUE(fs::exists(dir.path / fs::path(std::u8string(name.begin(), name.end()))))
+        EXPECT_TRUE(fs::exists(dir.path() / fs::path(std::u8string(name.begin(), name.end()))))
             << name;
     }
 }
@@ -178,7 +154,7 @@ TEST(SaveFile, NamesWindowsAcceptsAreWritten) {
 // A file-size limit makes the kernel refuse writes past it, as a full disk does.
 TEST(SaveFile, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
     TempFolder dir;
-    writeRaw(dir.path / "story.txt", "old story\r\n");
+    writeWholeFile(dir.path() / "story.txt", "old story\r\n");
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
@@ -195,28 +171,28 @@ TEST(SaveFile, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(failed);
-    EXPECT_EQ(contentOf(dir.path / "story.txt"), "old story\r\n");
-    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"story.txt"});
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old story\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 }
 
 // A real full file system, where this machine lets the tests mount one.
 TEST(SaveFile, FullFileSystemLeavesTheOldFile) {
     TempFolder dir;
-    const fs::path mountPoint = dir.path / "small";
+    const fs::path mountPoint = dir.path() / "small";
     fs::create_directories(mountPoint);
     const std::string mount =
         "mount -t tmpfs -o size=16k tmpfs '" + mountPoint.string() + "' 2>/dev/null";
     if (std::system(mount.c_str()) != 0) {
         GTEST_SKIP() << "cannot mount a small file system here";
     }
-    writeRaw(mountPoint / "story.txt", "old story\r\n");
+    writeWholeFile(mountPoint / "story.txt", "old story\r\n");
     EXPECT_THROW(
         {
             SaveFile file(mountPoint.string() + "/", "story.txt", FileEncoding::Cp1252);
             writeLongFile(file);
         },
         FileError);
-    EXPECT_EQ(contentOf(mountPoint / "story.txt"), "old story\r\n");
+    EXPECT_EQ(readWholeFile(mountPoint / "story.txt"), "old story\r\n");
     EXPECT_EQ(namesIn(mountPoint), std::vector<std::string>{"story.txt"});
     EXPECT_EQ(std::system(("umount '" + mountPoint.string() + "'").c_str()), 0);
 }
@@ -241,20 +217,20 @@ const SaveFile::Temporary BothWays[] = {SaveFile::Temporary::UnnamedWherePossibl
 TEST(SaveFile, ReplacingAFileKeepsItsPermissionBits) {
     for (const SaveFile::Temporary temporary : BothWays) {
         TempFolder dir;
-        writeRaw(dir.path / "private.txt", "old\r\n");
-        fs::permissions(dir.path / "private.txt", fs::perms::owner_read | fs::perms::owner_write);
-        writeRaw(dir.path / "shared.txt", "old\r\n");
-        fs::permissions(dir.path / "shared.txt", fs::perms(0664));
-        saveStory(dir.path, "private.txt", "new", temporary);
-        saveStory(dir.path, "shared.txt", "new", temporary);
-        EXPECT_EQ(permsOf(dir.path / "private.txt"), fs::perms(0600));
-        EXPECT_EQ(permsOf(dir.path / "shared.txt"), fs::perms(0664));
-        EXPECT_EQ(contentOf(dir.path / "private.txt"), "new\r\n");
+        writeWholeFile(dir.path() / "private.txt", "old\r\n");
+        fs::permissions(dir.path() / "private.txt", fs::perms::owner_read | fs::perms::owner_write);
+        writeWholeFile(dir.path() / "shared.txt", "old\r\n");
+        fs::permissions(dir.path() / "shared.txt", fs::perms(0664));
+        saveStory(dir.path(), "private.txt", "new", temporary);
+        saveStory(dir.path(), "shared.txt", "new", temporary);
+        EXPECT_EQ(permsOf(dir.path() / "private.txt"), fs::perms(0600));
+        EXPECT_EQ(permsOf(dir.path() / "shared.txt"), fs::perms(0664));
+        EXPECT_EQ(readWholeFile(dir.path() / "private.txt"), "new\r\n");
 
         // A new file gets what the process makes new files with.
-        writeRaw(dir.path / "reference", "");
-        saveStory(dir.path, "fresh.txt", "new", temporary);
-        EXPECT_EQ(permsOf(dir.path / "fresh.txt"), permsOf(dir.path / "reference"));
+        writeWholeFile(dir.path() / "reference", "");
+        saveStory(dir.path(), "fresh.txt", "new", temporary);
+        EXPECT_EQ(permsOf(dir.path() / "fresh.txt"), permsOf(dir.path() / "reference"));
     }
 }
 
@@ -263,12 +239,12 @@ TEST(SaveFile, ReplacingAFileKeepsItsOwnerWhereTheProcessMaySetIt) {
         GTEST_SKIP() << "only root may give a file away";
     }
     TempFolder dir;
-    writeRaw(dir.path / "story.txt", "old\r\n");
-    ASSERT_EQ(::chown((dir.path / "story.txt").c_str(), 65534, 65534), 0);
-    ::chmod((dir.path / "story.txt").c_str(), 0640);
-    saveStory(dir.path, "story.txt", "new");
+    writeWholeFile(dir.path() / "story.txt", "old\r\n");
+    ASSERT_EQ(::chown((dir.path() / "story.txt").c_str(), 65534, 65534), 0);
+    ::chmod((dir.path() / "story.txt").c_str(), 0640);
+    saveStory(dir.path(), "story.txt", "new");
     struct stat state {};
-    ASSERT_EQ(::stat((dir.path / "story.txt").c_str(), &state), 0);
+    ASSERT_EQ(::stat((dir.path() / "story.txt").c_str(), &state), 0);
     EXPECT_EQ(state.st_uid, 65534u);
     EXPECT_EQ(state.st_gid, 65534u);
     EXPECT_EQ(state.st_mode & 07777, 0640u);
@@ -277,44 +253,45 @@ TEST(SaveFile, ReplacingAFileKeepsItsOwnerWhereTheProcessMaySetIt) {
 // The owner's write bit says the user wants the file kept; it holds for root too.
 TEST(SaveFile, AReadOnlyTargetFailsAndStays) {
     TempFolder dir;
-    writeRaw(dir.path / "story.txt", "old\r\n");
-    fs::permissions(dir.path / "story.txt", fs::perms(0444));
+    writeWholeFile(dir.path() / "story.txt", "old\r\n");
+    fs::permissions(dir.path() / "story.txt", fs::perms(0444));
     try {
-        saveStory(dir.path, "story.txt", "new");
+        saveStory(dir.path(), "story.txt", "new");
         FAIL() << "replaced a read-only file";
     } catch (const FileError& error) {
         EXPECT_EQ(error.path(), dir.folder() + "story.txt");
     }
-    EXPECT_EQ(contentOf(dir.path / "story.txt"), "old\r\n");
-    EXPECT_EQ(permsOf(dir.path / "story.txt"), fs::perms(0444));
-    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"story.txt"});
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old\r\n");
+    EXPECT_EQ(permsOf(dir.path() / "story.txt"), fs::perms(0444));
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 }
 
 // A link stays a link: the file it points at gets the new text, its temporary file beside it.
 TEST(SaveFile, ALinkIsWrittenThroughToTheFileItPointsAt) {
     for (const SaveFile::Temporary temporary : BothWays) {
         TempFolder dir;
-        fs::create_directories(dir.path / "real");
-        fs::create_directories(dir.path / "Themes");
-        writeRaw(dir.path / "real" / "story.txt", "old\r\n");
-        fs::permissions(dir.path / "real" / "story.txt", fs::perms(0600));
-        fs::create_symlink("../real/story.txt", dir.path / "Themes" / "hop.txt");
-        fs::create_symlink("hop.txt", dir.path / "Themes" / "story.txt");
-        saveStory(dir.path / "Themes", "story.txt", "new", temporary);
-        EXPECT_TRUE(fs::is_symlink(dir.path / "Themes" / "story.txt"));
-        EXPECT_EQ(fs::read_symlink(dir.path / "Themes" / "story.txt"), "hop.txt");
-        EXPECT_EQ(contentOf(dir.path / "real" / "story.txt"), "new\r\n");
-        EXPECT_EQ(permsOf(dir.path / "real" / "story.txt"), fs::perms(0600));
-        EXPECT_EQ(namesIn(dir.path / "real"), std::vector<std::string>{"story.txt"});
-        EXPECT_EQ(namesIn(dir.path / "Themes"), (std::vector<std::string>{"hop.txt", "story.txt"}));
+        fs::create_directories(dir.path() / "real");
+        fs::create_directories(dir.path() / "Themes");
+        writeWholeFile(dir.path() / "real" / "story.txt", "old\r\n");
+        fs::permissions(dir.path() / "real" / "story.txt", fs::perms(0600));
+        fs::create_symlink("../real/story.txt", dir.path() / "Themes" / "hop.txt");
+        fs::create_symlink("hop.txt", dir.path() / "Themes" / "story.txt");
+        saveStory(dir.path() / "Themes", "story.txt", "new", temporary);
+        EXPECT_TRUE(fs::is_symlink(dir.path() / "Themes" / "story.txt"));
+        EXPECT_EQ(fs::read_symlink(dir.path() / "Themes" / "story.txt"), "hop.txt");
+        EXPECT_EQ(readWholeFile(dir.path() / "real" / "story.txt"), "new\r\n");
+        EXPECT_EQ(permsOf(dir.path() / "real" / "story.txt"), fs::perms(0600));
+        EXPECT_EQ(namesIn(dir.path() / "real"), std::vector<std::string>{"story.txt"});
+        EXPECT_EQ(namesIn(dir.path() / "Themes"),
+                  (std::vector<std::string>{"hop.txt", "story.txt"}));
 
         // A link to a file not there yet makes that file; a loop of links makes nothing.
-        fs::create_symlink("../real/later.txt", dir.path / "Themes" / "later.txt");
-        saveStory(dir.path / "Themes", "later.txt", "made", temporary);
-        EXPECT_EQ(contentOf(dir.path / "real" / "later.txt"), "made\r\n");
-        fs::create_symlink("loop.txt", dir.path / "Themes" / "loop.txt");
-        EXPECT_THROW(saveStory(dir.path / "Themes", "loop.txt", "x", temporary), FileError);
-        EXPECT_TRUE(fs::is_symlink(dir.path / "Themes" / "loop.txt"));
+        fs::create_symlink("../real/later.txt", dir.path() / "Themes" / "later.txt");
+        saveStory(dir.path() / "Themes", "later.txt", "made", temporary);
+        EXPECT_EQ(readWholeFile(dir.path() / "real" / "later.txt"), "made\r\n");
+        fs::create_symlink("loop.txt", dir.path() / "Themes" / "loop.txt");
+        EXPECT_THROW(saveStory(dir.path() / "Themes", "loop.txt", "x", temporary), FileError);
+        EXPECT_TRUE(fs::is_symlink(dir.path() / "Themes" / "loop.txt"));
     }
 }
 
@@ -324,26 +301,26 @@ TEST(SaveFile, StaleTemporaryFilesOfOursAreRemoved) {
     const auto twoDaysAgo = fs::file_time_type::clock::now() - std::chrono::hours(48);
     for (const char* name : {".yarnloom-0123456789ab.tmp", ".yarnloom-fresh0000000.tmp",
                              "notes.tmp", ".yarnloom-kept.txt", "old.txt"}) {
-        writeRaw(dir.path / name, "left");
+        writeWholeFile(dir.path() / name, "left");
         if (std::string(name) != ".yarnloom-fresh0000000.tmp") {
-            fs::last_write_time(dir.path / name, twoDaysAgo);
+            fs::last_write_time(dir.path() / name, twoDaysAgo);
         }
     }
-    saveStory(dir.path, "story.txt", "new");
-    EXPECT_EQ(namesIn(dir.path),
+    saveStory(dir.path(), "story.txt", "new");
+    EXPECT_EQ(namesIn(dir.path()),
               (std::vector<std::string>{".yarnloom-fresh0000000.tmp", ".yarnloom-kept.txt",
                                         "notes.tmp", "old.txt", "story.txt"}));
 }
 
 TEST(SaveFile, AnAbandonedNamedWriteLeavesNothing) {
     TempFolder dir;
-    writeRaw(dir.path / "story.txt", "old story\r\n");
+    writeWholeFile(dir.path() / "story.txt", "old story\r\n");
     {
         SaveFile file(dir.folder(), "story.txt", FileEncoding::Cp1252, SaveFile::Temporary::Named);
         file.writeLine("half a story");
     }
-    EXPECT_EQ(contentOf(dir.path / "story.txt"), "old story\r\n");
-    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"story.txt"});
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old story\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 }
 #endif
 
@@ -353,5 +330,5 @@ TEST(SaveFile, NoLineBreakIsWrittenInsideALine) {
     SaveFile file(dir.folder(), "story.txt", FileEncoding::Cp1252);
     file.writeLine("one\r\ntwo\rthree\nfour\n\n");
     file.commit();
-    EXPECT_EQ(contentOf(dir.path / "story.txt"), "one two three four  \r\n");
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "one two three four  \r\n");
 }

@@ -15,6 +15,7 @@
 #include "story/files.h"
 #include "story/line_reader.h"
 #include "story/story_text.h"
+#include "support/files.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -30,6 +31,7 @@
 
 using namespace yarnloom;
 namespace fs = std::filesystem;
+using yarnloom::testing::TempFolder;
 
 namespace {
 
@@ -62,27 +64,6 @@ std::vector<std::string> allLines(LineReader& reader) {
     }
     return lines;
 }
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device seed;
-        path_ = fs::temp_directory_path() / ("yarnloom-lines-" + std::to_string(seed()));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-    std::string file(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
-        return (path_ / name).string();
-    }
-
-private:
-    fs::path path_;
-};
 
 struct SplitCase {
     const char* name;

@@ -7,6 +7,7 @@
 #include "settings/settings.h"
 #include "story/errors.h"
 #include "story/line_reader.h"
+#include "support/files.h"
 
 #if defined(__unix__)
 #include <sys/stat.h>
@@ -17,29 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempHome {
-    fs::path path = fs::temp_directory_path() /
-                    (std::string("yarnloom-settings-") +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    TempHome() {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempHome() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string dir() const { return path.string(); }
+// A home folder of its own, with its dir.dat.
+struct TempHome : yarnloom::testing::TempFolder {
+    std::string dir() const { return path().string(); }
     std::string dirDat() const { return DirDatPath(dir(), '/'); }
     void write(const std::string& bytes) const {
-        std::ofstream(path / "dir.dat", std::ios::binary) << bytes;
+        yarnloom::testing::writeWholeFile(path() / "dir.dat", bytes);
     }
-    std::string read() const {
-        std::ifstream in(path / "dir.dat", std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
+    std::string read() const { return yarnloom::testing::readWholeFile(path() / "dir.dat"); }
 };
 
 } // namespace
@@ -127,13 +113,13 @@ TEST(DirDat, WritesOneLineThatReadsBack) {
     EXPECT_EQ(ReadDirDat(home.dirDat()), "");
     WriteDirDat(home.dir(), '/', "/home/zoë/Sim Golf/");
     EXPECT_EQ(ReadDirDat(home.dirDat()), "/home/zoë/Sim Golf/");
-    EXPECT_EQ(std::distance(fs::directory_iterator(home.path), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 1);
 }
 
 TEST(DirDat, MissingOrUnreadableFileGivesAnEmptyGameFolder) {
     TempHome home;
     EXPECT_EQ(ReadDirDat(home.dirDat()), "");
-    fs::create_directories(home.path / "dir.dat"); // a folder where the file should be
+    fs::create_directories(home.path() / "dir.dat"); // a folder where the file should be
     EXPECT_EQ(ReadDirDat(home.dirDat()), "");
 }
 
@@ -141,18 +127,18 @@ TEST(DirDat, AFailedWriteLeavesThePreviousFile) {
     TempHome home;
     home.write("/old/\r\n");
     EXPECT_THROW(WriteDirDat(home.dir() + "/missing", '/', "/new/"), FileError);
-    fs::create_directories(home.path / "blocked" / "dir.dat" / "inside");
-    EXPECT_THROW(WriteDirDat((home.path / "blocked").string(), '/', "/new/"), FileError);
+    fs::create_directories(home.path() / "blocked" / "dir.dat" / "inside");
+    EXPECT_THROW(WriteDirDat((home.path() / "blocked").string(), '/', "/new/"), FileError);
     EXPECT_EQ(home.read(), "/old/\r\n");
 }
 
 TEST(CurrentDirectory, IsTheProcessesWorkingFolder) {
     TempHome home;
     const fs::path before = fs::current_path();
-    fs::current_path(home.path);
+    fs::current_path(home.path());
     const std::string dir = CurrentDirectory();
     fs::current_path(before);
-    EXPECT_EQ(fs::path(dir), fs::canonical(home.path));
+    EXPECT_EQ(fs::path(dir), fs::canonical(home.path()));
 }
 
 struct LineCase {
@@ -206,11 +192,11 @@ TEST(DirDat, TheStartUpReadTakesTheFirstLineOnly) {
 #if defined(__unix__)
 TEST(DirDat, AFifoOrAHugeFileGivesAnEmptyGameFolderAtOnce) {
     TempHome home;
-    ASSERT_EQ(::mkfifo((home.path / "dir.dat").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((home.path() / "dir.dat").c_str(), 0600), 0);
     EXPECT_EQ(ReadDirDat(home.dirDat()), "");
-    fs::remove(home.path / "dir.dat");
+    fs::remove(home.path() / "dir.dat");
     home.write("");
-    fs::resize_file(home.path / "dir.dat", std::uintmax_t{2} << 30);
+    fs::resize_file(home.path() / "dir.dat", std::uintmax_t{2} << 30);
     EXPECT_EQ(ReadDirDat(home.dirDat()), "");
 }
 #endif
