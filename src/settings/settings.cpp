@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -66,7 +67,7 @@ std::string ReadDirDat(std::string_view path) {
         // Only the first line is read, so a huge file costs no more than one bounded line.
         FileLineReader file(path, FileEncoding::Host);
         return ParseDirDatField(file.readLine());
-    } catch (const Error&) {
+    } catch (const std::exception&) {
         return {};
     }
 }
