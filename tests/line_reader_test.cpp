@@ -14,6 +14,7 @@
 #include "story/errors.h"
 #include "story/files.h"
 #include "story/line_reader.h"
+#include "story/open_story_file.h"
 #include "story/story_text.h"
 #include "support/files.h"
 
@@ -240,6 +241,15 @@ TEST(FileLineReader, AHugeSparseFileEndsWithLineTooLong) {
         FAIL() << "no failure";
     } catch (const ReadError& error) {
         EXPECT_EQ(error.kind(), ReadError::Kind::LineTooLong);
+        EXPECT_EQ(error.lineNumber(), 1);
+    }
+    // The editor's open and the checker go the same way.
+    try {
+        OpenStoryFile(path);
+        FAIL() << "opened";
+    } catch (const OpenStoryError& error) {
+        EXPECT_EQ(error.step(), OpenStoryError::Step::Text);
+        EXPECT_EQ(error.readKind(), ReadError::Kind::LineTooLong);
         EXPECT_EQ(error.lineNumber(), 1);
     }
 }
