@@ -11,30 +11,11 @@
 #include "story/errors.h"
 #include "story/line_reader.h"
 #include "story/text.h"
+#include "support/chunked_line_reader.h"
 
 namespace {
 
 using namespace yarnloom;
-
-class PiecesReader : public BufferedLineReader {
-public:
-    PiecesReader(std::string bytes, std::size_t piece, Limits limits)
-        : BufferedLineReader(FileEncoding::Cp1252, limits), bytes_(std::move(bytes)),
-          piece_(piece) {}
-
-protected:
-    std::size_t readBytes(char* buffer, std::size_t size) override {
-        const std::size_t count = std::min({size, piece_, bytes_.size() - position_});
-        bytes_.copy(buffer, count, position_);
-        position_ += count;
-        return count;
-    }
-
-private:
-    std::string bytes_;
-    std::size_t piece_;
-    std::size_t position_ = 0;
-};
 
 struct Outcome {
     std::vector<std::string> lines;
@@ -71,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const BufferedLineReader::Limits limits{static_cast<std::int64_t>(data[0]) << 24, maxLine};
 
     TextLineReader whole(bytes, FileEncoding::Cp1252, limits);
-    PiecesReader pieces(bytes, piece, limits);
+    testing::ChunkedLineReader pieces(bytes, piece, limits);
     const Outcome a = readAll(whole);
     const Outcome b = readAll(pieces);
     fuzz::require(a.lines == b.lines, "pieces give other lines");

@@ -16,6 +16,8 @@
 #include "check/checker.h"
 #include "story/files.h"
 #include "support/files.h"
+#include "support/run_program.h"
+#include "support/sanitizers.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -23,20 +25,14 @@
 #include <unistd.h>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define YARNLOOM_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define YARNLOOM_UNDER_SANITIZER 1
-#endif
-#endif
-
 namespace yarnloom {
 namespace {
 
 namespace fs = std::filesystem;
 
+using yarnloom::testing::ProgramRun;
 using yarnloom::testing::readWholeFile;
+using yarnloom::testing::shellQuoted;
 
 const std::string GoodStory =
     readWholeFile(std::string(YARNLOOM_FIXTURES) + "/check/LMSAYFMNTee Time.txt");
@@ -63,45 +59,9 @@ public:
     }
 };
 
-struct ProgramRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (const char c : arg) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-// Runs the built program, after the words of prefix (a command that runs it as another user or
-// under a limit), with its output in files of the tree.
 ProgramRun runProgram(const Tree& tree, const std::vector<std::string>& args,
                       const std::vector<std::string>& prefix = {}) {
-    std::string command;
-    for (const std::string& word : prefix) {
-        command += quote(word) + " ";
-    }
-    command += quote(YARNLOOM_CHECK_PROGRAM);
-    for (const std::string& arg : args) {
-        command += " " + quote(arg);
-    }
-    const fs::path out = tree.path() / "stdout";
-    const fs::path err = tree.path() / "stderr";
-    command += " >" + quote(out.string()) + " 2>" + quote(err.string());
-    const int raw = std::system(command.c_str());
-#ifdef _WIN32
-    const int status = raw;
-#else
-    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-#endif
-    ProgramRun run{status, readWholeFile(out), readWholeFile(err)};
-    fs::remove(out);
-    fs::remove(err);
-    return run;
+    return yarnloom::testing::runProgram(tree.path(), YARNLOOM_CHECK_PROGRAM, args, prefix);
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -135,10 +95,11 @@ TEST(CheckHardening, AnUnlistableSubFolderIsNamedAndTheRestIsChecked) {
     prefix.push_back(program.string());
     std::string command;
     for (const std::string& word : prefix) {
-        command += quote(word) + " ";
+        command += shellQuoted(word) + " ";
     }
-    command += quote(tree.path().string()) + " >" + quote((tree.path() / "out").string()) + " 2>" +
-               quote((tree.path() / "err").string());
+    command += shellQuoted(tree.path().string()) + " >" +
+               shellQuoted((tree.path() / "out").string()) + " 2>" +
+               shellQuoted((tree.path() / "err").string());
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 2);

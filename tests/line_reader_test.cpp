@@ -16,47 +16,20 @@
 #include "story/line_reader.h"
 #include "story/open_story_file.h"
 #include "story/story_text.h"
+#include "support/chunked_line_reader.h"
 #include "support/files.h"
+#include "support/sanitizers.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define YARNLOOM_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define YARNLOOM_UNDER_SANITIZER 1
-#endif
-#endif
-
 using namespace yarnloom;
 namespace fs = std::filesystem;
+using yarnloom::testing::ChunkedLineReader;
 using yarnloom::testing::TempFolder;
 
 namespace {
-
-// Hands its bytes out a few at a time, as a file read in small pieces would, so every line end
-// falls on every possible boundary.
-class ChunkedLineReader : public BufferedLineReader {
-public:
-    ChunkedLineReader(std::string bytes, std::size_t chunk, Limits limits = {})
-        : BufferedLineReader(FileEncoding::Cp1252, limits), bytes_(std::move(bytes)),
-          chunk_(chunk) {}
-
-protected:
-    std::size_t readBytes(char* buffer, std::size_t size) override {
-        const std::size_t count = std::min({size, chunk_, bytes_.size() - position_});
-        bytes_.copy(buffer, count, position_);
-        position_ += count;
-        return count;
-    }
-
-private:
-    std::string bytes_;
-    std::size_t chunk_;
-    std::size_t position_ = 0;
-};
 
 std::vector<std::string> allLines(LineReader& reader) {
     std::vector<std::string> lines;
