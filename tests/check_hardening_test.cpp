@@ -28,6 +28,9 @@
 namespace yarnloom {
 namespace {
 
+// FIFOs, permissions, links and a second user are POSIX matters.
+#ifndef _WIN32
+
 namespace fs = std::filesystem;
 
 using yarnloom::testing::ProgramRun;
@@ -72,8 +75,6 @@ std::vector<std::string> linesOf(const std::string& text) {
     }
     return lines;
 }
-
-#ifndef _WIN32
 
 // Root lists every folder, so the check runs as nobody, as a user meets such a tree.
 TEST(CheckHardening, AnUnlistableSubFolderIsNamedAndTheRestIsChecked) {
