@@ -115,6 +115,7 @@ void BM_FileList(benchmark::State& state) {
         [&] { benchmark::DoNotOptimize(entryListFiles(g.themes)); });
 }
 BENCHMARK(BM_FileList)
+    ->MinTime(2)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
@@ -143,6 +144,7 @@ void BM_FolderList(benchmark::State& state) {
         [&] { benchmark::DoNotOptimize(entryListFolders(g.folders)); });
 }
 BENCHMARK(BM_FolderList)
+    ->MinTime(2)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
@@ -186,6 +188,7 @@ void BM_ChooserOpen(benchmark::State& state) {
         [&] { benchmark::DoNotOptimize(entryListFiles(g.themes)); });
 }
 BENCHMARK(BM_ChooserOpen)
+    ->MinTime(2)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

@@ -111,3 +111,22 @@ TEST_F(FolderReadsTest, OpeningAFolderInTheListReadsItOnce) {
     EXPECT_EQ(themes.take(), 0);
     EXPECT_EQ(fileNames(), QStringList({"GMSOOFMNLost Ball.txt"}));
 }
+
+// A refresh right after setting the same folder keeps the rows it would have rebuilt, and leaves
+// the lists as a fresh listing does: no file selected, the open folder's line current.
+TEST_F(FolderReadsTest, ARefreshThatReusesTheReadingLeavesTheListsAsANewListingWould) {
+    frmFile& dialog = openInOpenMode();
+    nextAction();
+    FolderReads standard(themesPath() + "/Standard");
+    FolderList& folders = *dialog.Directory();
+    FileList& files = *dialog.Filename();
+    folders.setPath(themesPath() + "/Standard");
+    files.item(0)->setSelected(true);
+    folders.setCurrentItem(folders.lines().front());
+    folders.refresh();
+    files.refresh();
+    EXPECT_EQ(standard.take(), 1);
+    EXPECT_EQ(folders.currentItem(), folders.openLine());
+    EXPECT_EQ(files.selectedFileName(), "");
+    EXPECT_EQ(fileNames(), QStringList({"GMSOOFMNLost Ball.txt"}));
+}

@@ -81,12 +81,21 @@ void FileList::changeEvent(QEvent* event) {
 }
 
 void FileList::display(const QString& folder) {
+    const QFileInfoList& entries = listing_->entries(folder);
+    if (folder == path_ && pattern_ == shownPattern_ && listing_->reads() == shownReading_) {
+        // The reading on show already, as after a refresh that follows setting the same folder:
+        // the rows stay, and only the selection goes, as with a new listing.
+        setCurrentItem(nullptr);
+        return;
+    }
     // Names match the pattern in any letter case, as on Windows.
-    const QStringList names = fileNames(listing_->entries(folder), pattern_);
+    const QStringList names = fileNames(entries, pattern_);
     clear();
     addItems(names);
     sizeRows();
     path_ = folder;
+    shownPattern_ = pattern_;
+    shownReading_ = listing_->reads();
 }
 
 // The rows take the size of the widest name. Measuring every name is what a long list cannot

@@ -53,6 +53,9 @@ private:
     UniformRows* rows_ = nullptr;
     QString path_;
     QString pattern_ = QStringLiteral("*");
+    // What the rows show: the pattern and the listing's reading they came from.
+    QString shownPattern_;
+    int shownReading_ = -1;
 };
 
 } // namespace yarnloom

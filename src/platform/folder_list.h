@@ -57,6 +57,8 @@ private:
 
     std::shared_ptr<FolderListing> listing_ = std::make_shared<FolderListing>();
     QString path_;
+    // The listing's reading the lines came from.
+    int shownReading_ = -1;
     QTreeWidgetItem* openLine_ = nullptr;
 };
 
