@@ -17,7 +17,15 @@
 #include "story/files.h"
 #include "story/story_text.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "story/windows_files.h"
+#else
 #include <sys/wait.h>
 #endif
 
@@ -65,7 +73,7 @@ public:
 
     const fs::path& path() const { return path_; }
     std::string file(const std::string& relative, const std::string& bytes = "") const {
-        const fs::path target = path_ / relative;
+        const fs::path target = path_ / pathFromUtf8(relative);
         fs::create_directories(target.parent_path());
         writeAll(target, bytes);
         return utf8(target);
@@ -254,13 +262,19 @@ TEST(FindStoryFiles, SearchesFoldersInByteOrderForTxtInAnyCase) {
                              "sub/c.txt.bak", "notes.md", "txt", "folder.txt/e.txt", "a-b.txt"}) {
         dir.file(name);
     }
+#ifndef _WIN32
+    // Windows lets only administrators make links, and the game's folders hold none.
     fs::create_directory_symlink(dir.path() / "sub", dir.path() / "link");
+#endif
     const std::string root = utf8(dir.path());
+    // Found files are joined with the system's separator: "\" on Windows.
+    const std::string s(1, static_cast<char>(fs::path::preferred_separator));
     // Upper case sorts before lower case and "-" before "/"; the linked folder is not entered.
     EXPECT_EQ(findStoryFiles(root),
-              (std::vector<std::string>{root + "/Z.TXT", root + "/a-b.txt", root + "/a.Txt",
-                                        root + "/b.txt", root + "/folder.txt/e.txt",
-                                        root + "/sub/c.txt", root + "/sub/deeper/d.tXt"}));
+              (std::vector<std::string>{
+                  root + s + "Z.TXT", root + s + "a-b.txt", root + s + "a.Txt", root + s + "b.txt",
+                  root + s + "folder.txt" + s + "e.txt", root + s + "sub" + s + "c.txt",
+                  root + s + "sub" + s + "deeper" + s + "d.tXt"}));
 }
 
 TEST(FindStoryFiles, FileIsItselfWhateverItsNameAndMissingPathFails) {
@@ -285,12 +299,39 @@ void PrintTo(const StatusCase& c, std::ostream* os) {
 
 class RunChecker : public testing::TestWithParam<StatusCase> {};
 
+#ifdef _WIN32
+// A file another program holds open without sharing: listed, but it cannot be read.
+class LockedFile {
+public:
+    explicit LockedFile(const std::string& path)
+        : handle_(CreateFileW(pathFromUtf8(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~LockedFile() {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle_);
+        }
+    }
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+    bool locked() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+#endif
+
 TEST_P(RunChecker, ExitStatusAndWhatIsReported) {
     TempDir dir;
     dir.file("good/LMSAYFMNTee Time.txt", readAll(fixture("LMSAYFMNTee Time.txt")));
     dir.file("bad/GMSOOFMNEmpty.txt");
+#ifdef _WIN32
+    // Links need an administrator on Windows; a locked file is what cannot be read there.
+    const LockedFile unreadable(dir.file("broken/LMSAYFMNGone.txt", "text"));
+    ASSERT_TRUE(unreadable.locked());
+#else
     fs::create_directories(dir.path() / "broken");
     fs::create_symlink(dir.path() / "nowhere", dir.path() / "broken" / "LMSAYFMNGone.txt");
+#endif
     std::vector<std::string> paths;
     for (const std::string& path : GetParam().paths) {
         paths.push_back(path == "@" ? utf8(dir.path()) : utf8(dir.path() / path));
@@ -332,14 +373,71 @@ TEST(RunCheckerJson, FileNameThatIsNoUtf8IsReplacedInTheOutput) {
 }
 #endif
 
-// Runs the built program with the arguments, each quoted for the shell.
+// Runs the built program with the arguments, its output caught in files of dir.
 struct ProgramRun {
     int status;
     std::string out;
     std::string err;
 };
 
-ProgramRun runProgram(const TempDir& dir, const std::vector<std::string>& args) {
+#ifdef _WIN32
+// One argument of a Windows command line, quoted as the C runtime and CommandLineToArgvW split
+// it: backslashes are literal unless they come before a double quote.
+std::wstring quoteArgument(const std::wstring& arg) {
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L"\"";
+}
+
+// Started straight through CreateProcessW, without cmd.exe, so the arguments reach the program
+// as UTF-16 exactly as given.
+int runAndWait(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const auto create = [&](const fs::path& path) {
+        return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE outFile = create(out);
+    HANDLE errFile = create(err);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = INVALID_HANDLE_VALUE;
+    startup.hStdOutput = outFile;
+    startup.hStdError = errFile;
+    const std::wstring program = pathFromUtf8(YARNLOOM_CHECK_PROGRAM).make_preferred().native();
+    std::wstring commandLine = quoteArgument(program);
+    for (const std::string& arg : args) {
+        commandLine += L" " + quoteArgument(windows::wideFromUtf8(arg));
+    }
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                        0, nullptr, nullptr, &startup, &process);
+    CloseHandle(outFile);
+    CloseHandle(errFile);
+    if (!started) {
+        return -1;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(code);
+}
+#else
+// Through the shell, each argument quoted for it.
+int runAndWait(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
     const auto quote = [](const std::string& arg) {
         std::string quoted = "'";
         for (const char c : arg) {
@@ -351,15 +449,16 @@ ProgramRun runProgram(const TempDir& dir, const std::vector<std::string>& args) 
     for (const std::string& arg : args) {
         command += " " + quote(arg);
     }
-    const fs::path out = dir.path() / "stdout";
-    const fs::path err = dir.path() / "stderr";
     command += " >" + quote(utf8(out)) + " 2>" + quote(utf8(err));
     const int raw = std::system(command.c_str());
-#ifdef _WIN32
-    const int status = raw;
-#else
-    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
 #endif
+
+ProgramRun runProgram(const TempDir& dir, const std::vector<std::string>& args) {
+    const fs::path out = dir.path() / "stdout";
+    const fs::path err = dir.path() / "stderr";
+    const int status = runAndWait(args, out, err);
     return {status, readAll(out), readAll(err)};
 }
 
@@ -420,6 +519,25 @@ TEST(CheckProgram, JsonLinesForAFolderInNameOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"GMSOOFMNEmpty.txt", "GMSOOFMNShort Author.txt",
                                                "GMSOOFMNThree Parts.txt", "GMSOXFXNWrong Age.txt",
                                                "LMSAYFMNTee Time.txt"}));
+}
+
+// Names beyond ASCII reach the program and come back in UTF-8, and every line ends in a bare LF,
+// on Windows too. A PATH beginning with a slash is a PATH there, not an option.
+TEST(CheckProgram, PathsAndLinesAreTheSameOnEverySystem) {
+    TempDir dir;
+    const std::string story = dir.file("Zo\u00eb's \u00c7a va/LMSAYFMNTee Time.txt",
+                                       readAll(fixture("LMSAYFMNTee Time.txt")));
+    const ProgramRun text = runProgram(dir, {story});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, toText(checkStoryFile(story)) + "\n");
+    const ProgramRun json = runProgram(dir, {"--json", story});
+    EXPECT_EQ(json.out, toJson(checkStoryFile(story)).dump() + "\n");
+    EXPECT_EQ(json.out.find('\r'), std::string::npos);
+
+    const ProgramRun slash = runProgram(dir, {"/no such folder"});
+    EXPECT_EQ(slash.status, 2);
+    EXPECT_EQ(slash.out, "");
+    EXPECT_EQ(slash.err, "yarnloom-check: No such file or folder: /no such folder\n");
 }
 
 TEST(CheckProgram, ExamplesAllOpen) {

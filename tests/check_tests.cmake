@@ -3,8 +3,8 @@
 yarnloom_test(check_test check_test.cpp LIBS yarnloom_checker)
 add_dependencies(check_test yarnloom-check)
 target_compile_definitions(check_test PRIVATE
-    YARNLOOM_CHECK_PROGRAM="$<TARGET_FILE:yarnloom-check>"
+    YARNLOOM_CHECK_PROGRAM="${YARNLOOM_TEST_DRIVE}$<TARGET_FILE:yarnloom-check>"
     YARNLOOM_VERSION="${PROJECT_VERSION}")
 
 # The sample stories must all open.
-add_test(NAME check_examples COMMAND yarnloom-check ${PROJECT_SOURCE_DIR}/examples)
+add_test(NAME check_examples COMMAND yarnloom-check ${YARNLOOM_TEST_DRIVE}${PROJECT_SOURCE_DIR}/examples)

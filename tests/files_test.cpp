@@ -8,7 +8,13 @@
 #include "story/errors.h"
 #include "story/files.h"
 
-#if defined(__unix__)
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#elif defined(__unix__)
 #include <sys/resource.h>
 #endif
 
@@ -31,7 +37,12 @@ struct TempFolder {
         std::error_code ignored;
         fs::remove_all(path, ignored);
     }
-    std::string folder() const { return path.string() + "/"; }
+    // With the system's separator: a drive letter and backslashes on Windows.
+    std::string folder() const {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end()) +
+               static_cast<char>(fs::path::preferred_separator);
+    }
 };
 
 std::string contentOf(const fs::path& path) {
@@ -52,15 +63,6 @@ std::vector<std::string> namesIn(const fs::path& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Writes far more than a small limit can take, so the failure strikes mid-file.
-void writeLongFile(SaveFile& file) {
-    for (int i = 0; i < 2000; ++i) {
-        file.writeLine("A line long enough to fill a small disk quickly, number " +
-                       std::to_string(i));
-    }
-    file.commit();
 }
 
 } // namespace
@@ -148,6 +150,19 @@ TEST(SaveFile, NamesWindowsAcceptsAreWritten) {
 }
 
 #if defined(__unix__)
+namespace {
+
+// Writes far more than a small limit can take, so the failure strikes mid-file.
+void writeLongFile(SaveFile& file) {
+    for (int i = 0; i < 2000; ++i) {
+        file.writeLine("A line long enough to fill a small disk quickly, number " +
+                       std::to_string(i));
+    }
+    file.commit();
+}
+
+} // namespace
+
 // A file-size limit makes the kernel refuse writes past it, as a full disk does.
 TEST(SaveFile, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
     TempFolder dir;
@@ -192,6 +207,62 @@ TEST(SaveFile, FullFileSystemLeavesTheOldFile) {
     EXPECT_EQ(contentOf(mountPoint / "story.txt"), "old story\r\n");
     EXPECT_EQ(namesIn(mountPoint), std::vector<std::string>{"story.txt"});
     EXPECT_EQ(std::system(("umount '" + mountPoint.string() + "'").c_str()), 0);
+}
+#endif
+
+// "Café" and "Ça va" are one name on every system: UTF-8 bytes on Linux, UTF-16 on Windows.
+TEST(SaveFile, NamesBeyondAsciiAreTheSameFileNameEverywhere) {
+    TempFolder dir;
+    for (const std::string title : {"Caf\u00e9", "\u00c7a va"}) {
+        SaveFile file(dir.folder(), "GMSOOFMN" + title + ".txt", FileEncoding::Cp1252);
+        file.writeLine(title);
+        file.commit();
+    }
+    std::vector<fs::path::string_type> names;
+    for (const auto& entry : fs::directory_iterator(dir.path)) {
+        names.push_back(entry.path().filename().native());
+    }
+    std::sort(names.begin(), names.end());
+#ifdef _WIN32
+    EXPECT_EQ(names,
+              (std::vector<std::wstring>{L"GMSOOFMNCaf\u00e9.txt", L"GMSOOFMN\u00c7a va.txt"}));
+#else
+    EXPECT_EQ(names, (std::vector<std::string>{"GMSOOFMNCaf\xc3\xa9.txt", "GMSOOFMN\xc3\x87"
+                                                                          "a va.txt"}));
+#endif
+    EXPECT_EQ(readFileBytes(dir.folder() + "GMSOOFMNCaf\u00e9.txt"), "Caf\xe9\r\n");
+}
+
+// A folder name that is no UTF-8 (a dir.dat edited in another code page) names a folder that is
+// not there: the write fails like any missing folder.
+TEST(SaveFile, FolderThatIsNoUtf8FailsLikeAMissingFolder) {
+    TempFolder dir;
+    EXPECT_THROW(
+        SaveFile(dir.folder() + "Caf\xe9" + dir.folder().back(), "story.txt", FileEncoding::Cp1252),
+        FileError);
+    EXPECT_TRUE(fs::is_empty(dir.path));
+}
+
+#ifdef _WIN32
+// Windows refuses to replace a file that another program holds open without delete sharing, as
+// an editor or a virus scanner may: the save fails and the old file stays whole.
+TEST(SaveFile, TargetOpenInAnotherProgramFailsAndIsKept) {
+    TempFolder dir;
+    writeRaw(dir.path / "story.txt", "old story\r\n");
+    HANDLE other = CreateFileW((dir.path / "story.txt").c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(
+        {
+            SaveFile file(dir.folder(), "story.txt", FileEncoding::Cp1252);
+            file.writeLine("new story");
+            file.commit();
+        },
+        FileError);
+    CloseHandle(other);
+    EXPECT_EQ(contentOf(dir.path / "story.txt"), "old story\r\n");
+    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"story.txt"});
 }
 #endif
 

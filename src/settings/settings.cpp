@@ -21,11 +21,14 @@ std::string NormaliseGameFolder(std::string text, char sep) {
     return text;
 }
 
+#ifndef _WIN32
+// Windows has its own, in current_directory_windows.cpp.
 std::string CurrentDirectory() {
     std::error_code error;
     const std::u8string path = std::filesystem::current_path(error).u8string();
     return error ? std::string() : std::string(path.begin(), path.end());
 }
+#endif
 
 std::string DirDatPath(std::string_view appDir, char sep) {
     return std::string(appDir) + sep + "dir.dat";

@@ -8,14 +8,20 @@
 #include "errors.h"
 #include "text.h"
 
-#if defined(__unix__) || defined(__APPLE__)
+#ifdef _WIN32
+#include "windows_files.h"
+#elif defined(__unix__) || defined(__APPLE__)
 #include <unistd.h>
 #endif
 
 namespace yarnloom {
 
 std::filesystem::path pathFromUtf8(std::string_view path) {
+#ifdef _WIN32
+    return std::filesystem::path(windows::wideFromUtf8(path));
+#else
     return std::filesystem::path(std::u8string(path.begin(), path.end()));
+#endif
 }
 
 bool isRefusedFileName(std::string_view name) {
@@ -35,7 +41,7 @@ namespace {
 
 std::FILE* openNew(const std::filesystem::path& path) {
 #ifdef _WIN32
-    return _wfopen(path.c_str(), L"wbx");
+    return windows::createNewFile(path);
 #else
     return std::fopen(path.c_str(), "wbx");
 #endif
@@ -106,7 +112,9 @@ void SaveFile::commit() {
         throw FileError("The file is already closed", target_);
     }
     bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
-#if defined(__unix__) || defined(__APPLE__)
+#ifdef _WIN32
+    ok = ok && windows::flushToDisk(file_);
+#elif defined(__unix__) || defined(__APPLE__)
     ok = ok && ::fsync(::fileno(file_)) == 0;
 #endif
     ok = (std::fclose(file_) == 0) && ok;
@@ -114,9 +122,14 @@ void SaveFile::commit() {
     if (!ok) {
         throw FileError("Cannot write the file", target_);
     }
+#ifdef _WIN32
+    const bool replaced = windows::replaceFile(tempPath_, targetPath_);
+#else
     std::error_code error;
     std::filesystem::rename(tempPath_, targetPath_, error);
-    if (error) {
+    const bool replaced = !error;
+#endif
+    if (!replaced) {
         throw FileError("Cannot replace the file", target_);
     }
     tempPath_.clear();
