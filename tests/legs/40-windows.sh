@@ -2,7 +2,7 @@
 # The Windows leg: cross-compiles the story core, the settings, yarnloom-check and their suites
 # for 64-bit Windows with MinGW-w64, runs the suites under Wine in a prefix of its own, and
 # checks that yarnloom-check.exe prints the same JSON as the Linux build, apart from the path
-# separator. Skipped, saying so, only where Wine cannot start a program on this machine.
+# separator, and that the zip of tools/package-windows.sh holds a program that does the same. Skipped, saying so, only where Wine cannot start a program on this machine.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -86,3 +86,23 @@ if ! cmp "$outputs/linux.json" "$outputs/windows-as-linux.json"; then
     fail "yarnloom-check.exe --json differs from the Linux build"
 fi
 echo "yarnloom-check.exe --json: $(wc -l <"$outputs/linux.json") files, the same as on Linux"
+
+# The zip for users: its program prints the same, and it carries the README's text and the
+# licence.
+zip=$(tools/package-windows.sh "$outputs/package" | tail -n 1)
+[ -f "$zip" ] || fail "tools/package-windows.sh made no zip"
+mkdir "$outputs/unpacked"
+(cd "$outputs/unpacked" && cmake -E tar xf "$zip")
+unpacked=("$outputs"/unpacked/yarnloom-check-*-win64)
+[ -d "${unpacked[0]}" ] || fail "the zip holds no yarnloom-check-VERSION-win64 folder"
+for file in yarnloom-check.exe README.txt LICENSE.txt; do
+    [ -s "${unpacked[0]}/$file" ] || fail "the zip has no $file"
+done
+grep -q '^yarnloom-check.exe --json' "${unpacked[0]}/README.txt" ||
+    fail "the zip's README.txt does not say how to run the program on Windows"
+status=0
+"$wine" "${unpacked[0]}/yarnloom-check.exe" --json "${paths[@]}" >"$outputs/zip.json" || status=$?
+[ "$status" -eq 1 ] || fail "yarnloom-check.exe from the zip ended with $status, not 1"
+cmp "$outputs/windows.json" "$outputs/zip.json" ||
+    fail "yarnloom-check.exe from the zip prints other JSON than the test build"
+echo "$(basename "$zip"): yarnloom-check.exe, README.txt and LICENSE.txt; the program prints the same"
