@@ -7,11 +7,9 @@
 
 #include "story/errors.h"
 #include "story/files.h"
+#include "support/files.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #elif defined(__unix__)
@@ -20,41 +18,11 @@
 
 using namespace yarnloom;
 namespace fs = std::filesystem;
+using yarnloom::testing::readWholeFile;
+using yarnloom::testing::TempFolder;
+using yarnloom::testing::writeWholeFile;
 
 namespace {
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        path =
-            fs::temp_directory_path() /
-            ("yarnloom-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    // With the system's separator: a drive letter and backslashes on Windows.
-    std::string folder() const {
-        const std::u8string text = path.u8string();
-        return std::string(text.begin(), text.end()) +
-               static_cast<char>(fs::path::preferred_separator);
-    }
-};
-
-std::string contentOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeRaw(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
@@ -69,14 +37,14 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 
 TEST(SaveFile, WritesConvertedLinesAndReplacesThePreviousFile) {
     TempFolder dir;
-    writeRaw(dir.path / "story.txt", "old story\r\n");
+    writeWholeFile(dir.path() / "story.txt", "old story\r\n");
     SaveFile file(dir.folder(), "story.txt", FileEncoding::Cp1252);
     file.writeLine(" Café");
     file.writeLine("");
-    EXPECT_EQ(contentOf(dir.path / "story.txt"), "old story\r\n") << "replaced before commit";
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old story\r\n") << "replaced before commit";
     file.commit();
-    EXPECT_EQ(contentOf(dir.path / "story.txt"), " Caf\xe9\r\n\r\n");
-    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"story.txt"});
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), " Caf\xe9\r\n\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 }
 
 TEST(SaveFile, HostEncodingKeepsTheBytes) {
@@ -84,50 +52,50 @@ TEST(SaveFile, HostEncodingKeepsTheBytes) {
     SaveFile file(dir.folder(), "dir.dat", FileEncoding::Host);
     file.writeLine("/home/zoë/SimGolf/");
     file.commit();
-    EXPECT_EQ(contentOf(dir.path / "dir.dat"), "/home/zoë/SimGolf/\r\n");
+    EXPECT_EQ(readWholeFile(dir.path() / "dir.dat"), "/home/zoë/SimGolf/\r\n");
 }
 
 TEST(SaveFile, TheTemporaryFileIsNoStoryTheGameWouldList) {
     TempFolder dir;
     SaveFile file(dir.folder(), "story.txt", FileEncoding::Cp1252);
     file.writeLine("text");
-    const std::vector<std::string> names = namesIn(dir.path);
+    const std::vector<std::string> names = namesIn(dir.path());
     ASSERT_EQ(names.size(), 1u);
     EXPECT_FALSE(names[0].ends_with(".txt")) << names[0];
 }
 
 TEST(SaveFile, AbandonedWriteLeavesTheOldFileAndNoTemporaryFile) {
     TempFolder dir;
-    writeRaw(dir.path / "story.txt", "old story\r\n");
+    writeWholeFile(dir.path() / "story.txt", "old story\r\n");
     {
         SaveFile file(dir.folder(), "story.txt", FileEncoding::Cp1252);
         file.writeLine("half a story");
     }
-    EXPECT_EQ(contentOf(dir.path / "story.txt"), "old story\r\n");
-    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"story.txt"});
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old story\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 }
 
 TEST(SaveFile, MissingFolderFailsAndIsNotCreated) {
     TempFolder dir;
     EXPECT_THROW(SaveFile(dir.folder() + "Themes/Standard/", "story.txt", FileEncoding::Cp1252),
                  FileError);
-    EXPECT_FALSE(fs::exists(dir.path / "Themes"));
+    EXPECT_FALSE(fs::exists(dir.path() / "Themes"));
 }
 
 class RefusedNames : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RefusedNames, FailLikeAFileThatCannotBeCreated) {
     TempFolder dir;
-    writeRaw(dir.path / "keep.txt", "kept");
-    fs::create_directories(dir.path / "sub");
+    writeWholeFile(dir.path() / "keep.txt", "kept");
+    fs::create_directories(dir.path() / "sub");
     try {
         SaveFile file(dir.folder(), GetParam(), FileEncoding::Cp1252);
         FAIL() << "accepted " << GetParam();
     } catch (const FileError& error) {
         EXPECT_EQ(error.path(), dir.folder() + GetParam());
     }
-    EXPECT_EQ(namesIn(dir.path), (std::vector<std::string>{"keep.txt", "sub"}));
-    EXPECT_TRUE(fs::is_empty(dir.path / "sub"));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"keep.txt", "sub"}));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "sub"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowsRules, RefusedNames,
@@ -144,7 +112,7 @@ TEST(SaveFile, NamesWindowsAcceptsAreWritten) {
         SaveFile file(dir.folder(), name, FileEncoding::Cp1252);
         file.writeLine("x");
         file.commit();
-        EXPECT_TRUE(fs::exists(dir.path / fs::path(std::u8string(name.begin(), name.end()))))
+        EXPECT_TRUE(fs::exists(dir.path() / fs::path(std::u8string(name.begin(), name.end()))))
             << name;
     }
 }
@@ -166,7 +134,7 @@ void writeLongFile(SaveFile& file) {
 // A file-size limit makes the kernel refuse writes past it, as a full disk does.
 TEST(SaveFile, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
     TempFolder dir;
-    writeRaw(dir.path / "story.txt", "old story\r\n");
+    writeWholeFile(dir.path() / "story.txt", "old story\r\n");
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
@@ -183,28 +151,28 @@ TEST(SaveFile, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(failed);
-    EXPECT_EQ(contentOf(dir.path / "story.txt"), "old story\r\n");
-    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"story.txt"});
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old story\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 }
 
 // A real full file system, where this machine lets the tests mount one.
 TEST(SaveFile, FullFileSystemLeavesTheOldFile) {
     TempFolder dir;
-    const fs::path mountPoint = dir.path / "small";
+    const fs::path mountPoint = dir.path() / "small";
     fs::create_directories(mountPoint);
     const std::string mount =
         "mount -t tmpfs -o size=16k tmpfs '" + mountPoint.string() + "' 2>/dev/null";
     if (std::system(mount.c_str()) != 0) {
         GTEST_SKIP() << "cannot mount a small file system here";
     }
-    writeRaw(mountPoint / "story.txt", "old story\r\n");
+    writeWholeFile(mountPoint / "story.txt", "old story\r\n");
     EXPECT_THROW(
         {
             SaveFile file(mountPoint.string() + "/", "story.txt", FileEncoding::Cp1252);
             writeLongFile(file);
         },
         FileError);
-    EXPECT_EQ(contentOf(mountPoint / "story.txt"), "old story\r\n");
+    EXPECT_EQ(readWholeFile(mountPoint / "story.txt"), "old story\r\n");
     EXPECT_EQ(namesIn(mountPoint), std::vector<std::string>{"story.txt"});
     EXPECT_EQ(std::system(("umount '" + mountPoint.string() + "'").c_str()), 0);
 }
@@ -219,7 +187,7 @@ TEST(SaveFile, NamesBeyondAsciiAreTheSameFileNameEverywhere) {
         file.commit();
     }
     std::vector<fs::path::string_type> names;
-    for (const auto& entry : fs::directory_iterator(dir.path)) {
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
         names.push_back(entry.path().filename().native());
     }
     std::sort(names.begin(), names.end());
@@ -240,7 +208,7 @@ TEST(SaveFile, FolderThatIsNoUtf8FailsLikeAMissingFolder) {
     EXPECT_THROW(
         SaveFile(dir.folder() + "Caf\xe9" + dir.folder().back(), "story.txt", FileEncoding::Cp1252),
         FileError);
-    EXPECT_TRUE(fs::is_empty(dir.path));
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 #ifdef _WIN32
@@ -248,8 +216,8 @@ TEST(SaveFile, FolderThatIsNoUtf8FailsLikeAMissingFolder) {
 // an editor or a virus scanner may: the save fails and the old file stays whole.
 TEST(SaveFile, TargetOpenInAnotherProgramFailsAndIsKept) {
     TempFolder dir;
-    writeRaw(dir.path / "story.txt", "old story\r\n");
-    HANDLE other = CreateFileW((dir.path / "story.txt").c_str(), GENERIC_READ,
+    writeWholeFile(dir.path() / "story.txt", "old story\r\n");
+    HANDLE other = CreateFileW((dir.path() / "story.txt").c_str(), GENERIC_READ,
                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
@@ -261,8 +229,8 @@ TEST(SaveFile, TargetOpenInAnotherProgramFailsAndIsKept) {
         },
         FileError);
     CloseHandle(other);
-    EXPECT_EQ(contentOf(dir.path / "story.txt"), "old story\r\n");
-    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"story.txt"});
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old story\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 }
 #endif
 
@@ -270,6 +238,6 @@ TEST(ReadFileBytes, FailsOnAFolderOrAMissingFile) {
     TempFolder dir;
     EXPECT_THROW(readFileBytes(dir.folder()), FileError);
     EXPECT_THROW(readFileBytes(dir.folder() + "missing.txt"), FileError);
-    writeRaw(dir.path / "a.txt", std::string("\0\r\n", 3));
+    writeWholeFile(dir.path() / "a.txt", std::string("\0\r\n", 3));
     EXPECT_EQ(readFileBytes(dir.folder() + "a.txt"), std::string("\0\r\n", 3));
 }

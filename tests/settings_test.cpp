@@ -6,39 +6,22 @@
 
 #include "settings/settings.h"
 #include "story/errors.h"
+#include "support/files.h"
 
 using namespace yarnloom;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempHome {
-    fs::path path = fs::temp_directory_path() /
-                    (std::string("yarnloom-settings-") +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    TempHome() {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempHome() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
+// A home folder of its own, with its dir.dat.
+struct TempHome : yarnloom::testing::TempFolder {
     // UTF-8, with a drive letter and backslashes on Windows.
-    std::string dir() const {
-        const std::u8string text = path.u8string();
-        return std::string(text.begin(), text.end());
-    }
+    std::string dir() const { return utf8FromPath(path()); }
     std::string dirDat() const { return DirDatPath(dir(), NativeSeparator); }
     void write(const std::string& bytes) const {
-        std::ofstream(path / "dir.dat", std::ios::binary) << bytes;
+        yarnloom::testing::writeWholeFile(path() / "dir.dat", bytes);
     }
-    std::string read() const {
-        std::ifstream in(path / "dir.dat", std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
+    std::string read() const { return yarnloom::testing::readWholeFile(path() / "dir.dat"); }
 };
 
 } // namespace
@@ -126,13 +109,13 @@ TEST(DirDat, WritesOneLineThatReadsBack) {
     EXPECT_EQ(ReadDirDat(home.dirDat()), "");
     WriteDirDat(home.dir(), NativeSeparator, "/home/zoë/Sim Golf/");
     EXPECT_EQ(ReadDirDat(home.dirDat()), "/home/zoë/Sim Golf/");
-    EXPECT_EQ(std::distance(fs::directory_iterator(home.path), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 1);
 }
 
 TEST(DirDat, MissingOrUnreadableFileGivesAnEmptyGameFolder) {
     TempHome home;
     EXPECT_EQ(ReadDirDat(home.dirDat()), "");
-    fs::create_directories(home.path / "dir.dat"); // a folder where the file should be
+    fs::create_directories(home.path() / "dir.dat"); // a folder where the file should be
     EXPECT_EQ(ReadDirDat(home.dirDat()), "");
 }
 
@@ -141,7 +124,7 @@ TEST(DirDat, AFailedWriteLeavesThePreviousFile) {
     home.write("/old/\r\n");
     EXPECT_THROW(WriteDirDat(home.dir() + NativeSeparator + "missing", NativeSeparator, "/new/"),
                  FileError);
-    fs::create_directories(home.path / "blocked" / "dir.dat" / "inside");
+    fs::create_directories(home.path() / "blocked" / "dir.dat" / "inside");
     EXPECT_THROW(WriteDirDat(home.dir() + NativeSeparator + "blocked", NativeSeparator, "/new/"),
                  FileError);
     EXPECT_EQ(home.read(), "/old/\r\n");
@@ -150,16 +133,16 @@ TEST(DirDat, AFailedWriteLeavesThePreviousFile) {
 TEST(CurrentDirectory, IsTheProcessesWorkingFolder) {
     TempHome home;
     const fs::path before = fs::current_path();
-    fs::current_path(home.path);
+    fs::current_path(home.path());
     const std::string dir = CurrentDirectory();
     fs::current_path(before);
-    EXPECT_EQ(fs::path(dir), fs::canonical(home.path));
+    EXPECT_EQ(fs::path(dir), fs::canonical(home.path()));
 }
 
 // The home folder's name comes back in UTF-8 whatever the system keeps it in.
 TEST(CurrentDirectory, NamesBeyondAsciiComeBackInUtf8) {
     TempHome home;
-    const fs::path folder = home.path / fs::path(u8"Zo\u00eb");
+    const fs::path folder = home.path() / fs::path(u8"Zo\u00eb");
     fs::create_directories(folder);
     const fs::path before = fs::current_path();
     fs::current_path(folder);
@@ -174,7 +157,7 @@ TEST(CurrentDirectory, NamesBeyondAsciiComeBackInUtf8) {
 TEST(CurrentDirectory, KeepsTheFinalBackslashOnlyAtADrivesRoot) {
     TempHome home;
     const fs::path before = fs::current_path();
-    fs::current_path(home.path);
+    fs::current_path(home.path());
     const std::string folder = CurrentDirectory();
     fs::current_path(L"C:\\");
     const std::string root = CurrentDirectory();
@@ -191,10 +174,10 @@ TEST(CurrentDirectory, KeepsTheFinalBackslashOnlyAtADrivesRoot) {
 // adding a second file.
 TEST(DirDat, DirDatAndLowerCaseDirDatAreOneFile) {
     TempHome home;
-    std::ofstream(home.path / "Dir.dat", std::ios::binary) << "C:\\Old\\\r\n";
+    std::ofstream(home.path() / "Dir.dat", std::ios::binary) << "C:\\Old\\\r\n";
     EXPECT_EQ(ReadDirDat(home.dirDat()), "C:\\Old\\");
     WriteDirDat(home.dir(), '\\', "D:\\SimGolf\\");
-    EXPECT_EQ(std::distance(fs::directory_iterator(home.path), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 1);
     EXPECT_EQ(ReadDirDat(home.dir() + "\\Dir.dat"), "D:\\SimGolf\\");
     EXPECT_EQ(ReadDirDat(home.dir() + "\\DIR.DAT"), "D:\\SimGolf\\");
     EXPECT_EQ(home.read(), "D:\\SimGolf\\\r\n");

@@ -16,14 +16,6 @@
 
 namespace yarnloom {
 
-std::filesystem::path pathFromUtf8(std::string_view path) {
-#ifdef _WIN32
-    return std::filesystem::path(windows::wideFromUtf8(path));
-#else
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
-#endif
-}
-
 bool isRefusedFileName(std::string_view name) {
     if (name.empty()) {
         return true;
