@@ -17,20 +17,18 @@
 #include "story/files.h"
 #include "story/story_text.h"
 #include "support/files.h"
+#include "support/program_run.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-
-#include "story/windows_files.h"
-#else
-#include <sys/wait.h>
 #endif
 
 namespace yarnloom {
 namespace {
 
 namespace fs = std::filesystem;
+using yarnloom::testing::ProgramRun;
 using yarnloom::testing::readWholeFile;
 using yarnloom::testing::TempFolder;
 using yarnloom::testing::writeWholeFile;
@@ -331,93 +329,9 @@ TEST(RunCheckerJson, FileNameThatIsNoUtf8IsReplacedInTheOutput) {
 }
 #endif
 
-// Runs the built program with the arguments, its output caught in files of dir.
-struct ProgramRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-#ifdef _WIN32
-// One argument of a Windows command line, quoted as the C runtime and CommandLineToArgvW split
-// it: backslashes are literal unless they come before a double quote.
-std::wstring quoteArgument(const std::wstring& arg) {
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : arg) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(2 * backslashes, L'\\');
-    return quoted + L"\"";
-}
-
-// Started straight through CreateProcessW, without cmd.exe, so the arguments reach the program
-// as UTF-16 exactly as given.
-int runAndWait(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
-    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    const auto create = [&](const fs::path& path) {
-        return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    };
-    HANDLE outFile = create(out);
-    HANDLE errFile = create(err);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = INVALID_HANDLE_VALUE;
-    startup.hStdOutput = outFile;
-    startup.hStdError = errFile;
-    const std::wstring program = pathFromUtf8(YARNLOOM_CHECK_PROGRAM).make_preferred().native();
-    std::wstring commandLine = quoteArgument(program);
-    for (const std::string& arg : args) {
-        commandLine += L" " + quoteArgument(windows::wideFromUtf8(arg));
-    }
-    PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                        0, nullptr, nullptr, &startup, &process);
-    CloseHandle(outFile);
-    CloseHandle(errFile);
-    if (!started) {
-        return -1;
-    }
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return static_cast<int>(code);
-}
-#else
-// Through the shell, each argument quoted for it.
-int runAndWait(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
-    const auto quote = [](const std::string& arg) {
-        std::string quoted = "'";
-        for (const char c : arg) {
-            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        }
-        return quoted + "'";
-    };
-    std::string command = quote(YARNLOOM_CHECK_PROGRAM);
-    for (const std::string& arg : args) {
-        command += " " + quote(arg);
-    }
-    command += " >" + quote(utf8FromPath(out)) + " 2>" + quote(utf8FromPath(err));
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-#endif
-
+// Runs the built yarnloom-check, its output caught in files of dir.
 ProgramRun runProgram(const TempFolder& dir, const std::vector<std::string>& args) {
-    const fs::path out = dir.path() / "stdout";
-    const fs::path err = dir.path() / "stderr";
-    const int status = runAndWait(args, out, err);
-    return {status, readWholeFile(out), readWholeFile(err)};
+    return yarnloom::testing::runProgram(YARNLOOM_CHECK_PROGRAM, args, dir.path());
 }
 
 TEST(CheckProgram, UsageErrorsEndWithTwo) {
