@@ -17,7 +17,7 @@
 #include "story/files.h"
 #include "story/story_text.h"
 #include "support/files.h"
-#include "support/program_run.h"
+#include "support/run_program.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -331,7 +331,7 @@ TEST(RunCheckerJson, FileNameThatIsNoUtf8IsReplacedInTheOutput) {
 
 // Runs the built yarnloom-check, its output caught in files of dir.
 ProgramRun runProgram(const TempFolder& dir, const std::vector<std::string>& args) {
-    return yarnloom::testing::runProgram(YARNLOOM_CHECK_PROGRAM, args, dir.path());
+    return yarnloom::testing::runProgram(dir.path(), YARNLOOM_CHECK_PROGRAM, args);
 }
 
 TEST(CheckProgram, UsageErrorsEndWithTwo) {

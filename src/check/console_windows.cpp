@@ -7,7 +7,7 @@
 
 #include <shellapi.h>
 
-#include "story/windows_files.h"
+#include "story/windows_text.h"
 
 namespace yarnloom {
 

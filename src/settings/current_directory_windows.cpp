@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "settings.h"
-#include "story/windows_files.h"
+#include "story/windows_text.h"
 
 namespace yarnloom {
 

@@ -1,7 +1,7 @@
 #include "paths.h"
 
 #ifdef _WIN32
-#include "windows_files.h"
+#include "windows_text.h"
 #endif
 
 namespace yarnloom {

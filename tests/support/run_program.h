@@ -1,6 +1,6 @@
 #pragma once
 
-// Starts a built program the way a user's shell would and catches what it writes.
+// Starts a built program and catches its exit status and what it writes.
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +14,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include "story/windows_files.h"
+#include "story/windows_text.h"
 #else
 #include <sys/wait.h>
 #endif
@@ -27,9 +27,9 @@ struct ProgramRun {
     std::string err;
 };
 
+#ifdef _WIN32
 namespace detail {
 
-#ifdef _WIN32
 // One argument of a Windows command line, quoted as the C runtime and CommandLineToArgvW split
 // it: backslashes are literal unless they come before a double quote.
 inline std::wstring quoteArgument(const std::wstring& arg) {
@@ -85,36 +85,42 @@ inline int runAndWait(const std::string& program, const std::vector<std::string>
     CloseHandle(process.hProcess);
     return static_cast<int>(code);
 }
+
+} // namespace detail
 #else
-inline std::string quoteForShell(const std::string& arg) {
+// A word quoted for the shell.
+inline std::string shellQuoted(const std::string& word) {
     std::string quoted = "'";
-    for (const char c : arg) {
+    for (const char c : word) {
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
     return quoted + "'";
 }
-
-// Through the shell, each word quoted for it.
-inline int runAndWait(const std::string& program, const std::vector<std::string>& args,
-                      const std::filesystem::path& out, const std::filesystem::path& err) {
-    std::string command = quoteForShell(program);
-    for (const std::string& arg : args) {
-        command += " " + quoteForShell(arg);
-    }
-    command += " >" + quoteForShell(utf8FromPath(out)) + " 2>" + quoteForShell(utf8FromPath(err));
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
 #endif
 
-} // namespace detail
-
-// Runs program with args; its output goes through files in folder, removed again afterwards.
-inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                             const std::filesystem::path& folder) {
+// Runs program with args, on POSIX through the shell after the words of prefix (a command that
+// runs it as another user or under a limit; Windows has none). Its output goes through files in
+// folder, which are removed.
+inline ProgramRun runProgram(const std::filesystem::path& folder, const std::string& program,
+                             const std::vector<std::string>& args,
+                             [[maybe_unused]] const std::vector<std::string>& prefix = {}) {
     const std::filesystem::path out = folder / "stdout";
     const std::filesystem::path err = folder / "stderr";
-    const int status = detail::runAndWait(program, args, out, err);
+#ifdef _WIN32
+    const int status = prefix.empty() ? detail::runAndWait(program, args, out, err) : -1;
+#else
+    std::string command;
+    for (const std::string& word : prefix) {
+        command += shellQuoted(word) + " ";
+    }
+    command += shellQuoted(program);
+    for (const std::string& arg : args) {
+        command += " " + shellQuoted(arg);
+    }
+    command += " >" + shellQuoted(utf8FromPath(out)) + " 2>" + shellQuoted(utf8FromPath(err));
+    const int raw = std::system(command.c_str());
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
     ProgramRun run{status, readWholeFile(out), readWholeFile(err)};
     std::error_code ignored;
     std::filesystem::remove(out, ignored);
