@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/accessible_image_button.h"
 #include "settings/settings.h"
 #include "ui/chooser/frm_file.h"
 #include "ui/main/frm_main.h"
@@ -12,6 +13,7 @@ namespace yarnloom {
 Main::Main() {
     global_.AppDir = CurrentDirectory();
     QApplication::setWindowIcon(yarnloomWindowIcon());
+    installAccessibleImageButtons();
     frmMain_ = std::make_unique<frmMain>(global_, messages_);
     // A new chooser at every showing, without an owner window; it deletes itself on closing.
     frmMain_->setShowChooser([this] { (new frmFile(global_, messages_, *frmMain_))->show(); });
