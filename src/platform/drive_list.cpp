@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 #include "story/errors.h"
 
 namespace yarnloom {
@@ -49,15 +51,23 @@ void DriveList::setDrive(const QString& text) {
 
 void DriveList::refresh() {
     const QString root = driveRoot();
+    const QString designation = drive();
     {
         const QSignalBlocker quiet(this);
         fill(systemDrives());
-        int keep = 0;
-        for (int i = 0; i < drives_.size(); ++i) {
+        // Wine's z: opens "/" as the system drive does, so the name decides before the root.
+        int keep = -1;
+        for (int i = 0; i < drives_.size() && keep < 0; ++i) {
+            if (drives_[i].designation == designation) {
+                keep = i;
+            }
+        }
+        for (int i = 0; i < drives_.size() && keep < 0; ++i) {
             if (drives_[i].root == root) {
                 keep = i;
             }
         }
+        keep = std::max(keep, 0);
         setCurrentIndex(drives_.isEmpty() ? -1 : keep);
     }
     if (drive() != lastDesignation_) {

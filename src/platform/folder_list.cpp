@@ -58,7 +58,8 @@ QString FolderList::path() const {
 
 void FolderList::setPath(const QString& text) {
     QString folder = text;
-    if (const QString root = bareDriveRoot(text); !root.isEmpty() && !QFileInfo(text).isDir()) {
+    if (const QString root = bareDriveRoot(text, HostDriveStyle, winePrefix());
+        !root.isEmpty() && !QFileInfo(text).isDir()) {
         folder = root;
     }
     if (folder.isEmpty() || !canReadFolder(folder)) {
@@ -91,8 +92,13 @@ QList<QTreeWidgetItem*> FolderList::lines() const {
 }
 
 void FolderList::display(const QString& folder) {
-    const QStringList subFolders =
-        QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    // Dot folders too: the game's own Wine prefix is one. (Windows hides by an attribute, not by
+    // the name, and its hidden folders stay hidden.)
+    QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot;
+    if (HostDriveStyle == DriveStyle::Posix) {
+        filters |= QDir::Hidden;
+    }
+    const QStringList subFolders = QDir(folder).entryList(filters, QDir::Name | QDir::IgnoreCase);
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
 

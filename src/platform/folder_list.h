@@ -7,7 +7,8 @@
 namespace yarnloom {
 
 // A list of folders around one open folder: each folder from the root down to the open one, each
-// a step further indented and shown open, then the open folder's sub-folders, sorted. A double
+// a step further indented and shown open, then the open folder's sub-folders,
+// dot folders too, sorted by name. A double
 // click on a line opens that folder (on a parent's line it goes up); a single click only
 // highlights. changed() is emitted whenever the path changes, whether the user or the program
 // changes it, and it runs before the change operation returns.
