@@ -39,10 +39,10 @@ struct ChooserTest : MainWindowTest {
     QString gamePath() const { return game.path(); }
     QString themesPath() const { return game.path() + "/Themes"; }
 
-    // The open button with the folder box holding the game folder.
-    frmFile& openInOpenMode() {
+    // The open button with the folder box holding the game folder, or another folder.
+    frmFile& openInOpenMode(const QString& folder = QString()) {
         frmMain& w = window ? *window : openMain();
-        w.txtDirectory()->setText(gamePath());
+        w.txtDirectory()->setText(folder.isEmpty() ? gamePath() : folder);
         w.cmdOpen_Click();
         EXPECT_TRUE(chooser);
         return *chooser;
