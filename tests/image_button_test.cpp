@@ -7,7 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "platform/accessible_image_button.h"
+#include "platform/accessibility.h"
 #include "platform/image_button.h"
 
 using yarnloom::ImageButton;
@@ -97,8 +97,8 @@ TEST_F(ImageButtonTest, TheSecondPressOfADoubleClickIsNoClick) {
 // ---- What a screen reader sees ----
 
 TEST_F(ImageButtonTest, AReaderSeesAPushButtonNamedByItsToolTipWhosePressActionClicks) {
-    yarnloom::installAccessibleImageButtons();
-    yarnloom::installAccessibleImageButtons(); // a second install adds no second interface
+    yarnloom::installAccessibility();
+    yarnloom::installAccessibility(); // a second install adds no second interface
     button->setToolTip("Save Story");
     button->setAccessibleDescription("Ctrl+S");
     QSignalSpy clicks(button, &ImageButton::clicked);

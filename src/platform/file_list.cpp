@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
 
 #include "platform/drives.h"
 #include "story/errors.h"
@@ -52,6 +53,24 @@ void FileList::changeEvent(QEvent* event) {
         clearSelection();
     }
     QListWidget::changeEvent(event);
+}
+
+// A key on its own, or from the keypad: Ctrl+Return is the dialog's, not the list's.
+bool isPlainEnter(const QKeyEvent& event) {
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+void FileList::keyPressEvent(QKeyEvent* event) {
+    if (isPlainEnter(*event)) {
+        if (QListWidgetItem* entry = currentItem(); entry != nullptr && isEnabled()) {
+            setCurrentItem(entry, QItemSelectionModel::ClearAndSelect);
+            emit fileDoubleClicked();
+        }
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void FileList::display(const QString& folder) {

@@ -3,10 +3,16 @@
 #include <QListWidget>
 #include <QString>
 
+class QKeyEvent;
+
 namespace yarnloom {
 
+// Return or Enter on its own or from the keypad, the key that opens what a list highlights.
+bool isPlainEnter(const QKeyEvent& event);
+
 // The files of one folder whose names match a pattern, in any letter case, sorted by name, one
-// selectable at a time. Disabled, it is greyed and takes no selection and no double-click.
+// selectable at a time. Return or Enter on an entry selects it and counts as its double-click.
+// Disabled, it is greyed and takes no selection and no double-click.
 // A new list has no folder and shows nothing until its path is set.
 class FileList : public QListWidget {
     Q_OBJECT
@@ -31,6 +37,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void display(const QString& folder);

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
 
 #include "platform/drives.h"
+#include "platform/file_list.h"
 #include "story/errors.h"
 
 namespace yarnloom {
@@ -126,6 +128,17 @@ void FolderList::display(const QString& folder) {
     if (isVisible()) {
         scrollToItem(openLine_);
     }
+}
+
+void FolderList::keyPressEvent(QKeyEvent* event) {
+    if (isPlainEnter(*event)) {
+        if (QTreeWidgetItem* line = currentItem()) {
+            openLineFolder(line);
+        }
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void FolderList::openLineFolder(QTreeWidgetItem* line) {

@@ -42,6 +42,7 @@ frmFile::frmFile(Global& global, MessageBoxes& messages, frmMain& window, QWidge
     connect(ui_->Filename, &FileList::fileDoubleClicked, this, &frmFile::cmdOpen_Click);
     connect(ui_->cmdOpen, &ImageButton::clicked, this, &frmFile::cmdOpen_Click);
     connect(ui_->cmdCancel, &ImageButton::clicked, this, &frmFile::cmdCancel_Click);
+    connectKeys();
 
     loadSetUp();
 

@@ -73,10 +73,18 @@ public:
     void TimerColour_Timer();
     // A click on the title or the footer: pauses or resumes the colour cycle.
     void toggleTitleColours();
+
+signals:
+    // The disabled window was activated (a click on it, the task switcher): whatever disabled
+    // it, the chooser, is to come to the front again.
+    void activatedWhileDisabled();
+
+public:
     bool titleColoursRunning() const;
     const TitleColourCycle& titleColours() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -90,6 +98,9 @@ private:
     void StartTitleColours();
     void paintTitleColours();
     void connectControls();
+    void connectKeys();
+    void previousPart_Click();
+    void nextPart_Click();
     bool focusMovedWithinWindow(const QFocusEvent& event) const;
     // SaveDirectory for the callers that have no guard of their own: a failure is shown and
     // the program carries on.
