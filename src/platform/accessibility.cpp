@@ -16,9 +16,9 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         }
     }
     if (className == QLatin1String(QComboBox::staticMetaObject.className())) {
-        // Lists without a name of their own keep Qt's interface.
-        if (auto* list = qobject_cast<QComboBox*>(object);
-            list != nullptr && !list->accessibleName().isEmpty()) {
+        // For every list, even one still unnamed: a list's interface is made once, often while
+        // the form is still being built, before its name is set.
+        if (auto* list = qobject_cast<QComboBox*>(object)) {
             return new AccessibleChoiceList(list);
         }
     }
@@ -81,6 +81,9 @@ void* AccessibleChoiceList::interface_cast(QAccessible::InterfaceType type) {
 QString AccessibleChoiceList::text(QAccessible::Text t) const {
     if (t == QAccessible::Value) {
         return list()->currentText();
+    }
+    if (t == QAccessible::Name && list()->accessibleName().isEmpty()) {
+        return list()->currentText(); // what Qt's own says of a list with no name
     }
     return QAccessibleWidget::text(t);
 }

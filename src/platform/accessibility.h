@@ -20,8 +20,8 @@ public:
     void doAction(const QString& actionName) override;
 };
 
-// What a screen reader sees of a drop-down list that has an accessible name: a combo box with
-// that name and its chosen item as its value and text. Qt's own names a list by its chosen item
+// What a screen reader sees of a drop-down list: a combo box named by its accessible name (by
+// its chosen item when it has none), with its chosen item as its value and text. Qt's own names a list by its chosen item
 // on Linux, so a reader heard "Don't Care" eight times and never which list it was in.
 class AccessibleChoiceList : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
@@ -55,8 +55,7 @@ private:
     QComboBox* list() const;
 };
 
-// Makes every ImageButton of the program, and every drop-down list given an accessible name,
-// appear as above, and the program's windows as windows named by their captions. Installing
+// Makes every ImageButton and every drop-down list of the program appear as above, and the program's windows as windows named by their captions. Installing
 // twice changes nothing.
 void installAccessibility();
 
