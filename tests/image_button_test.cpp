@@ -113,6 +113,8 @@ TEST_F(ImageButtonTest, AReaderSeesAPushButtonNamedByItsToolTipWhosePressActionC
     ASSERT_NE(actions, nullptr);
     EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.count(), 0); // once the reader's call has returned
+    QApplication::processEvents();
     EXPECT_EQ(clicks.count(), 1);
 
     // A name of its own wins over the tool tip, which stays as designed.
@@ -123,5 +125,6 @@ TEST_F(ImageButtonTest, AReaderSeesAPushButtonNamedByItsToolTipWhosePressActionC
     // In a disabled window the press does nothing, as a mouse click does nothing there.
     window.setEnabled(false);
     actions->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
     EXPECT_EQ(clicks.count(), 1);
 }

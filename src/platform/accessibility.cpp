@@ -56,9 +56,12 @@ QStringList AccessibleImageButton::actionNames() const {
 }
 
 void AccessibleImageButton::doAction(const QString& actionName) {
-    // A disabled window takes no input, from a reader neither.
+    // A disabled window takes no input, from a reader neither. The click runs once the reader's
+    // call has returned, as a push button's animated click does: a click may open a modal box,
+    // and the reader would wait for its answer until the box closed.
     if (actionName == pressAction() && widget()->isEnabled()) {
-        static_cast<ClickLabel*>(widget())->click();
+        QMetaObject::invokeMethod(static_cast<ClickLabel*>(widget()), &ClickLabel::click,
+                                  Qt::QueuedConnection);
     }
 }
 
