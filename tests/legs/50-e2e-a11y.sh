@@ -35,5 +35,10 @@ dbus-run-session -- bash -c '
     openbox --sm-disable 2>>"$3/openbox.log" &
     wm=$!
     trap "kill $wm $bus 2>/dev/null || true" EXIT
+    # A window mapped before the manager runs is never focused: wait until it has taken over.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+        sleep 0.1
+    done
     /usr/bin/python3 "$2/tests/legs/e2e_a11y_client.py" "$1" "$2" "$3"
 ' e2e "$editor" "$source_dir" "$work" || failed "the end-to-end client stopped (its line above says where)"

@@ -82,13 +82,16 @@ class Editor:
         return None
 
     def window(self, caption, timeout=10):
+        """The window once it is shown and active, so that keys go to it."""
         def showing():
             app = self.application()
             for each in children(app) if app else []:
                 if each.name == caption and has(each, pyatspi.STATE_VISIBLE):
                     return each
             return None
-        return wait_for(f"no window named {caption}", showing, timeout)
+        found = wait_for(f"no window named {caption}", showing, timeout)
+        wait_for(f"the window {caption} not active", lambda: has(found, pyatspi.STATE_ACTIVE))
+        return found
 
     def gone(self, caption, timeout=10):
         def closed():
