@@ -11,10 +11,12 @@
 
 #include "platform/accessibility.h"
 #include "support/chooser_fixture.h"
+#include "support/controls.h"
 #include "ui/main/main.h"
 
 using namespace yarnloom;
 using yarnloom::testing::ChooserTest;
+using yarnloom::testing::click;
 
 namespace {
 
@@ -42,7 +44,7 @@ struct KeyboardTest : ChooserTest {
         return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Description);
     }
 
-    bool colours() const { return window->titleColoursRunning(); }
+    bool colours() { return control<QTimer>("TimerColour")->isActive(); }
 };
 
 // The picture buttons and the title, each with the key that runs its click.
@@ -140,7 +142,7 @@ TEST_F(KeyboardTest, EachKeyIsInItsControlsDescriptionAndTheToolTipsStayAsDesign
 
 TEST_F(KeyboardTest, WhileTheChooserIsOpenTheMainWindowsKeysDoNothingEvenWhenItIsActivated) {
     frmMain& w = openMain();
-    w.cmdFindFolder_Click();
+    click(w, "cmdFindFolder");
     ASSERT_TRUE(chooser);
     // The window manager may hand the activation to the disabled window; the keys still sleep.
     w.activateWindow();
@@ -161,7 +163,7 @@ TEST_F(KeyboardTest, WhileTheChooserIsOpenTheMainWindowsKeysDoNothingEvenWhenItI
 
 TEST_F(KeyboardTest, EscapeLeavesTheChooserThroughCloseChooserAsCancelDoes) {
     frmMain& w = openMain();
-    w.lblChange_Click(2);
+    click(w, "lblChange", 2);
     frmFile& dialog = openInOpenMode();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -331,7 +333,7 @@ TEST_F(KeyboardTest, ActivatingTheDisabledMainWindowBringsTheChooserBack) {
         frmMain& w = program.mainWindow();
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.cmdFindFolder_Click();
+        click(w, "cmdFindFolder");
         frmFile* dialog = nullptr;
         for (QWidget* each : QApplication::topLevelWidgets()) {
             if (auto* found = qobject_cast<frmFile*>(each); found && found->isVisible()) {
