@@ -87,8 +87,6 @@ private:
     void paintTitleColours();
     void connectControls();
     void connectKeys();
-    void previousPart_Click();
-    void nextPart_Click();
     bool focusMovedWithinWindow(const QFocusEvent& event) const;
     // SaveDirectory for the callers that have no guard of their own: a failure is shown and
     // the program carries on.
