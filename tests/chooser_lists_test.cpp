@@ -150,6 +150,12 @@ struct WineDrivesTest : ::testing::Test {
     WinePrefix prefix;
     QString p = prefix.path;
 
+    void SetUp() override {
+        if (HostDriveStyle == DriveStyle::Windows) {
+            GTEST_SKIP() << "Wine drives are for POSIX hosts";
+        }
+    }
+
     WineDrivesTest() {
         prefix.link("d:", p + "/gone");    // a drive whose folder was removed
         prefix.link("z:", "/");            // Wine's view of the whole host

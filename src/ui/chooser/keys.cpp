@@ -1,10 +1,8 @@
 // The chooser's keys: each runs exactly what its button's click runs. Return in the file and
 // folder lists is the lists' own, as their double-click is.
 
-#include "platform/image_button.h"
 #include "ui/chooser/frm_file.h"
 #include "ui/window_keys.h"
-#include "ui_frm_file.h"
 
 namespace yarnloom {
 
@@ -13,10 +11,6 @@ void frmFile::connectKeys() {
     addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { cmdOpen_Click(); });
     addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_Enter), [this] { cmdOpen_Click(); });
     addWindowKey(*this, QKeySequence(Qt::Key_Escape), [this] { cmdCancel_Click(); });
-    // The tick's name says what it does in this mode, as the caption does.
-    if (global_.ChooserMode != ChooserModes::OpenMode) {
-        ui_->cmdOpen->setAccessibleName(QStringLiteral("Choose Folder"));
-    }
 }
 
 } // namespace yarnloom
