@@ -309,17 +309,37 @@ TEST_F(KeyboardTest, EveryControlIsNamedAfterItsLabelAndTheWindowsAfterTheirCapt
     }
 }
 
-TEST_F(KeyboardTest, TheDropDownListsShowWhereTheFocusIs) {
+namespace {
+
+// The control looks different while it has the focus, and as before once it has lost it.
+void expectFocusShown(QWidget* control, QWidget* other) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    control->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(control->window()));
+    // As after a Tab press: the style draws focus frames for keyboard users.
+    control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    other->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = control->grab().toImage();
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(control->hasFocus());
+    EXPECT_NE(control->grab().toImage(), unfocused);
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(control->grab().toImage(), unfocused);
+}
+
+} // namespace
+
+TEST_F(KeyboardTest, TheListsShowWhereTheFocusIsEvenWhenEmpty) {
     openMain();
-    auto* list = control<QComboBox>("cmbGender_1");
-    auto* other = control<QLineEdit>("txtStoryTitle");
-    other->setFocus(Qt::TabFocusReason);
-    const QImage unfocused = list->grab().toImage();
-    list->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(list->hasFocus());
-    EXPECT_NE(list->grab().toImage(), unfocused);
-    other->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(list->grab().toImage(), unfocused);
+    for (int n = 1; n <= AttributeCount; ++n) {
+        expectFocusShown(yarnloom::testing::attributeList(*window, n), control("txtStoryTitle"));
+    }
+    ASSERT_TRUE(QFile::remove(themesPath() + "/readme.txt"));
+    frmFile& dialog = openInOpenMode(); // its file list is empty: Themes holds no story
+    ASSERT_EQ(dialog.Filename()->count(), 0);
+    expectFocusShown(dialog.Filename(), dialog.Directory());
+    expectFocusShown(dialog.Directory(), dialog.Filename());
+    expectFocusShown(dialog.Drive(), dialog.Filename());
 }
 
 // ---- The chooser never hides behind its disabled main window ----
