@@ -198,7 +198,9 @@ def write_open_and_raise():
              for name in ["Story Title", "Author Name", *BOXES, "SimGolf Directory"]}
     lists = {name: editor.control(main, name, "combo box") for name, _, _ in CHOICES}
     buttons = {name: editor.control(main, name, "push button") for name in BUTTONS}
-    more_stories = editor.control(main, "Save To 'More Stories' Theme", "check box")
+    ticks = {theme: editor.control(main, f"Save To '{theme}' Theme", "check box")
+             for theme in ("Standard", "Firaxis", "More Stories", "The Sims")}
+    more_stories = ticks["More Stories"]
     for name, button in buttons.items():
         actions = button.queryAction()
         if "Press" not in [actions.getName(i) for i in range(actions.nActions)]:
@@ -269,6 +271,9 @@ def write_open_and_raise():
     chooser = editor.window(OPEN_CHOOSER)
     files = editor.control(chooser, "Files", "list")
     folders = editor.control(chooser, "Folders", "tree")
+    editor.control(chooser, "Drive", "combo box")
+    editor.control(chooser, "Open", "push button")
+    editor.control(chooser, "Cancel", "push button")
     focus_in(editor, files)
     keys("Tab")
     focus_in(editor, folders)
@@ -328,6 +333,7 @@ def wine_drive():
     chooser = editor.window(FOLDER_CHOOSER)
     drive = editor.control(chooser, "Drive", "combo box")
     folders = editor.control(chooser, "Folders", "tree")
+    editor.control(chooser, "Choose Folder", "push button")
     expect("the drive", text_of(drive), f"c: [{drive_c}]")
     focus_in(editor, folders)
     expect("the open folder", wait_for("no highlighted folder", lambda: next(
