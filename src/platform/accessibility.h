@@ -21,8 +21,9 @@ public:
 };
 
 // What a screen reader sees of a drop-down list: a combo box named by its accessible name (by
-// its chosen item when it has none), with its chosen item as its value and text. Qt's own names a list by its chosen item
-// on Linux, so a reader heard "Don't Care" eight times and never which list it was in.
+// its chosen item when it has none), with its chosen item as its value and text. Qt's own names
+// a list by its chosen item on Linux, so a reader heard "Don't Care" eight times and never which
+// list it was in.
 class AccessibleChoiceList : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit AccessibleChoiceList(QComboBox* list);
@@ -55,8 +56,8 @@ private:
     QComboBox* list() const;
 };
 
-// Makes every ImageButton and every drop-down list of the program appear as above, and the program's windows as windows named by their captions. Installing
-// twice changes nothing.
+// Makes every ImageButton and every drop-down list of the program appear as above, and the
+// program's windows as windows named by their captions. Installing twice changes nothing.
 void installAccessibility();
 
 } // namespace yarnloom
