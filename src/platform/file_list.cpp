@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 
 #include "platform/drives.h"
+#include "platform/focus_frame.h"
 #include "story/errors.h"
 
 namespace yarnloom {
@@ -59,6 +60,15 @@ void FileList::changeEvent(QEvent* event) {
 bool isPlainEnter(const QKeyEvent& event) {
     return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
            (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The frame itself is painted here, not in paintEvent, which paints the rows.
+bool FileList::event(QEvent* event) {
+    const bool done = QListWidget::event(event);
+    if (event->type() == QEvent::Paint) {
+        paintFocusFrame(*this);
+    }
+    return done;
 }
 
 void FileList::keyPressEvent(QKeyEvent* event) {

@@ -9,6 +9,7 @@
 
 #include "platform/drives.h"
 #include "platform/file_list.h"
+#include "platform/focus_frame.h"
 #include "story/errors.h"
 
 namespace yarnloom {
@@ -128,6 +129,15 @@ void FolderList::display(const QString& folder) {
     if (isVisible()) {
         scrollToItem(openLine_);
     }
+}
+
+// The frame itself is painted here, not in paintEvent, which paints the rows.
+bool FolderList::event(QEvent* event) {
+    const bool done = QTreeWidget::event(event);
+    if (event->type() == QEvent::Paint) {
+        paintFocusFrame(*this);
+    }
+    return done;
 }
 
 void FolderList::keyPressEvent(QKeyEvent* event) {

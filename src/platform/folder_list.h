@@ -40,6 +40,7 @@ signals:
     void changed();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Lines are indented only; a folder list has no expand and collapse arrows.
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
