@@ -11,7 +11,7 @@ namespace yarnloom {
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
-    fill(systemDrives());
+    fill(readDrives());
     const int current = driveIndexFor(drives_, QDir::currentPath());
     if (current >= 0) {
         const QSignalBlocker quiet(this);
@@ -54,7 +54,7 @@ void DriveList::refresh() {
     const QString designation = drive();
     {
         const QSignalBlocker quiet(this);
-        fill(systemDrives());
+        fill(readDrives());
         // Wine's z: opens "/" as the system drive does, so the name decides before the root.
         int keep = -1;
         for (int i = 0; i < drives_.size() && keep < 0; ++i) {
@@ -74,6 +74,18 @@ void DriveList::refresh() {
         lastDesignation_ = drive();
         emit changed();
     }
+}
+
+// Within one event the list's set-up and its refresh share one reading, so that one user action
+// reads the Wine prefix's dosdevices folder once.
+QList<Drive> DriveList::readDrives() {
+    if (!readThisEvent_) {
+        lastRead_ = systemDrives();
+        readThisEvent_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { readThisEvent_ = false; }, Qt::QueuedConnection);
+    }
+    return lastRead_;
 }
 
 void DriveList::fill(const QList<Drive>& drives) {
