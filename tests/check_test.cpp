@@ -17,15 +17,13 @@
 #include "story/files.h"
 #include "story/story_text.h"
 #include "support/files.h"
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
+#include "support/run_program.h"
 
 namespace yarnloom {
 namespace {
 
 namespace fs = std::filesystem;
+using yarnloom::testing::ProgramRun;
 using yarnloom::testing::readWholeFile;
 using yarnloom::testing::TempFolder;
 using yarnloom::testing::writeWholeFile;
@@ -293,35 +291,8 @@ TEST(RunCheckerJson, FileNameThatIsNoUtf8IsReplacedInTheOutput) {
 }
 #endif
 
-// Runs the built program with the arguments, each quoted for the shell.
-struct ProgramRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
 ProgramRun runProgram(const TempFolder& dir, const std::vector<std::string>& args) {
-    const auto quote = [](const std::string& arg) {
-        std::string quoted = "'";
-        for (const char c : arg) {
-            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        }
-        return quoted + "'";
-    };
-    std::string command = quote(YARNLOOM_CHECK_PROGRAM);
-    for (const std::string& arg : args) {
-        command += " " + quote(arg);
-    }
-    const fs::path out = dir.path() / "stdout";
-    const fs::path err = dir.path() / "stderr";
-    command += " >" + quote(utf8FromPath(out)) + " 2>" + quote(utf8FromPath(err));
-    const int raw = std::system(command.c_str());
-#ifdef _WIN32
-    const int status = raw;
-#else
-    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-#endif
-    return {status, readWholeFile(out), readWholeFile(err)};
+    return yarnloom::testing::runProgram(dir.path(), YARNLOOM_CHECK_PROGRAM, args);
 }
 
 TEST(CheckProgram, UsageErrorsEndWithTwo) {

@@ -87,6 +87,7 @@ private:
     void paintTitleColours();
     void connectControls();
     void connectKeys();
+    void installTextRules();
     bool focusMovedWithinWindow(const QFocusEvent& event) const;
     // SaveDirectory for the callers that have no guard of their own: a failure is shown and
     // the program carries on.
