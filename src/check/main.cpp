@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "checker.h"
+#include "console.h"
 
 namespace {
 
@@ -45,15 +46,23 @@ a PATH, folder or file that cannot be read.)help";
 } // namespace
 
 int main(int argc, char** argv) {
+    const yarnloom::ConsoleOutput console;
     CLI::App app{"Checks that SimGolf story files open in the editor.", "yarnloom-check"};
+    // The same options on every system: on Windows a PATH such as /Games/SimGolf stays a PATH.
+    app.allow_windows_style_options(false);
     bool json = false;
     std::vector<std::string> paths;
     app.add_flag("--json", json, "Write one JSON object per file");
     app.add_option("PATH", paths, "Story file or folder")->required();
     app.set_version_flag("--version", std::string("yarnloom-check ") + YARNLOOM_VERSION);
     app.footer(Footer);
+    std::vector<std::string> arguments = yarnloom::utf8Arguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) {
+        pointers.push_back(argument.data());
+    }
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(pointers.size()), pointers.data());
     } catch (const CLI::ParseError& error) {
         // Help and version end with status 0; every usage error ends with 2.
         return app.exit(error) == 0 ? 0 : 2;
