@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -268,6 +269,18 @@ TEST_F(WineDrivesTest, TheListsOfferThePrefixsDrivesAndABrokenLinkCannotBeRead) 
     EXPECT_EQ(folders.path(), p + "/drive_c");
     EXPECT_THROW(folders.setPath("d:"), FileError);
     EXPECT_EQ(folders.path(), p + "/drive_c");
+}
+
+TEST_F(WineDrivesTest, OneActionReadsThePrefixsDrivesOnceAndTheNextReadsThemAgain) {
+    DriveList drives;
+    const int before = drives.count();
+    prefix.link("e:", p + "/drive_c"); // added while the same action goes on
+    drives.refresh();                  // as the chooser's set-up refreshes the list it just made
+    EXPECT_EQ(drives.count(), before);
+    QCoreApplication::sendPostedEvents(); // the user's next action
+    drives.refresh();
+    EXPECT_EQ(drives.count(), before + 1);
+    EXPECT_EQ(drives.findText("e: [" + p + "/drive_c]"), before - 1);
 }
 
 // ---- The drive list on this machine's drives ----
@@ -584,4 +597,28 @@ TEST_F(FileListTest, ADisabledListIsGreyedAndTakesNoSelectionOrDoubleClick) {
     doubleClickAt(list.viewport(), centreOf(1));
     EXPECT_EQ(list.selectedFileName(), "");
     EXPECT_EQ(doubleClicks.count(), 0);
+}
+
+// Every row has the height a row of its font takes, and the width of the longest name, however
+// far down that name lies: it shows whole, and the list scrolls sideways to it.
+TEST_F(FileListTest, RowsAreUniformAndWideEnoughForTheLongestName) {
+    const QString wide = "WWWW Story with a title far too long for the list to show at once.txt";
+    for (int i = 0; i < 120; ++i) {
+        makeFile(folder + QString("/i%1.txt").arg(i, 3, 10, QChar('0')));
+    }
+    makeFile(folder + "/" + wide);
+    list.setPath(folder);
+    QApplication::processEvents();
+
+    QListWidget plain;
+    plain.setFont(list.font());
+    plain.addItem(wide);
+    const int height = plain.visualItemRect(plain.item(0)).height();
+    const int width = QFontMetrics(list.font()).horizontalAdvance(wide);
+    ASSERT_EQ(list.item(list.count() - 1)->text(), wide);
+    for (int row : {0, 60, list.count() - 1}) {
+        EXPECT_EQ(list.visualItemRect(list.item(row)).height(), height) << row;
+        EXPECT_GT(list.visualItemRect(list.item(row)).width(), width) << row;
+    }
+    EXPECT_GT(list.horizontalScrollBar()->maximum() + list.viewport()->width(), width);
 }

@@ -95,13 +95,17 @@ QList<QTreeWidgetItem*> FolderList::lines() const {
 }
 
 void FolderList::display(const QString& folder) {
-    // Dot folders too: the game's own Wine prefix is one. (Windows hides by an attribute, not by
-    // the name, and its hidden folders stay hidden.)
-    QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot;
-    if (HostDriveStyle == DriveStyle::Posix) {
-        filters |= QDir::Hidden;
+    const QFileInfoList& entries = listing_->entries(folder);
+    if (folder == path_ && listing_->reads() == shownReading_ && openLine_ != nullptr) {
+        // The reading on show already, as after a refresh that follows setting the same folder:
+        // the lines stay, and the open folder's line is the current one again.
+        setCurrentItem(openLine_);
+        if (isVisible()) {
+            scrollToItem(openLine_);
+        }
+        return;
     }
-    const QStringList subFolders = QDir(folder).entryList(filters, QDir::Name | QDir::IgnoreCase);
+    const QStringList subFolders = folderNames(entries);
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
 
@@ -123,6 +127,7 @@ void FolderList::display(const QString& folder) {
     }
     expandAll();
     path_ = folder;
+    shownReading_ = listing_->reads();
     setCurrentItem(openLine_);
     // Only once shown: scrolling lays the lines out, which before the style sheet's font has
     // been applied would use the wrong font.

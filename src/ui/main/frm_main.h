@@ -79,6 +79,7 @@ private:
     // A click on the title or the footer: pauses or resumes the colour cycle.
     void toggleTitleColours();
 
+    void keepTextColoursWhileDisabled();
     void loadPictures();
     void FillCodeTables();
     void FillChoiceLists();
