@@ -62,6 +62,7 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
     TimerColour_.setObjectName(QStringLiteral("TimerColour"));
     TimerColour_.setInterval(80);
     connectControls();
+    connectKeys();
     installTextRules();
 
     // The window's load, in its order.
@@ -338,6 +339,13 @@ void frmMain::cmdFindFolder_Click() {
 
 void frmMain::cmdInfo_Click() {
     messages_.show(std::string(CreditsText), "Credits", MessageButtons::Ok, MessageIcon::None);
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) {
+        emit activatedWhileDisabled();
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
