@@ -11,6 +11,12 @@ TitleLabel::TitleLabel(QWidget* parent) : ClickLabel(parent) {
 }
 
 void TitleLabel::setColours(const QColor& back, const QColor& text) {
+    if (!back_) {
+        // From here on the label fills itself, so a repaint needs no painter for the background
+        // beside its own.
+        setAutoFillBackground(false);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     back_ = back;
     text_ = text;
     update();
