@@ -207,7 +207,7 @@ std::string toText(const CheckResult& result) {
 }
 
 int runChecker(const std::vector<std::string>& paths, bool json, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, const ReportAddition* addition) {
     int status = 0;
     for (const std::string& path : paths) {
         std::vector<std::string> files;
@@ -228,11 +228,19 @@ int runChecker(const std::vector<std::string>& paths, bool json, std::ostream& o
                 continue;
             }
             if (json) {
+                nlohmann::ordered_json object = toJson(result);
+                if (addition != nullptr) {
+                    addition->addJson(result, object);
+                }
                 // Story texts are valid UTF-8; a file name on a POSIX system need not be.
-                out << toJson(result).dump(-1, ' ', false,
-                                           nlohmann::ordered_json::error_handler_t::replace);
+                out << object.dump(-1, ' ', false,
+                                   nlohmann::ordered_json::error_handler_t::replace);
             } else {
-                out << toText(result);
+                std::string text = toText(result);
+                if (addition != nullptr) {
+                    addition->addText(result, text);
+                }
+                out << text;
             }
             out << '\n';
             if (!result.ok() && status == 0) {
