@@ -8,3 +8,10 @@ target_compile_definitions(check_test PRIVATE
 
 # The sample stories must all open.
 add_test(NAME check_examples COMMAND yarnloom-check ${PROJECT_SOURCE_DIR}/examples)
+
+if(TARGET yarnloom_check_spelling)
+    yarnloom_test(check_spell_test check_spell_test.cpp LIBS yarnloom_check_spelling)
+    add_dependencies(check_spell_test yarnloom-check)
+    target_compile_definitions(check_spell_test PRIVATE
+        YARNLOOM_CHECK_PROGRAM="$<TARGET_FILE:yarnloom-check>")
+endif()

@@ -103,7 +103,10 @@ std::string boxKey(int k) {
 std::vector<std::pair<std::string, std::string>> fields(const Draft& draft) {
     std::string choices;
     for (int n = 0; n < AttributeCount; ++n) {
-        choices += (n > 0 ? " " : "") + std::to_string(draft.choices[n]);
+        if (n > 0) {
+            choices += ' ';
+        }
+        choices += std::to_string(draft.choices[n]);
     }
     std::vector<std::pair<std::string, std::string>> out{
         {"saved", draft.savedAt},
@@ -299,8 +302,13 @@ void RemoveDraft(std::string_view appDir, char sep) {
 std::string DiscardDraft(std::string_view appDir, char sep, std::string_view stamp) {
     const std::string folder = DraftFolder(appDir, sep);
     for (int n = 1; n < 1000; ++n) {
-        const std::string name = "discarded-" + std::string(stamp) +
-                                 (n > 1 ? "-" + std::to_string(n) : std::string()) + ".txt";
+        std::string name = "discarded-";
+        name += stamp;
+        if (n > 1) {
+            name += '-';
+            name += std::to_string(n);
+        }
+        name += ".txt";
         const std::filesystem::path target = pathFromUtf8(folder + name);
         std::error_code error;
         if (std::filesystem::exists(target, error) || error) {
