@@ -16,6 +16,7 @@
 #include "story/errors.h"
 #include "story/files.h"
 #include "story/story_text.h"
+#include "support/files.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -25,55 +26,15 @@ namespace yarnloom {
 namespace {
 
 namespace fs = std::filesystem;
+using yarnloom::testing::readWholeFile;
+using yarnloom::testing::TempFolder;
+using yarnloom::testing::writeWholeFile;
 
 std::string fixture(const std::string& name) {
     return std::string(YARNLOOM_FIXTURES) + "/check/" + name;
 }
 
 const std::string ExamplesDir = std::string(YARNLOOM_SOURCE_DIR) + "/examples";
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string utf8(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::random_device seed;
-        path_ = fs::temp_directory_path() / ("yarnloom-check-" + std::to_string(seed()));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-    std::string file(const std::string& relative, const std::string& bytes = "") const {
-        const fs::path target = path_ / relative;
-        fs::create_directories(target.parent_path());
-        writeAll(target, bytes);
-        return utf8(target);
-    }
-
-private:
-    fs::path path_;
-};
 
 // The expected object as text, with @FILE@ standing for the file's path.
 std::string expectedJson(const std::string& text, const std::string& file) {
@@ -96,10 +57,10 @@ TEST(CheckExamples, EveryExampleOpensAndIsWrittenAsTheEditorWritesIt) {
         // Writing the story read back gives the file's bytes, and its name is the composed one.
         TextLineWriter writer;
         WriteStoryText(result.story, writer);
-        const std::string bytes = readAll(pathFromUtf8(file));
+        const std::string bytes = readWholeFile(pathFromUtf8(file));
         EXPECT_EQ(writer.bytes(), bytes);
         EXPECT_EQ(ComposeStoryFileName(result.choices, result.story.StoryTitle),
-                  utf8(pathFromUtf8(file).filename()));
+                  utf8FromPath(pathFromUtf8(file).filename()));
         EXPECT_TRUE(CheckStoryComplete(result.story));
         withoutAuthor = withoutAuthor || result.story.AuthorName.empty();
         for (const char c : bytes) {
@@ -133,7 +94,7 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
     *os << c.fixture;
 }
 
-class CheckJsonFailure : public testing::TestWithParam<FailureCase> {};
+class CheckJsonFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(CheckJsonFailure, KeepsWhatWasReadBeforeTheFailure) {
     const std::string file = fixture(GetParam().fixture);
@@ -144,7 +105,7 @@ TEST_P(CheckJsonFailure, KeepsWhatWasReadBeforeTheFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, CheckJsonFailure,
-    testing::Values(
+    ::testing::Values(
         // Fifteen lines; part 4's statement is looked for past the end.
         FailureCase{"GMSOOFMNThree Parts.txt", R"({
             "file": @FILE@, "ok": false, "error": "the file ends too early",
@@ -185,7 +146,7 @@ void PrintTo(const TextCase& c, std::ostream* os) {
     *os << c.file;
 }
 
-class CheckText : public testing::TestWithParam<TextCase> {};
+class CheckText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(CheckText, OneLinePerFile) {
     EXPECT_EQ(toText(checkStoryFile(GetParam().file)), GetParam().file + ": " + GetParam().line);
@@ -193,7 +154,7 @@ TEST_P(CheckText, OneLinePerFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, CheckText,
-    testing::Values(
+    ::testing::Values(
         TextCase{fixture("LMSAYFMNTee Time.txt"),
                  "ok: \"Tee Time\" by \"Zo\u00eb\" \u2014 Life, Male, Single, Active, Character 2 "
                  "Older, Female, Married, Nice"},
@@ -219,13 +180,13 @@ void PrintTo(const NameCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CheckName : public testing::TestWithParam<NameCase> {};
+class CheckName : public ::testing::TestWithParam<NameCase> {};
 
 // The same good text under other names: only the name alone decides, not the folder.
 TEST_P(CheckName, FirstPositionWithoutCodeIsReported) {
-    TempDir dir;
-    const std::string file =
-        dir.file("GMSOXFXN folder/" + GetParam().name, readAll(fixture("LMSAYFMNTee Time.txt")));
+    TempFolder dir;
+    const std::string file = dir.file("GMSOXFXN folder/" + GetParam().name,
+                                      readWholeFile(fixture("LMSAYFMNTee Time.txt")));
     const CheckResult result = checkStoryFile(file);
     EXPECT_EQ(result.position, GetParam().position);
     EXPECT_EQ(result.character, GetParam().character);
@@ -239,23 +200,23 @@ TEST_P(CheckName, FirstPositionWithoutCodeIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, CheckName,
-    testing::Values(NameCase{"LMSAYFMNAnother Title.txt", 0, "", ""},
-                    NameCase{"gMSAYFMNTee Time.txt", 1, "g",
-                             "name position 1: 'g' is no Story Style code"},
-                    NameCase{"LMSA\u00e9FMNTee Time.txt", 5, "\u00e9",
-                             "name position 5: '\u00e9' is no Character Ages code"},
-                    NameCase{"LMSAYFMXTee Time.txt", 8, "X",
-                             "name position 8: 'X' is no Character 2 Personality code"},
-                    NameCase{"LMSAYFM", 8, "", "name position 8: the name is too short"}));
+    ::testing::Values(NameCase{"LMSAYFMNAnother Title.txt", 0, "", ""},
+                      NameCase{"gMSAYFMNTee Time.txt", 1, "g",
+                               "name position 1: 'g' is no Story Style code"},
+                      NameCase{"LMSA\u00e9FMNTee Time.txt", 5, "\u00e9",
+                               "name position 5: '\u00e9' is no Character Ages code"},
+                      NameCase{"LMSAYFMXTee Time.txt", 8, "X",
+                               "name position 8: 'X' is no Character 2 Personality code"},
+                      NameCase{"LMSAYFM", 8, "", "name position 8: the name is too short"}));
 
 TEST(FindStoryFiles, SearchesFoldersInByteOrderForTxtInAnyCase) {
-    TempDir dir;
+    TempFolder dir;
     for (const char* name : {"b.txt", "Z.TXT", "a.Txt", "sub/c.txt", "sub/deeper/d.tXt",
                              "sub/c.txt.bak", "notes.md", "txt", "folder.txt/e.txt", "a-b.txt"}) {
         dir.file(name);
     }
     fs::create_directory_symlink(dir.path() / "sub", dir.path() / "link");
-    const std::string root = utf8(dir.path());
+    const std::string root = utf8FromPath(dir.path());
     // Upper case sorts before lower case and "-" before "/"; the linked folder is not entered.
     EXPECT_EQ(findStoryFiles(root),
               (std::vector<std::string>{root + "/Z.TXT", root + "/a-b.txt", root + "/a.Txt",
@@ -264,11 +225,11 @@ TEST(FindStoryFiles, SearchesFoldersInByteOrderForTxtInAnyCase) {
 }
 
 TEST(FindStoryFiles, FileIsItselfWhateverItsNameAndMissingPathFails) {
-    TempDir dir;
+    TempFolder dir;
     const std::string file = dir.file("story.bak");
     EXPECT_EQ(findStoryFiles(file), std::vector<std::string>{file});
-    EXPECT_THROW(findStoryFiles(utf8(dir.path() / "missing")), FileError);
-    EXPECT_TRUE(findStoryFiles(utf8(dir.path())).empty());
+    EXPECT_THROW(findStoryFiles(utf8FromPath(dir.path() / "missing")), FileError);
+    EXPECT_TRUE(findStoryFiles(utf8FromPath(dir.path())).empty());
 }
 
 struct StatusCase {
@@ -283,17 +244,17 @@ void PrintTo(const StatusCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-class RunChecker : public testing::TestWithParam<StatusCase> {};
+class RunChecker : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(RunChecker, ExitStatusAndWhatIsReported) {
-    TempDir dir;
-    dir.file("good/LMSAYFMNTee Time.txt", readAll(fixture("LMSAYFMNTee Time.txt")));
+    TempFolder dir;
+    dir.file("good/LMSAYFMNTee Time.txt", readWholeFile(fixture("LMSAYFMNTee Time.txt")));
     dir.file("bad/GMSOOFMNEmpty.txt");
     fs::create_directories(dir.path() / "broken");
     fs::create_symlink(dir.path() / "nowhere", dir.path() / "broken" / "LMSAYFMNGone.txt");
     std::vector<std::string> paths;
     for (const std::string& path : GetParam().paths) {
-        paths.push_back(path == "@" ? utf8(dir.path()) : utf8(dir.path() / path));
+        paths.push_back(path == "@" ? utf8FromPath(dir.path()) : utf8FromPath(dir.path() / path));
     }
     std::ostringstream out;
     std::ostringstream err;
@@ -305,14 +266,14 @@ TEST_P(RunChecker, ExitStatusAndWhatIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, RunChecker,
-    testing::Values(StatusCase{"good", {"good/LMSAYFMNTee Time.txt"}, 0, 1, false},
-                    StatusCase{"good folder", {"good"}, 0, 1, false},
-                    StatusCase{"bad", {"good", "bad"}, 1, 2, false},
-                    StatusCase{"missing", {"missing.txt"}, 2, 0, true},
-                    StatusCase{"missing first", {"missing", "good", "bad"}, 2, 2, true},
-                    StatusCase{"unreadable", {"broken"}, 2, 0, true},
-                    StatusCase{"whole tree", {"@"}, 2, 2, true}),
-    [](const testing::TestParamInfo<StatusCase>& info) {
+    ::testing::Values(StatusCase{"good", {"good/LMSAYFMNTee Time.txt"}, 0, 1, false},
+                      StatusCase{"good folder", {"good"}, 0, 1, false},
+                      StatusCase{"bad", {"good", "bad"}, 1, 2, false},
+                      StatusCase{"missing", {"missing.txt"}, 2, 0, true},
+                      StatusCase{"missing first", {"missing", "good", "bad"}, 2, 2, true},
+                      StatusCase{"unreadable", {"broken"}, 2, 0, true},
+                      StatusCase{"whole tree", {"@"}, 2, 2, true}),
+    [](const ::testing::TestParamInfo<StatusCase>& info) {
         std::string name = info.param.what;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
@@ -321,13 +282,13 @@ INSTANTIATE_TEST_SUITE_P(
 #ifndef _WIN32
 // A POSIX file name need not be UTF-8; the JSON line stays valid and the story still opens.
 TEST(RunCheckerJson, FileNameThatIsNoUtf8IsReplacedInTheOutput) {
-    TempDir dir;
-    dir.file("LMSAYFMN\xff.txt", readAll(fixture("LMSAYFMNTee Time.txt")));
+    TempFolder dir;
+    dir.file("LMSAYFMN\xff.txt", readWholeFile(fixture("LMSAYFMNTee Time.txt")));
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(runChecker({utf8(dir.path())}, true, out, err), 0);
+    EXPECT_EQ(runChecker({utf8FromPath(dir.path())}, true, out, err), 0);
     const nlohmann::json object = nlohmann::json::parse(out.str());
-    EXPECT_EQ(object.at("file"), utf8(dir.path()) + "/LMSAYFMN\uFFFD.txt");
+    EXPECT_EQ(object.at("file"), utf8FromPath(dir.path()) + "/LMSAYFMN\uFFFD.txt");
     EXPECT_EQ(object.at("title"), "Tee Time");
 }
 #endif
@@ -339,7 +300,7 @@ struct ProgramRun {
     std::string err;
 };
 
-ProgramRun runProgram(const TempDir& dir, const std::vector<std::string>& args) {
+ProgramRun runProgram(const TempFolder& dir, const std::vector<std::string>& args) {
     const auto quote = [](const std::string& arg) {
         std::string quoted = "'";
         for (const char c : arg) {
@@ -353,18 +314,18 @@ ProgramRun runProgram(const TempDir& dir, const std::vector<std::string>& args) 
     }
     const fs::path out = dir.path() / "stdout";
     const fs::path err = dir.path() / "stderr";
-    command += " >" + quote(utf8(out)) + " 2>" + quote(utf8(err));
+    command += " >" + quote(utf8FromPath(out)) + " 2>" + quote(utf8FromPath(err));
     const int raw = std::system(command.c_str());
 #ifdef _WIN32
     const int status = raw;
 #else
     const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
-    return {status, readAll(out), readAll(err)};
+    return {status, readWholeFile(out), readWholeFile(err)};
 }
 
 TEST(CheckProgram, UsageErrorsEndWithTwo) {
-    TempDir dir;
+    TempFolder dir;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, {"--bogus", fixture("LMSAYFMNTee Time.txt")}, {"--json"}}) {
         const ProgramRun run = runProgram(dir, args);
@@ -375,7 +336,7 @@ TEST(CheckProgram, UsageErrorsEndWithTwo) {
 }
 
 TEST(CheckProgram, HelpAndVersion) {
-    TempDir dir;
+    TempFolder dir;
     const ProgramRun version = runProgram(dir, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("yarnloom-check ") + YARNLOOM_VERSION + "\n");
@@ -387,10 +348,10 @@ TEST(CheckProgram, HelpAndVersion) {
 }
 
 TEST(CheckProgram, StatusFollowsTheWorstFile) {
-    TempDir dir;
+    TempFolder dir;
     const std::string good = fixture("LMSAYFMNTee Time.txt");
     const std::string bad = fixture("GMSOOFMNThree Parts.txt");
-    const std::string missing = utf8(dir.path() / "missing.txt");
+    const std::string missing = utf8FromPath(dir.path() / "missing.txt");
 
     const ProgramRun ok = runProgram(dir, {good});
     EXPECT_EQ(ok.status, 0);
@@ -408,14 +369,15 @@ TEST(CheckProgram, StatusFollowsTheWorstFile) {
 }
 
 TEST(CheckProgram, JsonLinesForAFolderInNameOrder) {
-    TempDir dir;
+    TempFolder dir;
     const ProgramRun run = runProgram(dir, {"--json", std::string(YARNLOOM_FIXTURES) + "/check"});
     EXPECT_EQ(run.status, 1);
     std::istringstream lines(run.out);
     std::vector<std::string> names;
     for (std::string line; std::getline(lines, line);) {
         const nlohmann::json object = nlohmann::json::parse(line);
-        names.push_back(utf8(pathFromUtf8(object.at("file").get<std::string>()).filename()));
+        names.push_back(
+            utf8FromPath(pathFromUtf8(object.at("file").get<std::string>()).filename()));
     }
     EXPECT_EQ(names, (std::vector<std::string>{"GMSOOFMNEmpty.txt", "GMSOOFMNShort Author.txt",
                                                "GMSOOFMNThree Parts.txt", "GMSOXFXNWrong Age.txt",
@@ -423,7 +385,7 @@ TEST(CheckProgram, JsonLinesForAFolderInNameOrder) {
 }
 
 TEST(CheckProgram, ExamplesAllOpen) {
-    TempDir dir;
+    TempFolder dir;
     const ProgramRun run = runProgram(dir, {ExamplesDir});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'),

@@ -5,9 +5,14 @@
 
 #include "platform/drives.h"
 #include "support/chooser_fixture.h"
+#include "support/controls.h"
 
 using namespace yarnloom;
+using yarnloom::testing::attributeList;
 using yarnloom::testing::ChooserTest;
+using yarnloom::testing::click;
+using yarnloom::testing::control;
+using yarnloom::testing::errorBox;
 
 namespace {
 
@@ -120,14 +125,11 @@ TEST_F(ChooserTest, AGameFolderWithoutThemesOrNoneAtAllIsReportedAndTheSetUpStop
         ASSERT_TRUE(QDir(themesPath()).removeRecursively());
         messages.boxes.clear();
         frmMain& w = window ? *window : openMain();
-        w.txtDirectory()->setText(noFolder ? QString() : gamePath());
-        w.cmdOpen_Click();
+        control<QLineEdit>(w, "txtDirectory")->setText(noFolder ? QString() : gamePath());
+        click(w, "cmdOpen");
         ASSERT_TRUE(chooser);
         ASSERT_EQ(messages.boxes.size(), 1u);
-        EXPECT_EQ(messages.boxes[0].text, "Cannot find chosen directory, please re-check");
-        EXPECT_EQ(messages.boxes[0].caption, "Error");
-        EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::Ok);
-        EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(messages.boxes[0], errorBox("Cannot find chosen directory, please re-check"));
         // The lists stay where the drive step left them; here the drive did not change.
         EXPECT_EQ(chooser->Directory()->path(), startFolder);
         EXPECT_EQ(chooser->Filename()->path(), "");
@@ -204,9 +206,7 @@ TEST_F(ChooserTest, AFolderThatCannotBeReadIsReportedAndTheFileListKeepsItsListi
     ASSERT_TRUE(QDir(themesPath() + "/Firaxis").removeRecursively());
     dialog.Directory_Change();
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text, "Directory Unavailable");
-    EXPECT_EQ(messages.boxes[0].caption, "Error");
-    EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(messages.boxes[0], errorBox("Directory Unavailable"));
     EXPECT_EQ(fileNames(), QStringList({"GMSOOFMNLost Ball.txt"}));
 
     // Its line in the folder list cannot be opened either; the lists stay.
@@ -225,10 +225,10 @@ TEST_F(ChooserTest, CancelAndTheCloseBoxReturnToTheMainWindowOnPartOne) {
         global.StoryLines(1, 1) = "Part one statement";
         global.StoryLines(3, 1) = "Part three statement";
         w.LoadStory();
-        w.lblChange_Click(2);
-        w.lblChange_Click(2);
+        click(w, "lblChange", 2);
+        click(w, "lblChange", 2);
         ASSERT_EQ(global.CurrentPart, 3);
-        ASSERT_EQ(w.txtStatement()->text(), "Part three statement");
+        ASSERT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "Part three statement");
         openInOpenMode();
         if (closeBox) {
             chooser->close();
@@ -238,7 +238,7 @@ TEST_F(ChooserTest, CancelAndTheCloseBoxReturnToTheMainWindowOnPartOne) {
         EXPECT_TRUE(w.isEnabled());
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(global.CurrentPart, 1);
-        EXPECT_EQ(w.txtStatement()->text(), "Part one statement");
+        EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "Part one statement");
         EXPECT_EQ(w.findChild<QLabel*>("lblStorySection")->text(), "Story Part 1");
         processDeletes();
         EXPECT_FALSE(chooser);

@@ -1,9 +1,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "support/controls.h"
 #include "support/main_window_fixture.h"
 
 using namespace yarnloom;
+using yarnloom::testing::attributeList;
+using yarnloom::testing::click;
+using yarnloom::testing::control;
 using yarnloom::testing::MainWindowTest;
 
 namespace {
@@ -13,9 +17,9 @@ QString caption(frmMain& w) {
 }
 
 QStringList shownPart(frmMain& w) {
-    QStringList texts{w.txtStatement()->text()};
+    QStringList texts{control<QLineEdit>(w, "txtStatement")->text()};
     for (int k = 1; k <= 5; ++k) {
-        texts << w.txtAnswer(k)->text();
+        texts << control<QLineEdit>(w, "txtAnswer", k)->text();
     }
     return texts;
 }
@@ -24,14 +28,14 @@ QStringList shownPart(frmMain& w) {
 
 TEST_F(MainWindowTest, TextTypedJustBeforeTheNextArrowIsCommittedToThePartItWasTypedIn) {
     frmMain& w = open();
-    w.lblChange_Click(2);
-    type(w.txtAnswer(3), "Maybe later.");
-    QTest::mouseClick(w.lblChange(2), Qt::LeftButton, {}, QPoint(5, 5));
+    click(w, "lblChange", 2);
+    type(control<QLineEdit>(w, "txtAnswer", 3), "Maybe later.");
+    QTest::mouseClick(control<ImageButton>(w, "lblChange", 2), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(global.StoryLines(2, 4), "Maybe later.");
     EXPECT_EQ(global.CurrentPart, 3);
     EXPECT_EQ(caption(w), "Story Part 3");
     EXPECT_EQ(shownPart(w), QStringList(6, QString()));
-    EXPECT_EQ(QApplication::focusWidget(), w.txtStatement());
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(w, "txtStatement"));
 }
 
 TEST_F(MainWindowTest, TheArrowsWrapAround) {
@@ -43,7 +47,8 @@ TEST_F(MainWindowTest, TheArrowsWrapAround) {
     };
     for (const Step s : {Step{1, 1, 4}, Step{1, 4, 3}, Step{2, 3, 4}, Step{2, 4, 1}}) {
         ASSERT_EQ(global.CurrentPart, s.from);
-        QTest::mouseClick(w.lblChange(s.arrow), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(control<ImageButton>(w, "lblChange", s.arrow), Qt::LeftButton, {},
+                          QPoint(5, 5));
         EXPECT_EQ(global.CurrentPart, s.to);
         EXPECT_EQ(caption(w), QString("Story Part %1").arg(s.to));
     }
@@ -52,19 +57,20 @@ TEST_F(MainWindowTest, TheArrowsWrapAround) {
 TEST_F(MainWindowTest, FourStepsEitherWayReturnToThePartWithEveryTextKept) {
     frmMain& w = open();
     for (int part = 1; part <= 4; ++part) {
-        w.txtStatement()->setText(QString("statement %1").arg(part));
+        control<QLineEdit>(w, "txtStatement")->setText(QString("statement %1").arg(part));
         for (int k = 1; k <= 5; ++k) {
-            w.txtAnswer(k)->setText(QString(" answer %1.%2 ").arg(part).arg(k));
+            control<QLineEdit>(w, "txtAnswer", k)
+                ->setText(QString(" answer %1.%2 ").arg(part).arg(k));
         }
-        w.lblChange_Click(2);
+        click(w, "lblChange", 2);
     }
     for (const int arrow : {1, 2}) {
         for (int i = 0; i < 4; ++i) {
-            w.lblChange_Click(arrow);
+            click(w, "lblChange", arrow);
         }
         EXPECT_EQ(global.CurrentPart, 1);
-        EXPECT_EQ(w.txtStatement()->text(), "statement 1");
-        EXPECT_EQ(w.txtAnswer(5)->text(), " answer 1.5 ");
+        EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "statement 1");
+        EXPECT_EQ(control<QLineEdit>(w, "txtAnswer", 5)->text(), " answer 1.5 ");
     }
     EXPECT_EQ(global.StoryLines(4, 6), " answer 4.5 ");
 }
@@ -74,7 +80,7 @@ TEST_F(MainWindowTest, TheStoryBoxesCommitOnEveryFocusLoss) {
     QWidget other;
     const std::function<void()> loseFocus[] = {
         [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); },
-        [&] { w.txtStoryTitle()->setFocus(Qt::OtherFocusReason); },
+        [&] { control<QLineEdit>(w, "txtStoryTitle")->setFocus(Qt::OtherFocusReason); },
         [&] {
             other.show();
             other.activateWindow();
@@ -88,7 +94,8 @@ TEST_F(MainWindowTest, TheStoryBoxesCommitOnEveryFocusLoss) {
         w.setEnabled(true);
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        QLineEdit* box = round % 2 == 0 ? w.txtStatement() : w.txtAnswer(round + 1);
+        QLineEdit* box = round % 2 == 0 ? control<QLineEdit>(w, "txtStatement")
+                                        : control<QLineEdit>(w, "txtAnswer", round + 1);
         const std::string text = "typed " + std::to_string(round);
         type(box, QString::fromStdString(text));
         EXPECT_EQ(QApplication::focusWidget(), box);
@@ -101,22 +108,24 @@ TEST_F(MainWindowTest, TheStoryBoxesCommitOnEveryFocusLoss) {
 
 TEST_F(MainWindowTest, OnlyTheStoryBoxesCommitAndShowingAPartCommitsNothing) {
     frmMain& w = open();
-    w.txtStatement()->setText("not yet committed");
-    for (QLineEdit* box : {w.txtStoryTitle(), w.txtAuthorName(), w.txtDirectory()}) {
+    control<QLineEdit>(w, "txtStatement")->setText("not yet committed");
+    for (QLineEdit* box :
+         {control<QLineEdit>(w, "txtStoryTitle"), control<QLineEdit>(w, "txtAuthorName"),
+          control<QLineEdit>(w, "txtDirectory")}) {
         box->setFocus(Qt::TabFocusReason);
         QTest::keyClick(box, Qt::Key_Tab);
     }
     EXPECT_EQ(global.StoryLines(1, 1), "");
     w.LoadStory();
-    EXPECT_EQ(w.txtStatement()->text(), "");
+    EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "");
     EXPECT_EQ(global.StoryLines(1, 1), "");
 
     global.StoryLines(3, 2) = "kept";
     global.CurrentPart = 3;
     w.LoadStory();
-    EXPECT_EQ(w.txtAnswer(1)->text(), "kept");
+    EXPECT_EQ(control<QLineEdit>(w, "txtAnswer", 1)->text(), "kept");
     w.InitializeStory();
     EXPECT_EQ(global.StoryLines, StoryGrid{});
-    EXPECT_EQ(w.txtAnswer(1)->text(), "kept");
+    EXPECT_EQ(control<QLineEdit>(w, "txtAnswer", 1)->text(), "kept");
     EXPECT_EQ(global.CurrentPart, 3);
 }

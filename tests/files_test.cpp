@@ -7,6 +7,7 @@
 
 #include "story/errors.h"
 #include "story/files.h"
+#include "support/files.h"
 
 #if defined(__unix__)
 #include <sys/resource.h>
@@ -14,36 +15,11 @@
 
 using namespace yarnloom;
 namespace fs = std::filesystem;
+using yarnloom::testing::readWholeFile;
+using yarnloom::testing::TempFolder;
+using yarnloom::testing::writeWholeFile;
 
 namespace {
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        path =
-            fs::temp_directory_path() /
-            ("yarnloom-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string folder() const { return path.string() + "/"; }
-};
-
-std::string contentOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeRaw(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
@@ -67,14 +43,14 @@ void writeLongFile(SaveFile& file) {
 
 TEST(SaveFile, WritesConvertedLinesAndReplacesThePreviousFile) {
     TempFolder dir;
-    writeRaw(dir.path / "story.txt", "old story\r\n");
+    writeWholeFile(dir.path() / "story.txt", "old story\r\n");
     SaveFile file(dir.folder(), "story.txt", FileEncoding::Cp1252);
     file.writeLine(" Café");
     file.writeLine("");
-    EXPECT_EQ(contentOf(dir.path / "story.txt"), "old story\r\n") << "replaced before commit";
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old story\r\n") << "replaced before commit";
     file.commit();
-    EXPECT_EQ(contentOf(dir.path / "story.txt"), " Caf\xe9\r\n\r\n");
-    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"story.txt"});
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), " Caf\xe9\r\n\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 }
 
 TEST(SaveFile, HostEncodingKeepsTheBytes) {
@@ -82,50 +58,50 @@ TEST(SaveFile, HostEncodingKeepsTheBytes) {
     SaveFile file(dir.folder(), "dir.dat", FileEncoding::Host);
     file.writeLine("/home/zoë/SimGolf/");
     file.commit();
-    EXPECT_EQ(contentOf(dir.path / "dir.dat"), "/home/zoë/SimGolf/\r\n");
+    EXPECT_EQ(readWholeFile(dir.path() / "dir.dat"), "/home/zoë/SimGolf/\r\n");
 }
 
 TEST(SaveFile, TheTemporaryFileIsNoStoryTheGameWouldList) {
     TempFolder dir;
     SaveFile file(dir.folder(), "story.txt", FileEncoding::Cp1252);
     file.writeLine("text");
-    const std::vector<std::string> names = namesIn(dir.path);
+    const std::vector<std::string> names = namesIn(dir.path());
     ASSERT_EQ(names.size(), 1u);
     EXPECT_FALSE(names[0].ends_with(".txt")) << names[0];
 }
 
 TEST(SaveFile, AbandonedWriteLeavesTheOldFileAndNoTemporaryFile) {
     TempFolder dir;
-    writeRaw(dir.path / "story.txt", "old story\r\n");
+    writeWholeFile(dir.path() / "story.txt", "old story\r\n");
     {
         SaveFile file(dir.folder(), "story.txt", FileEncoding::Cp1252);
         file.writeLine("half a story");
     }
-    EXPECT_EQ(contentOf(dir.path / "story.txt"), "old story\r\n");
-    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"story.txt"});
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old story\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 }
 
 TEST(SaveFile, MissingFolderFailsAndIsNotCreated) {
     TempFolder dir;
     EXPECT_THROW(SaveFile(dir.folder() + "Themes/Standard/", "story.txt", FileEncoding::Cp1252),
                  FileError);
-    EXPECT_FALSE(fs::exists(dir.path / "Themes"));
+    EXPECT_FALSE(fs::exists(dir.path() / "Themes"));
 }
 
 class RefusedNames : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RefusedNames, FailLikeAFileThatCannotBeCreated) {
     TempFolder dir;
-    writeRaw(dir.path / "keep.txt", "kept");
-    fs::create_directories(dir.path / "sub");
+    writeWholeFile(dir.path() / "keep.txt", "kept");
+    fs::create_directories(dir.path() / "sub");
     try {
         SaveFile file(dir.folder(), GetParam(), FileEncoding::Cp1252);
         FAIL() << "accepted " << GetParam();
     } catch (const FileError& error) {
         EXPECT_EQ(error.path(), dir.folder() + GetParam());
     }
-    EXPECT_EQ(namesIn(dir.path), (std::vector<std::string>{"keep.txt", "sub"}));
-    EXPECT_TRUE(fs::is_empty(dir.path / "sub"));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"keep.txt", "sub"}));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "sub"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowsRules, RefusedNames,
@@ -142,7 +118,7 @@ TEST(SaveFile, NamesWindowsAcceptsAreWritten) {
         SaveFile file(dir.folder(), name, FileEncoding::Cp1252);
         file.writeLine("x");
         file.commit();
-        EXPECT_TRUE(fs::exists(dir.path / fs::path(std::u8string(name.begin(), name.end()))))
+        EXPECT_TRUE(fs::exists(dir.path() / fs::path(std::u8string(name.begin(), name.end()))))
             << name;
     }
 }
@@ -151,7 +127,7 @@ TEST(SaveFile, NamesWindowsAcceptsAreWritten) {
 // A file-size limit makes the kernel refuse writes past it, as a full disk does.
 TEST(SaveFile, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
     TempFolder dir;
-    writeRaw(dir.path / "story.txt", "old story\r\n");
+    writeWholeFile(dir.path() / "story.txt", "old story\r\n");
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
@@ -168,28 +144,28 @@ TEST(SaveFile, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(failed);
-    EXPECT_EQ(contentOf(dir.path / "story.txt"), "old story\r\n");
-    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"story.txt"});
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old story\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 }
 
 // A real full file system, where this machine lets the tests mount one.
 TEST(SaveFile, FullFileSystemLeavesTheOldFile) {
     TempFolder dir;
-    const fs::path mountPoint = dir.path / "small";
+    const fs::path mountPoint = dir.path() / "small";
     fs::create_directories(mountPoint);
     const std::string mount =
         "mount -t tmpfs -o size=16k tmpfs '" + mountPoint.string() + "' 2>/dev/null";
     if (std::system(mount.c_str()) != 0) {
         GTEST_SKIP() << "cannot mount a small file system here";
     }
-    writeRaw(mountPoint / "story.txt", "old story\r\n");
+    writeWholeFile(mountPoint / "story.txt", "old story\r\n");
     EXPECT_THROW(
         {
             SaveFile file(mountPoint.string() + "/", "story.txt", FileEncoding::Cp1252);
             writeLongFile(file);
         },
         FileError);
-    EXPECT_EQ(contentOf(mountPoint / "story.txt"), "old story\r\n");
+    EXPECT_EQ(readWholeFile(mountPoint / "story.txt"), "old story\r\n");
     EXPECT_EQ(namesIn(mountPoint), std::vector<std::string>{"story.txt"});
     EXPECT_EQ(std::system(("umount '" + mountPoint.string() + "'").c_str()), 0);
 }
@@ -199,6 +175,6 @@ TEST(ReadFileBytes, FailsOnAFolderOrAMissingFile) {
     TempFolder dir;
     EXPECT_THROW(readFileBytes(dir.folder()), FileError);
     EXPECT_THROW(readFileBytes(dir.folder() + "missing.txt"), FileError);
-    writeRaw(dir.path / "a.txt", std::string("\0\r\n", 3));
+    writeWholeFile(dir.path() / "a.txt", std::string("\0\r\n", 3));
     EXPECT_EQ(readFileBytes(dir.folder() + "a.txt"), std::string("\0\r\n", 3));
 }

@@ -1,9 +1,13 @@
 #include <QDir>
 #include <QLineEdit>
 
+#include "support/controls.h"
 #include "support/main_window_fixture.h"
 
 using namespace yarnloom;
+using yarnloom::testing::attributeList;
+using yarnloom::testing::click;
+using yarnloom::testing::control;
 using yarnloom::testing::MainWindowTest;
 
 namespace {
@@ -15,20 +19,20 @@ const std::string OldDirDat = "old\r\n";
 TEST_F(MainWindowTest, TheFolderBoxStoresTheFolderWhenTheFocusMovesToAnotherControl) {
     frmMain& w = open();
     const std::function<void()> moves[] = {
-        [&] { QTest::keyClick(w.txtDirectory(), Qt::Key_Tab); },
-        [&] { w.txtStatement()->setFocus(Qt::OtherFocusReason); },
-        [&] { QTest::mouseClick(w.txtStoryTitle(), Qt::LeftButton); },
+        [&] { QTest::keyClick(control<QLineEdit>(w, "txtDirectory"), Qt::Key_Tab); },
+        [&] { control<QLineEdit>(w, "txtStatement")->setFocus(Qt::OtherFocusReason); },
+        [&] { QTest::mouseClick(control<QLineEdit>(w, "txtStoryTitle"), Qt::LeftButton); },
     };
     int round = 0;
     for (const auto& move : moves) {
         SCOPED_TRACE(round);
         writeBytes(dirDatPath(), OldDirDat);
         const std::string folder = "C:\\Games\\SimGolf " + std::to_string(round++);
-        type(w.txtDirectory(), QString::fromStdString(folder));
+        type(control<QLineEdit>(w, "txtDirectory"), QString::fromStdString(folder));
         move();
         EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
         EXPECT_EQ(global.SimGolfDir, folder + "/");
-        EXPECT_EQ(w.txtDirectory()->text().toStdString(), folder);
+        EXPECT_EQ(control<QLineEdit>(w, "txtDirectory")->text().toStdString(), folder);
     }
     EXPECT_TRUE(messages.boxes.empty());
 }
@@ -43,7 +47,7 @@ TEST_F(MainWindowTest, TheFolderBoxLeavesDirDatAloneWhenTheWindowLosesTheFocus) 
             ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
         },
         [&] { w.setEnabled(false); },
-        [&] { w.txtDirectory()->clearFocus(); },
+        [&] { control<QLineEdit>(w, "txtDirectory")->clearFocus(); },
     };
     int round = 0;
     for (const auto& lose : losses) {
@@ -52,9 +56,9 @@ TEST_F(MainWindowTest, TheFolderBoxLeavesDirDatAloneWhenTheWindowLosesTheFocus) 
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         writeBytes(dirDatPath(), OldDirDat);
-        type(w.txtDirectory(), "D:\\Elsewhere");
+        type(control<QLineEdit>(w, "txtDirectory"), "D:\\Elsewhere");
         lose();
-        EXPECT_FALSE(w.txtDirectory()->hasFocus());
+        EXPECT_FALSE(control<QLineEdit>(w, "txtDirectory")->hasFocus());
         EXPECT_EQ(readBytes(dirDatPath()), OldDirDat);
     }
 }
@@ -69,14 +73,15 @@ TEST_F(MainWindowTest, TheOpenButtonStoresTheFolderThenDisablesTheWindowAndShows
         enabledWhenShown = w.isEnabled();
         EXPECT_EQ(readBytes(dirDatPath()), "C:\\SimGolf/\r\n");
     });
-    w.txtDirectory()->setText("C:\\SimGolf"); // typed, and the box still has the focus
+    control<QLineEdit>(w, "txtDirectory")
+        ->setText("C:\\SimGolf"); // typed, and the box still has the focus
     QTest::mouseClick(w.findChild<QWidget*>("cmdOpen"), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(enabledWhenShown);
     EXPECT_EQ(global.ChooserMode, ChooserModes::OpenMode);
     EXPECT_EQ(global.SimGolfDir, "C:\\SimGolf/");
     // A disabled window takes no clicks.
-    QTest::mouseClick(w.lblChange(2), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(control<ImageButton>(w, "lblChange", 2), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(global.CurrentPart, 1);
 }
 
@@ -85,7 +90,7 @@ TEST_F(MainWindowTest, TheBrowseButtonDisablesTheWindowAndShowsTheChooserWithout
     writeBytes(dirDatPath(), OldDirDat);
     int shown = 0;
     w.setShowChooser([&] { ++shown; });
-    type(w.txtDirectory(), "D:\\Typed");
+    type(control<QLineEdit>(w, "txtDirectory"), "D:\\Typed");
     QTest::mouseClick(w.findChild<QWidget*>("cmdFindFolder"), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(w.isEnabled());
@@ -138,8 +143,8 @@ TEST_F(MainWindowTest, ADirDatThatCannotBeWrittenIsReportedAndTheProgramCarriesO
         EXPECT_EQ(box.icon, MessageIcon::Exclamation);
     };
 
-    type(w.txtDirectory(), "C:\\One");
-    QTest::keyClick(w.txtDirectory(), Qt::Key_Tab);
+    type(control<QLineEdit>(w, "txtDirectory"), "C:\\One");
+    QTest::keyClick(control<QLineEdit>(w, "txtDirectory"), Qt::Key_Tab);
     QApplication::processEvents(); // the box comes once the focus has moved
     lastBoxIsTheFailure();
     EXPECT_EQ(global.SimGolfDir, "C:\\One/");
@@ -147,15 +152,15 @@ TEST_F(MainWindowTest, ADirDatThatCannotBeWrittenIsReportedAndTheProgramCarriesO
 
     int shown = 0;
     w.setShowChooser([&] { ++shown; });
-    w.txtDirectory()->setText("C:\\Two");
-    w.cmdOpen_Click();
+    control<QLineEdit>(w, "txtDirectory")->setText("C:\\Two");
+    click(w, "cmdOpen");
     lastBoxIsTheFailure();
     EXPECT_EQ(global.SimGolfDir, "C:\\Two/");
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(w.isEnabled());
 
     w.setEnabled(true);
-    w.txtDirectory()->setText("C:\\Three");
+    control<QLineEdit>(w, "txtDirectory")->setText("C:\\Three");
     EXPECT_TRUE(w.close());
     lastBoxIsTheFailure();
     EXPECT_EQ(global.SimGolfDir, "C:\\Three/");
@@ -165,7 +170,7 @@ TEST_F(MainWindowTest, ADirDatThatCannotBeWrittenIsReportedAndTheProgramCarriesO
 TEST_F(MainWindowTest, SaveDirectoryThrowsWhenTheHomeFolderIsMissing) {
     frmMain& w = open();
     global.AppDir = home.path().toStdString() + "/missing";
-    w.txtDirectory()->setText("E:");
+    control<QLineEdit>(w, "txtDirectory")->setText("E:");
     EXPECT_THROW(w.SaveDirectory(), Error);
     EXPECT_EQ(global.SimGolfDir, "E:/");
 }

@@ -3,13 +3,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "platform/image_button.h"
 #include "story/attributes.h"
+#include "support/controls.h"
 #include "support/main_window_fixture.h"
 #include "ui/main/main.h"
 
 using namespace yarnloom;
+using yarnloom::testing::attributeList;
+using yarnloom::testing::click;
+using yarnloom::testing::control;
 using yarnloom::testing::MainWindowTest;
 
 namespace {
@@ -193,7 +198,8 @@ TEST_F(MainWindowTest, EveryControlStandsWhereTheDesignPutsItWithItsTextsFontsAn
         }
     }
     for (int k = 1; k <= 5; ++k) {
-        EXPECT_EQ(w.txtAnswer(k)->palette().color(QPalette::Text), QColor(Qt::white));
+        EXPECT_EQ(control<QLineEdit>(w, "txtAnswer", k)->palette().color(QPalette::Text),
+                  QColor(Qt::white));
     }
     // cmdInfo is drawn over the footer where the two overlap.
     EXPECT_GT(w.children().indexOf(w.findChild<QWidget*>("cmdInfo")),
@@ -207,21 +213,21 @@ TEST_F(MainWindowTest, StartsOnAnEmptyPartOneWithTheFolderFromDirDat) {
     frmMain& w = open();
     QApplication::processEvents();
     EXPECT_TRUE(messages.boxes.empty());
-    EXPECT_EQ(QApplication::focusWidget(), w.txtStoryTitle());
-    EXPECT_EQ(w.txtDirectory()->text(), "C:\\Games");
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(w, "txtStoryTitle"));
+    EXPECT_EQ(control<QLineEdit>(w, "txtDirectory")->text(), "C:\\Games");
     EXPECT_EQ(global.SimGolfDir, "C:\\Games");
     EXPECT_EQ(global.CurrentPart, 1);
     EXPECT_EQ(global.StoryLines, StoryGrid{});
     EXPECT_EQ(global.ThemeFolders[0], "Themes/Standard/");
     EXPECT_EQ(global.ThemeFolders[3], "Themes/The Sims/");
     EXPECT_EQ(w.findChild<QLabel*>("lblStorySection")->text(), "Story Part 1");
-    EXPECT_TRUE(w.txtStatement()->text().isEmpty());
+    EXPECT_TRUE(control<QLineEdit>(w, "txtStatement")->text().isEmpty());
     for (int k = 1; k <= 4; ++k) {
-        EXPECT_EQ(w.chkFolder(k)->isChecked(), k == 1);
+        EXPECT_EQ(control<QCheckBox>(w, "chkFolder", k)->isChecked(), k == 1);
     }
     for (int n = 1; n <= AttributeCount; ++n) {
         SCOPED_TRACE(n);
-        QComboBox* list = w.attributeList(n);
+        QComboBox* list = attributeList(w, n);
         const CodeTable table = Attributes[static_cast<std::size_t>(n - 1)].table;
         EXPECT_FALSE(list->isEditable());
         ASSERT_EQ(list->count(), static_cast<int>(table.size()));
@@ -230,7 +236,7 @@ TEST_F(MainWindowTest, StartsOnAnEmptyPartOneWithTheFolderFromDirDat) {
         }
         EXPECT_EQ(list->currentIndex(), list->count() - 1);
     }
-    EXPECT_TRUE(w.titleColoursRunning());
+    EXPECT_TRUE(control<QTimer>(w, "TimerColour")->isActive());
 }
 
 TEST_F(MainWindowTest, TabFollowsTheDesignedFocusOrderAndSkipsLabelsAndPictures) {
@@ -280,11 +286,11 @@ TEST_F(MainWindowTest, MissingPicturesLeaveWorkingControlsAndOneMessageNamingThe
     EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(w.findChild<QWidget*>("cmdOpen")->size(), QSize(64, 64));
-    EXPECT_EQ(w.lblChange(2)->size(), QSize(40, 13));
+    EXPECT_EQ(control<ImageButton>(w, "lblChange", 2)->size(), QSize(40, 13));
     // The background colour shows where the picture is missing.
     EXPECT_EQ(w.grab().toImage().pixelColor(520, 255), QColor(0xC0, 0xC0, 0xC0));
     // Still clickable, and a press on a picture-less button raises no further box.
-    QTest::mouseClick(w.lblChange(2), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(control<ImageButton>(w, "lblChange", 2), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(global.CurrentPart, 2);
     QApplication::processEvents();
     EXPECT_EQ(messages.boxes.size(), 1u);
@@ -338,8 +344,8 @@ TEST_F(MainWindowTest, ButtonsShowTheirPressedPictureFromPressToRelease) {
 
 TEST_F(MainWindowTest, TheCreditsBoxHasFourLinesAndChangesNothing) {
     frmMain& w = open();
-    w.lblChange_Click(2);
-    w.txtStatement()->setText("typed");
+    click(w, "lblChange", 2);
+    control<QLineEdit>(w, "txtStatement")->setText("typed");
     QTest::mouseClick(w.findChild<QWidget*>("cmdInfo"), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(messages.boxes.size(), 1u);
     const auto& box = messages.boxes[0];
@@ -350,7 +356,7 @@ TEST_F(MainWindowTest, TheCreditsBoxHasFourLinesAndChangesNothing) {
     EXPECT_EQ(box.text.find('\n'), std::string::npos);
     EXPECT_NE(box.text.find("Kesmor"), std::string::npos);
     EXPECT_EQ(global.CurrentPart, 2);
-    EXPECT_EQ(w.txtStatement()->text(), "typed");
+    EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "typed");
 }
 
 TEST_F(MainWindowTest, MainTakesTheCurrentFolderAsHomeAndShowsTheWindow) {

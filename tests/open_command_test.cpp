@@ -5,21 +5,27 @@
 #include "platform/drives.h"
 #include "story/attributes.h"
 #include "support/chooser_fixture.h"
+#include "support/controls.h"
 
 using namespace yarnloom;
+using yarnloom::testing::attributeList;
 using yarnloom::testing::ChooserTest;
+using yarnloom::testing::click;
+using yarnloom::testing::control;
+using yarnloom::testing::errorBox;
 
 namespace {
 
 // What the editor shows: the six story boxes, title, author, the eight lists, the part caption.
 QStringList editorState(frmMain& w) {
-    QStringList state{w.txtStatement()->text()};
+    QStringList state{control<QLineEdit>(w, "txtStatement")->text()};
     for (int k = 1; k <= 5; ++k) {
-        state << w.txtAnswer(k)->text();
+        state << control<QLineEdit>(w, "txtAnswer", k)->text();
     }
-    state << w.txtStoryTitle()->text() << w.txtAuthorName()->text();
+    state << control<QLineEdit>(w, "txtStoryTitle")->text()
+          << control<QLineEdit>(w, "txtAuthorName")->text();
     for (int n = 1; n <= AttributeCount; ++n) {
-        state << QString::number(w.attributeList(n)->currentIndex());
+        state << QString::number(attributeList(w, n)->currentIndex());
     }
     state << w.findChild<QLabel*>("lblStorySection")->text();
     return state;
@@ -37,11 +43,11 @@ struct OpenStoryTest : ChooserTest {
         }
         global.LoadedChoices = {0, 0, 0, 0, 0, 0, 0, 0};
         w.LoadStory();
-        w.lblChange_Click(2);
-        w.txtStoryTitle()->setText("Old Title");
-        w.txtAuthorName()->setText("Old Author");
+        click(w, "lblChange", 2);
+        control<QLineEdit>(w, "txtStoryTitle")->setText("Old Title");
+        control<QLineEdit>(w, "txtAuthorName")->setText("Old Author");
         for (int n = 1; n <= AttributeCount; ++n) {
-            w.attributeList(n)->setCurrentIndex(1);
+            attributeList(w, n)->setCurrentIndex(1);
         }
     }
 };
@@ -98,13 +104,13 @@ TEST_F(OpenStoryTest, AGoodFileLoadsTitleAuthorAttributesAndPartOneAndCloses) {
         EXPECT_EQ(global.CurrentPart, 1);
 
         frmMain& w = *window;
-        EXPECT_EQ(w.txtStoryTitle()->text().toStdString(), c.title);
-        EXPECT_EQ(w.txtAuthorName()->text().toStdString(), c.author);
+        EXPECT_EQ(control<QLineEdit>(w, "txtStoryTitle")->text().toStdString(), c.title);
+        EXPECT_EQ(control<QLineEdit>(w, "txtAuthorName")->text().toStdString(), c.author);
         for (int n = 1; n <= AttributeCount; ++n) {
-            EXPECT_EQ(w.attributeList(n)->currentIndex(), c.choices[n - 1]) << n;
+            EXPECT_EQ(attributeList(w, n)->currentIndex(), c.choices[n - 1]) << n;
         }
-        EXPECT_EQ(w.txtStatement()->text().toStdString(), c.statement1);
-        EXPECT_EQ(w.txtAnswer(1)->text().toStdString(), c.correct1);
+        EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text().toStdString(), c.statement1);
+        EXPECT_EQ(control<QLineEdit>(w, "txtAnswer", 1)->text().toStdString(), c.correct1);
         EXPECT_EQ(w.findChild<QLabel*>("lblStorySection")->text(), "Story Part 1");
         EXPECT_TRUE(w.isEnabled());
         processDeletes();
@@ -146,10 +152,7 @@ TEST_F(OpenStoryTest, AFailedOpenKeepsTheEditorsStoryAndTheDialogOpen) {
         clickTick();
 
         ASSERT_EQ(messages.boxes.size(), 1u);
-        EXPECT_EQ(messages.boxes[0].text, "Error loading story. Possible invalid story file");
-        EXPECT_EQ(messages.boxes[0].caption, "Error");
-        EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::Ok);
-        EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(messages.boxes[0], errorBox("Error loading story. Possible invalid story file"));
         EXPECT_TRUE(chooser);
         EXPECT_FALSE(w.isEnabled());
         EXPECT_EQ(chooser->Directory()->path(), themesPath() + "/Standard");
@@ -160,8 +163,8 @@ TEST_F(OpenStoryTest, AFailedOpenKeepsTheEditorsStoryAndTheDialogOpen) {
 
         // Leaving shows part 1 of the story that was being written.
         chooser->cmdCancel_Click();
-        EXPECT_EQ(w.txtStatement()->text(), "old 1.1");
-        EXPECT_EQ(w.txtStoryTitle()->text(), "Old Title");
+        EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "old 1.1");
+        EXPECT_EQ(control<QLineEdit>(w, "txtStoryTitle")->text(), "Old Title");
         processDeletes();
         window.reset();
         if (c.name != nullptr) {
@@ -185,7 +188,7 @@ TEST_F(OpenStoryTest, AfterAFailureAGoodFileStillLoads) {
     EXPECT_EQ(global.StoryTitle, "Lost Ball");
     EXPECT_EQ(global.StoryLines(1, 4), ""); // "old 1.4" is gone
     EXPECT_EQ(global.StoryLines(4, 6), "I would have made birdie.");
-    EXPECT_EQ(window->txtStoryTitle()->text(), "Lost Ball");
+    EXPECT_EQ(control<QLineEdit>(*window, "txtStoryTitle")->text(), "Lost Ball");
     EXPECT_TRUE(window->isEnabled());
 }
 
@@ -194,7 +197,7 @@ TEST_F(ChooserTest, FolderModeStoresTheOpenFolderWithItsFinalSeparator) {
         SCOPED_TRACE(root);
         frmMain& w = window ? *window : openMain();
         global.StoryLines(1, 1) = "part one";
-        w.lblChange_Click(2);
+        click(w, "lblChange", 2);
         openInFolderMode();
         QString folder = systemDrives().front().root;
         if (!root) {
@@ -209,7 +212,7 @@ TEST_F(ChooserTest, FolderModeStoresTheOpenFolderWithItsFinalSeparator) {
 
         EXPECT_TRUE(messages.boxes.empty());
         const std::string stored = folder.toStdString() + (root ? "" : "/");
-        EXPECT_EQ(w.txtDirectory()->text(), folder);
+        EXPECT_EQ(control<QLineEdit>(w, "txtDirectory")->text(), folder);
         EXPECT_EQ(global.SimGolfDir, stored);
         EXPECT_EQ(readBytes(dirDatPath()), stored + "\r\n");
         EXPECT_TRUE(w.isEnabled());
@@ -221,7 +224,7 @@ TEST_F(ChooserTest, FolderModeStoresTheOpenFolderWithItsFinalSeparator) {
 
 TEST_F(ChooserTest, ADirDatThatCannotBeWrittenInFolderModeKeepsTheDialogOpen) {
     frmMain& w = openMain();
-    w.txtDirectory()->setText("/somewhere/else");
+    control<QLineEdit>(w, "txtDirectory")->setText("/somewhere/else");
     openInFolderMode();
     chooser->Directory()->setPath(gamePath());
     writeBytes(dirDatPath(), "before\r\n");
@@ -230,10 +233,8 @@ TEST_F(ChooserTest, ADirDatThatCannotBeWrittenInFolderModeKeepsTheDialogOpen) {
     clickTick();
 
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text, "Error loading story. Possible invalid story file");
-    EXPECT_EQ(messages.boxes[0].caption, "Error");
-    EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
-    EXPECT_EQ(w.txtDirectory()->text(), gamePath());
+    EXPECT_EQ(messages.boxes[0], errorBox("Error loading story. Possible invalid story file"));
+    EXPECT_EQ(control<QLineEdit>(w, "txtDirectory")->text(), gamePath());
     EXPECT_EQ(global.SimGolfDir, gamePath().toStdString() + "/");
     EXPECT_EQ(readBytes(homeFolder + "/dir.dat"), "before\r\n");
     EXPECT_TRUE(chooser);

@@ -7,11 +7,15 @@
 #include "support/worked_example.h"
 
 #if defined(__unix__)
+#include "support/controls.h"
 #include <csignal>
 #include <sys/resource.h>
 #endif
 
 using namespace yarnloom;
+using yarnloom::testing::attributeList;
+using yarnloom::testing::click;
+using yarnloom::testing::control;
 using yarnloom::testing::MainWindowTest;
 
 namespace {
@@ -37,14 +41,15 @@ struct SaveCommandTest : MainWindowTest {
         global.StoryLines = story.StoryLines;
         global.StoryLines(1, 1).clear(); // still only in its box
         w.LoadStory();
-        w.txtStatement()->setText(QString::fromStdString(story.StoryLines(1, 1)));
-        w.txtStoryTitle()->setText("Rainy Day Chat");
-        w.txtAuthorName()->setText("Course Crew");
-        w.txtDirectory()->setText(QString::fromStdString(folder));
+        control<QLineEdit>(w, "txtStatement")
+            ->setText(QString::fromStdString(story.StoryLines(1, 1)));
+        control<QLineEdit>(w, "txtStoryTitle")->setText("Rainy Day Chat");
+        control<QLineEdit>(w, "txtAuthorName")->setText("Course Crew");
+        control<QLineEdit>(w, "txtDirectory")->setText(QString::fromStdString(folder));
         // Golf, Male, Single, Outgoing, Character 1 Older, Female, Married, Nice.
         const int positions[8] = {3, 0, 1, 0, 0, 1, 0, 6};
         for (int n = 1; n <= 8; ++n) {
-            w.attributeList(n)->setCurrentIndex(positions[n - 1]);
+            attributeList(w, n)->setCurrentIndex(positions[n - 1]);
         }
         return w;
     }
@@ -74,7 +79,7 @@ const std::string RainyName = "GMSOOFMNRainy Day Chat.txt";
 
 TEST_F(SaveCommandTest, WritesTheStoryIntoTheTickedFoldersWithTheExactBytes) {
     frmMain& w = openWithRainyDay();
-    w.chkFolder(3)->setChecked(true);
+    control<QCheckBox>(w, "chkFolder", 3)->setChecked(true);
     QTest::mouseClick(w.findChild<QWidget*>("cmdSave"), Qt::LeftButton, {}, QPoint(5, 5));
 
     expectBoxes({"Proceed?", "Success"});
@@ -98,16 +103,16 @@ TEST_F(SaveCommandTest, WritesTheStoryIntoTheTickedFoldersWithTheExactBytes) {
     EXPECT_EQ(global.AuthorName, "Course Crew");
     // The editor is left as it was.
     EXPECT_EQ(global.CurrentPart, 1);
-    EXPECT_EQ(w.txtStatement()->text(), "Looks like rain again.");
+    EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "Looks like rain again.");
 }
 
 TEST_F(SaveCommandTest, AllFourFoldersGetTheSameFileAndAnExistingOneIsReplaced) {
     frmMain& w = openWithRainyDay();
     writeBytes(storyPath("Firaxis", RainyName), "an older story\r\n");
     for (int k = 1; k <= 4; ++k) {
-        w.chkFolder(k)->setChecked(true);
+        control<QCheckBox>(w, "chkFolder", k)->setChecked(true);
     }
-    w.cmdSave_Click();
+    click(w, "cmdSave");
     expectBoxes({"Proceed?", "Success"});
     for (const char* theme : {"Standard", "Firaxis", "More Stories", "The Sims"}) {
         EXPECT_EQ(readBytes(storyPath(theme, RainyName)), RainyDayFile) << theme;
@@ -117,10 +122,10 @@ TEST_F(SaveCommandTest, AllFourFoldersGetTheSameFileAndAnExistingOneIsReplaced) 
 TEST_F(SaveCommandTest, AnIncompleteStoryStopsBeforeAnythingIsStored) {
     frmMain& w = openWithRainyDay();
     writeBytes(dirDatPath(), "old\r\n");
-    w.lblChange_Click(2);
-    w.lblChange_Click(2);
-    w.txtAnswer(2)->setText(""); // part 3's first wrong response
-    w.cmdSave_Click();
+    click(w, "lblChange", 2);
+    click(w, "lblChange", 2);
+    control<QLineEdit>(w, "txtAnswer", 2)->setText(""); // part 3's first wrong response
+    click(w, "cmdSave");
     expectBoxes({"Error"});
     EXPECT_EQ(messages.boxes[0].text, IncompleteText);
     EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
@@ -133,7 +138,7 @@ TEST_F(SaveCommandTest, AnIncompleteStoryStopsBeforeAnythingIsStored) {
 TEST_F(SaveCommandTest, AnsweringNoWritesNoStoryButHasStoredTheFolder) {
     frmMain& w = openWithRainyDay();
     messages.answers = {MessageAnswer::No};
-    w.cmdSave_Click();
+    click(w, "cmdSave");
     expectBoxes({"Proceed?"});
     EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
     EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
@@ -142,8 +147,8 @@ TEST_F(SaveCommandTest, AnsweringNoWritesNoStoryButHasStoredTheFolder) {
 
 TEST_F(SaveCommandTest, WithNoBoxTickedItSaysSoInsteadOfAskingAndWritesNothing) {
     frmMain& w = openWithRainyDay();
-    w.chkFolder(1)->setChecked(false);
-    w.cmdSave_Click();
+    control<QCheckBox>(w, "chkFolder", 1)->setChecked(false);
+    click(w, "cmdSave");
     expectBoxes({"Error"});
     EXPECT_EQ(messages.boxes[0].text, NoFolderText);
     EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::Ok);
@@ -160,9 +165,9 @@ TEST_F(SaveCommandTest, AMissingSecondFolderStopsAfterTheFirstFileIsComplete) {
     frmMain& w = openWithRainyDay();
     QDir(QString::fromStdString(folder + "/Themes/Firaxis")).removeRecursively();
     for (const int k : {2, 3}) {
-        w.chkFolder(k)->setChecked(true);
+        control<QCheckBox>(w, "chkFolder", k)->setChecked(true);
     }
-    w.cmdSave_Click();
+    click(w, "cmdSave");
     expectBoxes({"Proceed?", "Error"});
     EXPECT_EQ(messages.boxes[1].text, FailureText);
     EXPECT_EQ(messages.boxes[1].buttons, MessageButtons::Ok);
@@ -176,8 +181,8 @@ TEST_F(SaveCommandTest, ATitleThatWindowsRefusesFailsAtTheOpenOnEveryPlatform) {
         SCOPED_TRACE(title);
         messages.boxes.clear();
         frmMain& w = openWithRainyDay();
-        w.txtStoryTitle()->setText(title);
-        w.cmdSave_Click();
+        control<QLineEdit>(w, "txtStoryTitle")->setText(title);
+        click(w, "cmdSave");
         expectBoxes({"Proceed?", "Error"});
         EXPECT_NE(messages.boxes[0].text.find(std::string("GMSOOFMN") + title + ".txt"),
                   std::string::npos);
@@ -202,11 +207,11 @@ TEST_F(SaveCommandTest, TitleAndAuthorAreTakenUntrimmed) {
         SCOPED_TRACE(c.name);
         frmMain& w = openWithRainyDay();
         for (int n = 1; n <= 8; ++n) {
-            w.attributeList(n)->setCurrentIndex(w.attributeList(n)->count() - 1);
+            attributeList(w, n)->setCurrentIndex(attributeList(w, n)->count() - 1);
         }
-        w.txtStoryTitle()->setText(c.title);
-        w.txtAuthorName()->setText(c.author);
-        w.cmdSave_Click();
+        control<QLineEdit>(w, "txtStoryTitle")->setText(c.title);
+        control<QLineEdit>(w, "txtAuthorName")->setText(c.author);
+        click(w, "cmdSave");
         EXPECT_EQ(readBytes(storyPath("Standard", c.name)).rfind(c.head, 0), 0u);
     }
 }
@@ -216,8 +221,8 @@ TEST_F(SaveCommandTest, AnEmptyFolderBoxSavesBelowTheCurrentFolder) {
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(game.path()));
     frmMain& w = openWithRainyDay();
-    w.txtDirectory()->setText("");
-    w.cmdSave_Click();
+    control<QLineEdit>(w, "txtDirectory")->setText("");
+    click(w, "cmdSave");
     QDir::setCurrent(before);
     expectBoxes({"Proceed?", "Success"});
     EXPECT_EQ(messages.boxes[0].text, "Your story will be saved as " + RainyName +
@@ -230,7 +235,7 @@ TEST_F(SaveCommandTest, AnEmptyFolderBoxSavesBelowTheCurrentFolder) {
 TEST_F(SaveCommandTest, ADirDatThatCannotBeWrittenFailsBeforeAnyStory) {
     QDir(home.path()).mkdir("dir.dat");
     frmMain& w = openWithRainyDay();
-    w.cmdSave_Click();
+    click(w, "cmdSave");
     expectBoxes({"Error"});
     EXPECT_EQ(messages.boxes[0].text, FailureText);
     EXPECT_EQ(global.SimGolfDir, folder + "/");
@@ -252,7 +257,7 @@ TEST_F(SaveCommandTest, AFailingWriteLeavesTheOldFileIntact) {
     rlimit tight = saved;
     tight.rlim_cur = 64;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    w.cmdSave_Click();
+    click(w, "cmdSave");
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 

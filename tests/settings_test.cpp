@@ -6,35 +6,21 @@
 
 #include "settings/settings.h"
 #include "story/errors.h"
+#include "support/files.h"
 
 using namespace yarnloom;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempHome {
-    fs::path path = fs::temp_directory_path() /
-                    (std::string("yarnloom-settings-") +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    TempHome() {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempHome() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string dir() const { return path.string(); }
+// A home folder of its own, with its dir.dat.
+struct TempHome : yarnloom::testing::TempFolder {
+    std::string dir() const { return path().string(); }
     std::string dirDat() const { return DirDatPath(dir(), '/'); }
     void write(const std::string& bytes) const {
-        std::ofstream(path / "dir.dat", std::ios::binary) << bytes;
+        yarnloom::testing::writeWholeFile(path() / "dir.dat", bytes);
     }
-    std::string read() const {
-        std::ifstream in(path / "dir.dat", std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
+    std::string read() const { return yarnloom::testing::readWholeFile(path() / "dir.dat"); }
 };
 
 } // namespace
@@ -122,13 +108,13 @@ TEST(DirDat, WritesOneLineThatReadsBack) {
     EXPECT_EQ(ReadDirDat(home.dirDat()), "");
     WriteDirDat(home.dir(), '/', "/home/zoë/Sim Golf/");
     EXPECT_EQ(ReadDirDat(home.dirDat()), "/home/zoë/Sim Golf/");
-    EXPECT_EQ(std::distance(fs::directory_iterator(home.path), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 1);
 }
 
 TEST(DirDat, MissingOrUnreadableFileGivesAnEmptyGameFolder) {
     TempHome home;
     EXPECT_EQ(ReadDirDat(home.dirDat()), "");
-    fs::create_directories(home.path / "dir.dat"); // a folder where the file should be
+    fs::create_directories(home.path() / "dir.dat"); // a folder where the file should be
     EXPECT_EQ(ReadDirDat(home.dirDat()), "");
 }
 
@@ -136,16 +122,16 @@ TEST(DirDat, AFailedWriteLeavesThePreviousFile) {
     TempHome home;
     home.write("/old/\r\n");
     EXPECT_THROW(WriteDirDat(home.dir() + "/missing", '/', "/new/"), FileError);
-    fs::create_directories(home.path / "blocked" / "dir.dat" / "inside");
-    EXPECT_THROW(WriteDirDat((home.path / "blocked").string(), '/', "/new/"), FileError);
+    fs::create_directories(home.path() / "blocked" / "dir.dat" / "inside");
+    EXPECT_THROW(WriteDirDat((home.path() / "blocked").string(), '/', "/new/"), FileError);
     EXPECT_EQ(home.read(), "/old/\r\n");
 }
 
 TEST(CurrentDirectory, IsTheProcessesWorkingFolder) {
     TempHome home;
     const fs::path before = fs::current_path();
-    fs::current_path(home.path);
+    fs::current_path(home.path());
     const std::string dir = CurrentDirectory();
     fs::current_path(before);
-    EXPECT_EQ(fs::path(dir), fs::canonical(home.path));
+    EXPECT_EQ(fs::path(dir), fs::canonical(home.path()));
 }

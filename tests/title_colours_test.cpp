@@ -1,10 +1,13 @@
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 
+#include "support/controls.h"
 #include "support/main_window_fixture.h"
 #include "ui/main/title_colours.h"
 
 using namespace yarnloom;
+using yarnloom::testing::control;
 using yarnloom::testing::MainWindowTest;
 
 namespace {
@@ -19,13 +22,15 @@ struct TitleColoursTest : MainWindowTest {
         w = &open();
         title = w->findChild<QLabel*>("lblMainTitle");
         footer = w->findChild<QLabel*>("lblKesmor");
-        w->toggleTitleColours();
-        ASSERT_FALSE(w->titleColoursRunning());
+        yarnloom::testing::click(*w, "lblMainTitle");
+        ASSERT_FALSE(running());
     }
 
+    // The timer's state, and its ticks as the timer itself sends them.
+    bool running() const { return control<QTimer>(*w, "TimerColour")->isActive(); }
     void ticks(int count) {
         for (int i = 0; i < count; ++i) {
-            w->TimerColour_Timer();
+            QMetaObject::invokeMethod(control<QTimer>(*w, "TimerColour"), "timeout");
         }
     }
 
@@ -86,13 +91,13 @@ TEST_F(TitleColoursTest, NextColourIndexWrapsAfterTheLastColour) {
 }
 
 TEST_F(TitleColoursTest, AClickPausesOrResumesTheSameLeg) {
-    w->toggleTitleColours(); // running, as after start-up
+    yarnloom::testing::click(*w, "lblMainTitle"); // running, as after start-up
     ticks(17);
     click(title);
-    EXPECT_FALSE(w->titleColoursRunning());
+    EXPECT_FALSE(running());
     expectPainted("#ffff00", "#0000ff");
     click(footer);
-    EXPECT_TRUE(w->titleColoursRunning());
+    EXPECT_TRUE(running());
     ticks(1); // only turns to red
     expectPainted("#ffff00", "#0000ff");
     ticks(1);
@@ -106,7 +111,7 @@ TEST_F(TitleColoursTest, ADoubleClickTogglesOnce) {
                        Qt::NoModifier);
     QApplication::sendEvent(title, &second);
     QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(20, 5));
-    EXPECT_TRUE(w->titleColoursRunning());
+    EXPECT_TRUE(running());
 }
 
 // The painted colours win over the greyed look of a disabled window, on screen too.

@@ -6,17 +6,11 @@
 #include <system_error>
 
 #include "story/errors.h"
-#include "story/files.h"
-#include "story/story_text.h"
-#include "story/text.h"
+#include "story/open_story_file.h"
+#include "story/paths.h"
 
 namespace yarnloom {
 namespace {
-
-std::string utf8FromPath(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 bool hasTxtEnding(const std::filesystem::path& path) {
     const std::string name = utf8FromPath(path.filename());
@@ -88,34 +82,38 @@ std::string failureText(CheckFailure failure) {
 CheckResult checkStoryFile(std::string_view path) {
     CheckResult result;
     result.file = std::string(path);
-    StoryFileReader reader(path);
     try {
-        ReadStoryText(result.story, reader);
-    } catch (const ReadError& error) {
-        result.failure = error.kind() == ReadError::Kind::PastEnd ? CheckFailure::PastEnd
-                                                                  : CheckFailure::ShortAuthorLine;
-        result.line = error.lineNumber();
-        // The reader sets the title from line 1 and the author from line 2, unless that line is
-        // too short to hold one; what it set before stopping stays set.
-        const int linesRead = reader.lineNumber();
-        result.titleRead = linesRead >= 1;
-        result.authorRead = linesRead >= 2 && result.failure != CheckFailure::ShortAuthorLine;
-        return result;
-    }
-    result.titleRead = true;
-    result.authorRead = true;
-
-    const std::string name = utf8FromPath(pathFromUtf8(path).filename());
-    result.choices = DecodeStoryFileName(name);
-    result.nameDecoded = true;
-    for (int n = 0; n < AttributeCount; ++n) {
-        if (result.choices[n] < 0) {
+        OpenedStory opened = OpenStoryFile(path);
+        result.story = std::move(opened.story);
+        result.choices = opened.choices;
+    } catch (const OpenStoryError& error) {
+        switch (error.step()) {
+        case OpenStoryError::Step::File:
+            throw;
+        case OpenStoryError::Step::Text:
+            result.failure = error.readKind() == ReadError::Kind::PastEnd
+                                 ? CheckFailure::PastEnd
+                                 : CheckFailure::ShortAuthorLine;
+            result.line = error.lineNumber();
+            // The reader sets the title from line 1 and the author from line 2, unless that line
+            // is too short to hold one; what it set before stopping stays set.
+            result.titleRead = error.linesRead() >= 1;
+            result.authorRead =
+                error.linesRead() >= 2 && result.failure != CheckFailure::ShortAuthorLine;
+            result.story = error.story();
+            return result;
+        case OpenStoryError::Step::Name:
             result.failure = CheckFailure::NameCode;
-            result.position = n + 1;
-            result.character = std::string(utf8CharAt(name, static_cast<std::size_t>(n)));
+            result.position = error.position();
+            result.character = error.character();
+            result.story = error.story();
+            result.choices = error.choices();
             break;
         }
     }
+    result.titleRead = true;
+    result.authorRead = true;
+    result.nameDecoded = true;
     return result;
 }
 

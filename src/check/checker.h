@@ -37,8 +37,8 @@ struct CheckResult {
     bool ok() const { return failure == CheckFailure::None; }
 };
 
-// Opens a story file the way the editor does: reads its text into a fresh story, then decodes its
-// name (without folder). Throws FileError when the file cannot be read at all.
+// Opens a story file as the editor does (OpenStoryFile) and reports how far it got. Throws
+// OpenStoryError (its File step) when the file cannot be read at all.
 CheckResult checkStoryFile(std::string_view path);
 
 // The story files under path: path itself when it is no folder; otherwise every file below it,

@@ -5,6 +5,7 @@
 
 #include "story/errors.h"
 #include "story/files.h"
+#include "story/paths.h"
 
 namespace yarnloom {
 
@@ -23,8 +24,8 @@ std::string NormaliseGameFolder(std::string text, char sep) {
 
 std::string CurrentDirectory() {
     std::error_code error;
-    const std::u8string path = std::filesystem::current_path(error).u8string();
-    return error ? std::string() : std::string(path.begin(), path.end());
+    const std::filesystem::path path = std::filesystem::current_path(error);
+    return error ? std::string() : utf8FromPath(path);
 }
 
 std::string DirDatPath(std::string_view appDir, char sep) {

@@ -14,10 +14,6 @@
 
 namespace yarnloom {
 
-std::filesystem::path pathFromUtf8(std::string_view path) {
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
-
 bool isRefusedFileName(std::string_view name) {
     if (name.empty()) {
         return true;

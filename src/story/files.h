@@ -5,12 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "paths.h"
 #include "story_text.h"
 
 namespace yarnloom {
-
-// Paths are UTF-8 strings in the program; this turns one into a path on every platform.
-std::filesystem::path pathFromUtf8(std::string_view path);
 
 // True for a file name that Windows refuses: empty, or holding \ / : * ? " < > | or a control
 // character. Such names are refused on every platform, so no name can reach another folder.

@@ -7,6 +7,7 @@
 #include "platform/file_list.h"
 #include "platform/folder_list.h"
 #include "platform/image_button.h"
+#include "support/controls.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_input.h"
 #include "ui/chooser/frm_file.h"
@@ -42,15 +43,15 @@ struct ChooserTest : MainWindowTest {
     // The open button with the folder box holding the game folder.
     frmFile& openInOpenMode() {
         frmMain& w = window ? *window : openMain();
-        w.txtDirectory()->setText(gamePath());
-        w.cmdOpen_Click();
+        control<QLineEdit>(w, "txtDirectory")->setText(gamePath());
+        click(w, "cmdOpen");
         EXPECT_TRUE(chooser);
         return *chooser;
     }
 
     frmFile& openInFolderMode() {
         frmMain& w = window ? *window : openMain();
-        w.cmdFindFolder_Click();
+        click(w, "cmdFindFolder");
         EXPECT_TRUE(chooser);
         return *chooser;
     }

@@ -8,13 +8,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "platform/image_button.h"
 #include "story/errors.h"
+#include "support/files.h"
 #include "support/recording_message_boxes.h"
 #include "ui/global.h"
 #include "ui/main/frm_main.h"
@@ -66,15 +65,11 @@ struct MainWindowTest : ::testing::Test {
     }
 
     static std::string readBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
+        return readWholeFile(pathFromUtf8(path));
     }
 
     static void writeBytes(const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
+        writeWholeFile(pathFromUtf8(path), bytes);
     }
 
     static void type(QLineEdit* box, const QString& text) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <deque>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/message_box.h"
@@ -13,7 +15,21 @@ struct ShownBox {
     std::string caption;
     MessageButtons buttons;
     MessageIcon icon;
+
+    bool operator==(const ShownBox&) const = default;
 };
+
+// Failure messages show a box as its four parts.
+inline void PrintTo(const ShownBox& box, std::ostream* os) {
+    *os << "{\"" << box.text << "\", \"" << box.caption << "\", "
+        << (box.buttons == MessageButtons::Ok ? "OK" : "Yes/No") << ", "
+        << (box.icon == MessageIcon::Exclamation ? "exclamation" : "no icon") << "}";
+}
+
+// The one failure box of a command: caption "Error", an OK button and the exclamation icon.
+inline ShownBox errorBox(std::string text) {
+    return {std::move(text), "Error", MessageButtons::Ok, MessageIcon::Exclamation};
+}
 
 // Keeps every box the program shows and answers Yes/No boxes from a script (Yes when the script
 // has run out).

@@ -1,19 +1,15 @@
 #pragma once
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "story/story.h"
+#include "support/files.h"
 
 namespace yarnloom::testing {
 
 // The bytes of a file in tests/fixtures.
 inline std::string fixtureBytes(const std::string& name) {
-    std::ifstream in(std::string(YARNLOOM_FIXTURES) + "/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return readWholeFile(pathFromUtf8(std::string(YARNLOOM_FIXTURES) + "/" + name));
 }
 
 // "Rainy Day Chat" by Course Crew; tests/fixtures/rainy_day_chat.txt holds it as written.

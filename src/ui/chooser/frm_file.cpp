@@ -10,25 +10,17 @@
 #include "platform/folder_list.h"
 #include "platform/image_button.h"
 #include "story/errors.h"
-#include "ui/main/frm_main.h"
+#include "ui/qt_text.h"
 #include "ui/window_icon.h"
 #include "ui_frm_file.h"
 
 namespace yarnloom {
 
-namespace {
-
-QString toQString(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
-
-frmFile::frmFile(Global& global, MessageBoxes& messages, frmMain& window, QWidget* parent)
+frmFile::frmFile(Global& global, MessageBoxes& messages, ChooserHost& host, QWidget* parent)
     // A fixed single border with a close box only.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      ui_(std::make_unique<Ui::frmFile>()), global_(global), messages_(messages), frmMain_(window) {
+      ui_(std::make_unique<Ui::frmFile>()), global_(global), messages_(messages), host_(host) {
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(size());
@@ -157,13 +149,9 @@ void frmFile::cmdCancel_Click() {
 }
 
 void frmFile::CloseChooser() {
-    // Showing the main window brings it to the front, so the writer carries on there.
-    frmMain_.show();
-    frmMain_.raise();
-    frmMain_.activateWindow();
-    frmMain_.setEnabled(true);
+    host_.showAndEnable();
     global_.CurrentPart = 1;
-    frmMain_.LoadStory();
+    host_.LoadStory();
     // A request to unload while unloading does nothing, so the nested run from closeEvent ends.
     if (!unloading_) {
         close();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/message_box.h"
+#include "ui/chooser/chooser_host.h"
 #include "ui/global.h"
 
 namespace Ui {
@@ -20,7 +21,6 @@ class DriveList;
 class FileList;
 class FolderList;
 class ImageButton;
-class frmMain;
 
 // The chooser: picks a story file to open (open mode) or the game folder (folder mode), as
 // Global's ChooserMode says. A new one is made for every showing and deletes itself when it
@@ -31,7 +31,7 @@ class frmFile : public QWidget {
     Q_OBJECT
 
 public:
-    frmFile(Global& global, MessageBoxes& messages, frmMain& window, QWidget* parent = nullptr);
+    frmFile(Global& global, MessageBoxes& messages, ChooserHost& host, QWidget* parent = nullptr);
     ~frmFile() override;
 
     // The handlers, as the controls' events run them.
@@ -57,7 +57,6 @@ private:
     void loadPictures();
     void openStory();
     void takeFolder();
-    void ApplyLoadedStory();
     void CloseChooser();
     void showError(const std::string& text);
     QString artPath(std::string_view name) const;
@@ -65,7 +64,7 @@ private:
     std::unique_ptr<Ui::frmFile> ui_;
     Global& global_;
     MessageBoxes& messages_;
-    frmMain& frmMain_;
+    ChooserHost& host_;
     QPixmap background_;
     bool unloading_ = false;
 };

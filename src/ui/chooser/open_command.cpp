@@ -1,15 +1,8 @@
-#include <QLineEdit>
-
 #include "platform/file_list.h"
 #include "platform/folder_list.h"
-#include "story/attributes.h"
 #include "story/errors.h"
-#include "story/files.h"
-#include "story/story_text.h"
+#include "story/open_story_file.h"
 #include "ui/chooser/frm_file.h"
-#include "ui/main/frm_main.h"
-
-#include <QComboBox>
 
 namespace yarnloom {
 
@@ -36,49 +29,18 @@ void frmFile::cmdOpen_Click() {
 // story being written nor leaves a mix of two stories for a later save to write out.
 void frmFile::openStory() {
     const std::string name = Filename()->selectedFileName().toStdString();
-    const std::string path = Filename()->path().toStdString() + global_.Separator + name;
-    Story story;
-    {
-        StoryFileReader file(path);
-        ReadStoryText(story, file);
-    }
-    const Choices choices = DecodeStoryFileName(name);
-    for (const std::int16_t position : choices) {
-        if (position == -1) {
-            showError(OpenFailed);
-            return;
-        }
-    }
+    OpenedStory opened = OpenStoryFile(Filename()->path().toStdString() + global_.Separator + name);
 
-    static_cast<Story&>(global_) = std::move(story);
-    global_.LoadedChoices = choices;
-    for (int k = 1; k <= 5; ++k) {
-        frmMain_.txtAnswer(k)->clear();
-    }
-    frmMain_.txtStatement()->clear();
-    ApplyLoadedStory();
+    static_cast<Story&>(global_) = std::move(opened.story);
+    global_.LoadedChoices = opened.choices;
+    host_.putLoadedStory();
     global_.CurrentPart = 1;
-    frmMain_.LoadStory();
+    host_.LoadStory();
     CloseChooser();
 }
 
-void frmFile::ApplyLoadedStory() {
-    frmMain_.txtStoryTitle()->setText(QString::fromStdString(global_.StoryTitle));
-    frmMain_.txtAuthorName()->setText(QString::fromStdString(global_.AuthorName));
-    const Choices& loaded = global_.LoadedChoices;
-    frmMain_.cmbStoryStyle()->setCurrentIndex(loaded[0]);
-    frmMain_.cmbGender(1)->setCurrentIndex(loaded[1]);
-    frmMain_.cmbStatus(1)->setCurrentIndex(loaded[2]);
-    frmMain_.cmbPersonality(1)->setCurrentIndex(loaded[3]);
-    frmMain_.cmbAge()->setCurrentIndex(loaded[4]);
-    frmMain_.cmbGender(2)->setCurrentIndex(loaded[5]);
-    frmMain_.cmbStatus(2)->setCurrentIndex(loaded[6]);
-    frmMain_.cmbPersonality(2)->setCurrentIndex(loaded[7]);
-}
-
 void frmFile::takeFolder() {
-    frmMain_.txtDirectory()->setText(Directory()->path());
-    frmMain_.SaveDirectory();
+    host_.takeFolder(Directory()->path());
     CloseChooser();
 }
 

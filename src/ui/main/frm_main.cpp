@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "story/errors.h"
 #include "ui/main/credits.h"
+#include "ui/qt_text.h"
 #include "ui/window_icon.h"
 #include "ui_frm_main.h"
 
@@ -17,12 +18,10 @@ namespace yarnloom {
 
 namespace {
 
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string toStdString(const QString& text) {
-    return text.toStdString();
+// "cmbGender(1)" is the control array's element; its form's object is cmbGender_1.
+QString formObjectName(std::string_view listName) {
+    QString name = toQString(listName);
+    return name.replace(QChar('('), QChar('_')).remove(QChar(')'));
 }
 
 void appendItems(QComboBox* list, CodeTable table) {
@@ -45,9 +44,16 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
     txtAnswer_ = {ui_->txtAnswer_1, ui_->txtAnswer_2, ui_->txtAnswer_3, ui_->txtAnswer_4,
                   ui_->txtAnswer_5};
     chkFolder_ = {ui_->chkFolder_1, ui_->chkFolder_2, ui_->chkFolder_3, ui_->chkFolder_4};
+    for (std::size_t n = 0; n < lists_.size(); ++n) {
+        lists_[n] = findChild<QComboBox*>(formObjectName(Attributes[n].list));
+        Q_ASSERT(lists_[n] != nullptr);
+    }
 
     setFixedSize(size());
     setWindowIcon(yarnloomWindowIcon());
+    // A child under its own name, so the tests find it as they find the controls.
+    TimerColour_.setParent(this);
+    TimerColour_.setObjectName(QStringLiteral("TimerColour"));
     TimerColour_.setInterval(80);
     connectControls();
 
@@ -164,27 +170,27 @@ void frmMain::reportMissingPictures() {
 
 // --- Lists and folders ---
 
-// The code tables themselves are constant data of the story core; only the theme folders
-// depend on the path style.
+// The five code tables are constant data of the story core (story/attributes.h); the window
+// takes them by name position, then fills the theme folders, which depend on the path style.
 void frmMain::FillCodeTables() {
+    for (std::size_t n = 0; n < codeTables_.size(); ++n) {
+        codeTables_[n] = Attributes[n].table;
+    }
     global_.ThemeFolders = ThemeFolderNames(global_.Separator);
 }
 
+// Character 1's gender, status and personality, then character 2's, then the style and the ages:
+// name positions 2, 3, 4, 6, 7, 8, 1, 5.
 void frmMain::FillChoiceLists() {
-    for (int i = 1; i <= 2; ++i) {
-        appendItems(cmbGender(i), GenderCodes);
-        appendItems(cmbStatus(i), StatusCodes);
-        appendItems(cmbPersonality(i), PersonalityCodes);
+    for (const std::size_t n : {1, 2, 3, 5, 6, 7, 0, 4}) {
+        appendItems(lists_[n], codeTables_[n]);
     }
-    appendItems(cmbStoryStyle(), StyleCodes);
-    appendItems(cmbAge(), AgeCodes);
 }
 
 Choices frmMain::selectedChoices() {
     Choices choices{};
-    for (int n = 1; n <= AttributeCount; ++n) {
-        choices[static_cast<std::size_t>(n - 1)] =
-            static_cast<std::int16_t>(attributeList(n)->currentIndex());
+    for (std::size_t n = 0; n < lists_.size(); ++n) {
+        choices[n] = static_cast<std::int16_t>(lists_[n]->currentIndex());
     }
     return choices;
 }
@@ -222,7 +228,8 @@ void frmMain::LoadStory() {
     ui_->lblStorySection->setText(QStringLiteral("Story Part ") + QString::number(part));
     ui_->txtStatement->setText(toQString(global_.StoryLines(part, 1)));
     for (int k = 1; k <= 5; ++k) {
-        txtAnswer(k)->setText(toQString(global_.StoryLines(part, k + 1)));
+        txtAnswer_[static_cast<std::size_t>(k - 1)]->setText(
+            toQString(global_.StoryLines(part, k + 1)));
     }
 }
 
@@ -230,7 +237,8 @@ void frmMain::StoreStoryPart() {
     const int part = global_.CurrentPart;
     global_.StoryLines(part, 1) = toStdString(ui_->txtStatement->text());
     for (int k = 1; k <= 5; ++k) {
-        global_.StoryLines(part, k + 1) = toStdString(txtAnswer(k)->text());
+        global_.StoryLines(part, k + 1) =
+            toStdString(txtAnswer_[static_cast<std::size_t>(k - 1)]->text());
     }
 }
 
@@ -349,80 +357,35 @@ void frmMain::toggleTitleColours() {
     }
 }
 
-bool frmMain::titleColoursRunning() const {
-    return TimerColour_.isActive();
-}
 const TitleColourCycle& frmMain::titleColours() const {
     return colours_;
 }
 
-// --- Controls ---
+// --- What the chooser hands back ---
 
-QLineEdit* frmMain::txtDirectory() {
-    return ui_->txtDirectory;
-}
-QLineEdit* frmMain::txtStoryTitle() {
-    return ui_->txtStoryTitle;
-}
-QLineEdit* frmMain::txtAuthorName() {
-    return ui_->txtAuthorName;
-}
-QLineEdit* frmMain::txtStatement() {
-    return ui_->txtStatement;
-}
-QLineEdit* frmMain::txtAnswer(int k) {
-    return txtAnswer_.at(static_cast<std::size_t>(k - 1));
-}
-QComboBox* frmMain::cmbStoryStyle() {
-    return ui_->cmbStoryStyle;
-}
-QComboBox* frmMain::cmbGender(int i) {
-    return i == 1 ? ui_->cmbGender_1 : ui_->cmbGender_2;
-}
-QComboBox* frmMain::cmbStatus(int i) {
-    return i == 1 ? ui_->cmbStatus_1 : ui_->cmbStatus_2;
-}
-QComboBox* frmMain::cmbPersonality(int i) {
-    return i == 1 ? ui_->cmbPersonality_1 : ui_->cmbPersonality_2;
-}
-QComboBox* frmMain::cmbAge() {
-    return ui_->cmbAge;
-}
-QCheckBox* frmMain::chkFolder(int k) {
-    return chkFolder_.at(static_cast<std::size_t>(k - 1));
-}
-ImageButton* frmMain::lblChange(int i) {
-    return i == 1 ? ui_->lblChange_1 : ui_->lblChange_2;
-}
-
-QComboBox* frmMain::attributeList(int namePosition) {
-    switch (namePosition) {
-    case 1:
-        return cmbStoryStyle();
-    case 2:
-        return cmbGender(1);
-    case 3:
-        return cmbStatus(1);
-    case 4:
-        return cmbPersonality(1);
-    case 5:
-        return cmbAge();
-    case 6:
-        return cmbGender(2);
-    case 7:
-        return cmbStatus(2);
-    case 8:
-        return cmbPersonality(2);
-    default:
-        return nullptr;
+void frmMain::putLoadedStory() {
+    for (QLineEdit* box : txtAnswer_) {
+        box->clear();
+    }
+    ui_->txtStatement->clear();
+    ui_->txtStoryTitle->setText(toQString(global_.StoryTitle));
+    ui_->txtAuthorName->setText(toQString(global_.AuthorName));
+    for (std::size_t n = 0; n < lists_.size(); ++n) {
+        lists_[n]->setCurrentIndex(global_.LoadedChoices[n]);
     }
 }
 
-Global& frmMain::global() {
-    return global_;
+void frmMain::takeFolder(const QString& folder) {
+    ui_->txtDirectory->setText(folder);
+    SaveDirectory();
 }
-MessageBoxes& frmMain::messages() {
-    return messages_;
+
+void frmMain::showAndEnable() {
+    // Showing the window brings it to the front, so the writer carries on here.
+    show();
+    raise();
+    activateWindow();
+    setEnabled(true);
 }
 
 } // namespace yarnloom

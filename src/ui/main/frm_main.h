@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/message_box.h"
+#include "ui/chooser/chooser_host.h"
 #include "ui/global.h"
 #include "ui/main/title_colours.h"
 
@@ -29,7 +30,7 @@ class ImageButton;
 // The main window and its only editor. Constructing it runs the window's load: pictures, choice
 // lists, the game folder from dir.dat, the background, an empty story on part 1 and the title
 // colours. Closing it stores the game folder again; the close is never refused.
-class frmMain : public QWidget {
+class frmMain : public QWidget, public ChooserHost {
     Q_OBJECT
 
 public:
@@ -42,27 +43,25 @@ public:
     // Every story line becomes empty; the part on show and the boxes are left alone.
     void InitializeStory();
     // Shows part CurrentPart in the six story boxes, without committing what they held.
-    void LoadStory();
+    void LoadStory() override;
     // What the open and browse buttons do last: show the chooser.
     void setShowChooser(std::function<void()> show);
 
-    QLineEdit* txtDirectory();
-    QLineEdit* txtStoryTitle();
-    QLineEdit* txtAuthorName();
-    QLineEdit* txtStatement();
-    QLineEdit* txtAnswer(int k); // k = 1..5
-    QComboBox* cmbStoryStyle();
-    QComboBox* cmbGender(int i); // i = 1, 2
-    QComboBox* cmbStatus(int i);
-    QComboBox* cmbPersonality(int i);
-    QComboBox* cmbAge();
-    QComboBox* attributeList(int namePosition); // 1..8 in file-name order
-    QCheckBox* chkFolder(int k);                // k = 1..4
-    ImageButton* lblChange(int i);              // i = 1 previous, 2 next
+    // What the chooser hands back (ChooserHost).
+    void putLoadedStory() override;
+    void takeFolder(const QString& folder) override;
+    void showAndEnable() override;
 
-    Global& global();
-    MessageBoxes& messages();
+    // Where the title colours are in their cycle; the timer TimerColour steps it.
+    const TitleColourCycle& titleColours() const;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // The commands, as the controls' clicks run them.
     void cmdSave_Click();
     void cmdOpen_Click();
@@ -73,16 +72,7 @@ public:
     void TimerColour_Timer();
     // A click on the title or the footer: pauses or resumes the colour cycle.
     void toggleTitleColours();
-    bool titleColoursRunning() const;
-    const TitleColourCycle& titleColours() const;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void loadPictures();
     void FillCodeTables();
     void FillChoiceLists();
@@ -105,6 +95,10 @@ private:
     MessageBoxes& messages_;
     std::function<void()> showChooser_;
     std::array<QLineEdit*, 5> txtAnswer_{};
+    // The eight attribute lists in file-name order, as story/attributes.h lists them.
+    std::array<QComboBox*, AttributeCount> lists_{};
+    // Each list's code table, by name position; FillCodeTables takes them from the story core.
+    std::array<CodeTable, AttributeCount> codeTables_{};
     std::array<QCheckBox*, ThemeCount> chkFolder_{};
     TitleColourCycle colours_;
     QTimer TimerColour_;

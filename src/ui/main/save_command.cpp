@@ -7,6 +7,7 @@
 
 #include "story/files.h"
 #include "ui/main/frm_main.h"
+#include "ui_frm_main.h"
 
 namespace yarnloom {
 
@@ -33,8 +34,8 @@ void frmMain::cmdSave_Click() {
         }
         global_.StoryFileName.clear();
         SaveDirectory();
-        global_.StoryTitle = txtStoryTitle()->text().toStdString();
-        global_.AuthorName = txtAuthorName()->text().toStdString();
+        global_.StoryTitle = ui_->txtStoryTitle->text().toStdString();
+        global_.AuthorName = ui_->txtAuthorName->text().toStdString();
         global_.StoryFileName = ComposeStoryFileName(selectedChoices(), global_.StoryTitle);
 
         // Asking to confirm and reporting a success would be wrong when nothing is to be written.
@@ -57,7 +58,7 @@ void frmMain::cmdSave_Click() {
         }
 
         for (int k = 1; k <= ThemeCount; ++k) {
-            if (!chkFolder(k)->isChecked()) {
+            if (!chkFolder_[static_cast<std::size_t>(k - 1)]->isChecked()) {
                 continue;
             }
             // Written beside the target and renamed over it, so a failed write never leaves a

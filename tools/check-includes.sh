@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The layers' include rules, checked on every source file under src/ (see CONTRIBUTING.md):
+#   story/ and settings/ include only the standard library, the operating system's C headers and
+#   themselves (settings/ also story/); platform/ never includes ui/; ui/chooser/ never includes
+#   ui/main/. Prints each offending include as file:line: include, and fails when there is one.
+set -euo pipefail
+src=$(cd "${1:-$(dirname "$0")/../src}" && pwd)
+
+# C++ standard library headers, and the C and operating-system headers the core may use.
+std_headers=" algorithm any array atomic bit bitset cassert cctype cerrno cfloat charconv chrono
+cinttypes climits clocale cmath compare concepts condition_variable csignal cstdarg cstddef cstdint
+cstdio cstdlib cstring ctime cuchar cwchar cwctype deque exception expected filesystem format
+forward_list fstream functional initializer_list iomanip ios iosfwd iostream istream iterator
+limits list locale map memory memory_resource mutex new numbers numeric optional ostream queue
+random ranges ratio regex scoped_allocator set shared_mutex source_location span sstream stack
+stdexcept stop_token streambuf string string_view system_error thread tuple type_traits
+typeindex typeinfo unordered_map unordered_set utility valarray variant vector version "
+os_headers=" assert.h ctype.h errno.h fcntl.h float.h inttypes.h limits.h locale.h math.h
+signal.h stdarg.h stddef.h stdint.h stdio.h stdlib.h string.h time.h wchar.h unistd.h dirent.h
+pwd.h poll.h windows.h io.h direct.h share.h shlobj.h knownfolders.h "
+
+std_headers=" $(echo $std_headers) "
+os_headers=" $(echo $os_headers) "
+
+# The area (story, settings, platform, ui/main, ...) a file of src/ lies in.
+area_of() {
+    case "$1" in
+    story/*) echo story ;;
+    settings/*) echo settings ;;
+    platform/*) echo platform ;;
+    ui/main/*) echo ui/main ;;
+    ui/chooser/*) echo ui/chooser ;;
+    ui/*) echo ui ;;
+    *) echo "${1%%/*}" ;;
+    esac
+}
+
+failures=0
+offend() {
+    echo "$1:$2: $3 ($4)"
+    failures=$((failures + 1))
+}
+
+while IFS= read -r -d '' file; do
+    rel=${file#"$src"/}
+    from=$(area_of "$rel")
+    dir=$(dirname "$file")
+    while IFS= read -r hit; do
+        line=${hit%%:*}
+        include=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*//; s/[[:space:]]*(\/\/.*)?$//' <<<"${hit#*:}")
+        name=${include:1:${#include}-2}
+        if [[ $include == \<* ]]; then
+            case $from in
+            story | settings)
+                if [[ $std_headers != *" $name "* && $os_headers != *" ${name,,} "* &&
+                    $name != sys/*.h ]]; then
+                    offend "$rel" "$line" "$include" "$from/ includes only the standard library and the system's C headers"
+                fi
+                ;;
+            esac
+            continue
+        fi
+        # A quoted include is found beside the file first, then under src/.
+        if [[ -e $dir/$name ]]; then
+            target=$(realpath -m "$dir/$name")
+            target=${target#"$src"/}
+        elif [[ -e $src/$name ]]; then
+            target=$name
+        else
+            target=$(realpath -m "$dir/$name")
+            target=${target#"$src"/} # generated, such as a form's ui_*.h, lies beside its file
+        fi
+        to=$(area_of "$target")
+        case $from in
+        story) [[ $to == story ]] || offend "$rel" "$line" "$include" "story/ includes only story/" ;;
+        settings) [[ $to == story || $to == settings ]] ||
+            offend "$rel" "$line" "$include" "settings/ includes only story/ and settings/" ;;
+        platform) [[ $to != ui* ]] || offend "$rel" "$line" "$include" "platform/ never includes ui/" ;;
+        ui/chooser) [[ $to != ui/main ]] ||
+            offend "$rel" "$line" "$include" "ui/chooser/ never includes ui/main/" ;;
+        esac
+    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" || true)
+done < <(find "$src" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) -print0 | sort -z)
+
+if ((failures > 0)); then
+    echo "$failures include(s) break the layer rules"
+    exit 1
+fi
+echo "The layer rules hold."
