@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "settings/settings.h"
+#include "spell/dictionaries.h"
 #include "ui/chooser/frm_file.h"
 #include "ui/main/frm_main.h"
 #include "ui/window_icon.h"
@@ -11,6 +12,7 @@ namespace yarnloom {
 
 Main::Main() {
     global_.AppDir = CurrentDirectory();
+    global_.SpellDictionary = FindDictionary(DictionaryNameForLocale(UserLocale()));
     QApplication::setWindowIcon(yarnloomWindowIcon());
     frmMain_ = std::make_unique<frmMain>(global_, messages_);
     // A new chooser at every showing, without an owner window; it deletes itself on closing.

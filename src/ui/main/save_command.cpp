@@ -25,6 +25,7 @@ constexpr std::string_view FailureText =
 } // namespace
 
 void frmMain::cmdSave_Click() {
+    int written = 0;
     try {
         StoreStoryPart();
         if (!CheckStoryComplete(global_)) {
@@ -68,6 +69,10 @@ void frmMain::cmdSave_Click() {
                           global_.StoryFileName, FileEncoding::Cp1252);
             WriteStoryText(global_, file);
             file.commit();
+            // The story is in the game now: its draft has done its job.
+            if (++written == 1) {
+                forgetDraft();
+            }
         }
         messages_.show("Story saved successfully", "Success", MessageButtons::Ok,
                        MessageIcon::None);
