@@ -8,7 +8,9 @@
 
 #include "platform/image_button.h"
 
+using yarnloom::doubleSizePicturePath;
 using yarnloom::ImageButton;
+using yarnloom::loadPicture;
 
 namespace {
 
@@ -90,4 +92,36 @@ TEST_F(ImageButtonTest, TheSecondPressOfADoubleClickIsNoClick) {
     EXPECT_EQ(presses.count(), 1);
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(shownColour(), QColor(Qt::green));
+}
+
+TEST(DoubleSizePicturePath, PutsTheMarkBeforeTheExtensionOfTheFileName) {
+    const std::pair<QString, QString> cases[] = {
+        {"/home/writer/Art/Save.gif", "/home/writer/Art/Save@2x.gif"},
+        {"C:\\Yarnloom\\Art\\back.jpg", "C:\\Yarnloom\\Art\\back@2x.jpg"},
+        {"/home/a.b/Art/Picture", "/home/a.b/Art/Picture@2x"},
+        {"C:\\a.b\\Picture", "C:\\a.b\\Picture@2x"},
+        {"/home/writer/Art/.gif", "/home/writer/Art/.gif@2x"},
+    };
+    for (const auto& [plain, sharp] : cases) {
+        EXPECT_EQ(doubleSizePicturePath(plain), sharp) << plain.toStdString();
+    }
+}
+
+TEST_F(ImageButtonTest, AboveRatioOneThePictureAtTwiceTheSizeIsReadWhenThereIsOne) {
+    writePicture(dir, "rest@2x.png", {80, 26}, Qt::blue);
+    for (const qreal ratio : {1.25, 2.0, 3.0}) {
+        const QPixmap sharp = loadPicture(resting, ratio);
+        EXPECT_EQ(sharp.size(), QSize(80, 26)) << ratio;
+        EXPECT_EQ(sharp.devicePixelRatio(), 2.0) << ratio;
+        EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(40, 13)) << ratio;
+        EXPECT_EQ(sharp.toImage().pixelColor(1, 1), QColor(Qt::blue)) << ratio;
+    }
+    const QPixmap plain = loadPicture(resting, 1);
+    EXPECT_EQ(plain.size(), QSize(40, 13));
+    EXPECT_EQ(plain.devicePixelRatio(), 1.0);
+    EXPECT_EQ(plain.toImage().pixelColor(1, 1), QColor(Qt::green));
+    // No twin: the plain picture, at its own ratio; neither: nothing.
+    EXPECT_EQ(loadPicture(pressed, 2).toImage().pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(loadPicture(pressed, 2).devicePixelRatio(), 1.0);
+    EXPECT_TRUE(loadPicture(dir.filePath("missing.gif"), 2).isNull());
 }

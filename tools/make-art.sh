@@ -2,8 +2,10 @@
 # Rebuilds every built picture from the hand-written SVG sources in Art/src/:
 #   Art/*.gif      buttons (1-bit transparency, crisp alpha threshold, no fringes)
 #   Art/*.jpg      maker's logo and window background
+#   Art/*@2x.*     each of those at twice its size, for screens with a device pixel ratio above 1
 #   res/yarnloom.png  32x32 RGBA window icon (Linux)
 #   res/yarnloom.ico  three 32x32 frames: 16 colours, 256 colours, 32-bit (Windows)
+#   res/icons/N.png   the application icon at N x N for the desktop's icon theme
 # The built files are committed; this script is only needed after editing a source.
 # Output is deterministic: running it again gives byte-identical files.
 set -euo pipefail
@@ -39,12 +41,25 @@ check() {
   echo "  $1 ($2x$3)"
 }
 
-# gif NAME W H: button picture; alpha cut at 50% so every pixel is fully in or out
+# render2x NAME W H: the same source at twice the size, as $tmp/NAME@2x.png
+render2x() {
+  rsvg-convert --width "$(($2 * 2))" --height "$(($3 * 2))" --format png \
+    --output "$tmp/$1@2x.png" "$src/$1.svg"
+}
+
+# gif NAME W H: button picture, at its size and at twice it; alpha cut at 50% so every pixel is
+# fully in or out
 gif() {
   render "$1" "$2" "$3"
-  convert "$tmp/$1.png" -channel A -threshold 50% +channel -background black -alpha background \
-    +dither -colors 255 -strip "Art/$1.gif"
+  render2x "$1" "$2" "$3"
+  local out scale
+  for scale in "" "@2x"; do
+    out="Art/$1$scale.gif"
+    convert "$tmp/$1$scale.png" -channel A -threshold 50% +channel -background black \
+      -alpha background +dither -colors 255 -strip "$out"
+  done
   check "Art/$1.gif" "$2" "$3"
+  check "Art/$1@2x.gif" "$(($2 * 2))" "$(($3 * 2))"
 }
 
 echo "Buttons:"
@@ -70,6 +85,10 @@ render back 549 550
 convert "$tmp/back.png" -background white -alpha remove -alpha off -type TrueColor \
   -strip -interlace none -sampling-factor 2x2 -quality 92 Art/back.jpg
 check Art/back.jpg 549 550
+render2x back 549 550
+convert "$tmp/back@2x.png" -background white -alpha remove -alpha off -type TrueColor \
+  -strip -interlace none -sampling-factor 2x2 -quality 92 Art/back@2x.jpg
+check Art/back@2x.jpg 1098 1100
 
 # Maker's logo: laid on the part of the background it covers in the main window, at (411,51).
 render KesmorLogo 127 52
@@ -77,6 +96,11 @@ convert "$tmp/back.png" -crop 127x52+411+51 +repage "$tmp/KesmorLogo.png" -compo
   -background white -alpha remove -alpha off -type TrueColor \
   -strip -interlace none -sampling-factor 1x1 -quality 95 Art/KesmorLogo.jpg
 check Art/KesmorLogo.jpg 127 52
+render2x KesmorLogo 127 52
+convert "$tmp/back@2x.png" -crop 254x104+822+102 +repage "$tmp/KesmorLogo@2x.png" -composite \
+  -background white -alpha remove -alpha off -type TrueColor \
+  -strip -interlace none -sampling-factor 1x1 -quality 95 Art/KesmorLogo@2x.jpg
+check Art/KesmorLogo@2x.jpg 254 104
 
 echo "Window icon:"
 render yarnloom 32 32
@@ -94,3 +118,14 @@ convert "$tmp/yarnloom.png" \
   -strip res/yarnloom.ico
 check res/yarnloom.ico 32 32
 identify res/yarnloom.ico | sed 's/^/    /'
+
+echo "Application icon:"
+# The desktop's icon theme takes these sizes; the SVG itself is installed as the scalable one.
+mkdir -p res/icons
+for size in 16 24 32 48 64 128 256; do
+  rsvg-convert --width "$size" --height "$size" --format png --output "$tmp/icon$size.png" \
+    "$src/yarnloom.svg"
+  convert "$tmp/icon$size.png" -strip -define png:exclude-chunks=date,time,tIME,zTXt,tEXt,iTXt \
+    PNG32:"res/icons/$size.png"
+  check "res/icons/$size.png" "$size" "$size"
+done

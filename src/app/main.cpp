@@ -4,6 +4,11 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Yarnloom"));
+    QApplication::setApplicationVersion(QStringLiteral(YARNLOOM_VERSION));
+    // Lets the desktop match the windows to the menu entry. No display name: on X11 Qt would
+    // append it to every window's caption.
+    QGuiApplication::setDesktopFileName(QStringLiteral(YARNLOOM_APP_ID));
     yarnloom::Main program;
     return QApplication::exec();
 }

@@ -2,11 +2,37 @@
 
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace yarnloom {
 
-QPixmap loadPicture(const QString& path) {
+namespace {
+
+QImage readImage(const QString& path) {
     QImageReader reader(path);
-    const QImage image = reader.read();
+    return reader.read();
+}
+
+} // namespace
+
+QString doubleSizePicturePath(const QString& path) {
+    const qsizetype nameStart =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const qsizetype at = dot > nameStart ? dot : path.size();
+    return path.left(at) + QStringLiteral("@2x") + path.mid(at);
+}
+
+QPixmap loadPicture(const QString& path, qreal devicePixelRatio) {
+    if (devicePixelRatio > 1) {
+        QImage sharp = readImage(doubleSizePicturePath(path));
+        if (!sharp.isNull()) {
+            // Set here too: Qt's reader does so from the name only unless that is switched off.
+            sharp.setDevicePixelRatio(2);
+            return QPixmap::fromImage(sharp);
+        }
+    }
+    const QImage image = readImage(path);
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
@@ -16,12 +42,12 @@ ImageButton::ImageButton(QWidget* parent) : ClickLabel(parent) {
 }
 
 bool ImageButton::showPicture(const QString& path) {
-    const QPixmap picture = loadPicture(path);
+    const QPixmap picture = loadPicture(path, devicePixelRatioF());
     if (picture.isNull()) {
         return false;
     }
     setPixmap(picture);
-    resize(picture.size());
+    resize(picture.deviceIndependentSize().toSize());
     return true;
 }
 

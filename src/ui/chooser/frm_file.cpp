@@ -1,14 +1,13 @@
 #include "frm_file.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 #include "platform/drive_list.h"
 #include "platform/file_list.h"
 #include "platform/folder_list.h"
 #include "platform/image_button.h"
+#include "platform/window_placement.h"
 #include "story/errors.h"
 #include "ui/qt_text.h"
 #include "ui/window_icon.h"
@@ -37,9 +36,7 @@ frmFile::frmFile(Global& global, MessageBoxes& messages, ChooserHost& host, QWid
 
     loadSetUp();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    centreOnScreen(*this);
 }
 
 frmFile::~frmFile() = default;
@@ -100,7 +97,7 @@ void frmFile::loadSetUp() {
 void frmFile::loadPictures() {
     // On a file system that tells case apart the shared background is back.jpg.
     const QString backgroundPath = artPath("back.jpg");
-    background_ = loadPicture(backgroundPath);
+    background_ = loadPicture(backgroundPath, devicePixelRatioF());
     if (background_.isNull()) {
         throw FileError("Picture cannot be read", backgroundPath.toStdString());
     }

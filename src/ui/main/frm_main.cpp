@@ -4,9 +4,9 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QPainter>
-#include <QScreen>
 
 #include "platform/image_button.h"
+#include "platform/window_placement.h"
 #include "settings/settings.h"
 #include "story/errors.h"
 #include "ui/main/box_spelling.h"
@@ -74,7 +74,7 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
     FillCodeTables();
     FillChoiceLists();
     global_.SimGolfDir = ReadDirDat(DirDatPath(global_.AppDir, global_.Separator));
-    background_ = loadPicture(artPath("back.jpg"));
+    background_ = loadPicture(artPath("back.jpg"), devicePixelRatioF());
     picturesMissing_ = picturesMissing_ || background_.isNull();
     ui_->txtDirectory->setText(toQString(global_.SimGolfDir));
     global_.CurrentPart = 1;
@@ -83,9 +83,7 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
     LoadStory();
 
     ui_->txtStoryTitle->setFocus();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    centreOnScreen(*this);
 }
 
 frmMain::~frmMain() {
@@ -158,12 +156,12 @@ void frmMain::loadPictures() {
         showArt(each.button, each.resting);
     }
     showArt(ui_->cmdInfo, "Info.gif");
-    const QPixmap logo = loadPicture(artPath("KesmorLogo.jpg"));
+    const QPixmap logo = loadPicture(artPath("KesmorLogo.jpg"), devicePixelRatioF());
     if (logo.isNull()) {
         picturesMissing_ = true;
     } else {
         ui_->picKesmor->setPixmap(logo);
-        ui_->picKesmor->resize(logo.size());
+        ui_->picKesmor->resize(logo.deviceIndependentSize().toSize());
     }
 }
 

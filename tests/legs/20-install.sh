@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The installed copy, as a user meets it: cmake --install into a temporary prefix, the menu entry,
+# metainfo, icons and manual pages checked with the desktop's own tools, then the launcher started
+# under a virtual display with a window manager, from a folder that is neither the repository nor
+# the prefix, with HOME and XDG_DATA_HOME in a temporary folder.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${YARNLOOM_BUILD:?the build folder}
+id=io.github.yarnloom.Yarnloom
+leg=20-install
+source tests/legs/lib/installed.sh
+
+prefix=$tmp/prefix
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || fail "cmake --install failed"
+for f in bin/yarnloom bin/yarnloom-check libexec/yarnloom/yarnloom; do
+    [ -x "$prefix/$f" ] || fail "$f is not installed as a program"
+done
+for name in OpenStory OpenStoryPress ArrowLeft ArrowLeftPress ArrowRight ArrowRightPress \
+    OpenMini OpenMiniPress Save SavePress Info Tick PressTick Cancel CancelPress; do
+    for scale in "" "@2x"; do
+        [ -f "$prefix/share/yarnloom/Art/$name$scale.gif" ] || fail "Art/$name$scale.gif is missing"
+    done
+done
+for name in back KesmorLogo back@2x KesmorLogo@2x; do
+    [ -f "$prefix/share/yarnloom/Art/$name.jpg" ] || fail "Art/$name.jpg is missing"
+done
+[ ! -e "$prefix/share/yarnloom/Art/src" ] || fail "the picture sources are installed"
+
+echo "-- menu entry and metainfo"
+desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net --strict "$prefix/share/metainfo/$id.metainfo.xml" ||
+    fail "appstreamcli validate"
+
+echo "-- icons"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "the scalable icon is missing"
+for size in 16 24 32 48 64 128 256; do
+    icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
+    file -b "$icon" | grep -q "^PNG image data, $size x $size," || fail "no $size px icon: $icon"
+done
+
+echo "-- manual pages"
+for page in yarnloom yarnloom-check; do
+    gz=$prefix/share/man/man1/$page.1.gz
+    [ -f "$gz" ] || fail "$page(1) is not installed"
+    # Debian's own check: groff's warnings with the page's own encoding.
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$gz" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man warns about $page(1): $warnings"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -E ascii -l "$gz" >"$tmp/$page.txt" 2>/dev/null
+    grep -q "^NAME" "$tmp/$page.txt" || fail "man -l renders no $page(1)"
+done
+# Every option the checker's --help lists is in its page, with the same description.
+"$prefix/bin/yarnloom-check" --help >"$tmp/help.txt"
+flat=$(tr -s ' \n' '  ' <"$tmp/yarnloom-check.txt")
+options=0
+while read -r names text; do
+    for option in ${names//,/ }; do
+        [[ $flat == *"$option"* ]] || fail "yarnloom-check(1) lacks $option"
+    done
+    [[ $flat == *"$text"* ]] || fail "yarnloom-check(1) lacks \"$text\""
+    options=$((options + 1))
+done < <(sed -n '/^Options:/,/^$/{/^  -/p}' "$tmp/help.txt")
+[ "$options" -eq 3 ] || fail "found $options options in yarnloom-check --help, expected 3"
+exit_line=$(grep -A1 '^Exit status:' "$tmp/help.txt" | tr -s ' \n' '  ' | sed 's/^Exit status: //; s/ *$//')
+[[ $flat == *"${exit_line%.}"* ]] || fail "yarnloom-check(1) does not give the exit status as --help does"
+
+echo "-- launcher without a home folder"
+: >"$tmp/a-file"
+set +e
+XDG_DATA_HOME=$tmp/a-file/data "$prefix/bin/yarnloom" >"$tmp/out" 2>"$tmp/err"
+status=$?
+env -u XDG_DATA_HOME -u HOME "$prefix/bin/yarnloom" >>"$tmp/out" 2>>"$tmp/err"
+status2=$?
+set -e
+[ "$status" -eq 1 ] || fail "an uncreatable home folder ended with $status, not 1"
+grep -q "^yarnloom: cannot make the home folder $tmp/a-file/data/yarnloom\$" "$tmp/err" ||
+    fail "no clear message for an uncreatable home folder: $(cat "$tmp/err")"
+[ "$status2" -eq 1 ] || fail "no HOME nor XDG_DATA_HOME ended with $status2, not 1"
+grep -q "^yarnloom: cannot make a home folder: neither XDG_DATA_HOME nor HOME is set\$" "$tmp/err" ||
+    fail "no clear message without HOME: $(cat "$tmp/err")"
+[ ! -s "$tmp/out" ] || fail "the launcher wrote to stdout: $(cat "$tmp/out")"
+
+echo "-- the installed editor under a window manager"
+x11_start 1280x1024
+data=$tmp/data
+editor_start "$prefix/bin/yarnloom" XDG_DATA_HOME="$data"
+home=$data/yarnloom
+[ -d "$home" ] || fail "the home folder $home was not created"
+[ -L "$home/Art" ] || fail "$home/Art is no link"
+[ "$(readlink "$home/Art")" = "$(cd "$prefix/share/yarnloom/Art" && pwd -P)" ] ||
+    fail "$home/Art points at $(readlink "$home/Art")"
+xprop -id "$win" WM_CLASS | grep -q '"yarnloom", "Yarnloom"' || fail "WM_CLASS is $(xprop -id "$win" WM_CLASS)"
+editor_close
+[ "$(od -An -c "$home/dir.dat" | tr -d ' ')" = '\r\n' ] || fail "dir.dat in the home folder is not one empty line"
+[ ! -e "$tmp/elsewhere/dir.dat" ] || fail "dir.dat was written in the folder the launcher was started from"
+
+# A second start, from a copy of the installation moved elsewhere: the same home folder, its
+# game folder read and written back, the Art link now pointing at the moved pictures.
+printf '/games/SimGolf\r\n' >"$home/dir.dat"
+cp -a "$prefix" "$tmp/moved"
+editor_start "$tmp/moved/bin/yarnloom" XDG_DATA_HOME="$data"
+[ "$(readlink "$home/Art")" = "$(cd "$tmp/moved/share/yarnloom/Art" && pwd -P)" ] ||
+    fail "the Art link was not refreshed: $(readlink "$home/Art")"
+editor_close
+[ "$(cat "$home/dir.dat")" = $'/games/SimGolf/\r' ] || fail "the second start did not keep the game folder"
+[ "$(ls -A "$data")" = yarnloom ] || fail "more than the one home folder in $data: $(ls -A "$data")"
+[ "$(ls -A "$home")" = "$(printf 'Art\ndir.dat')" ] || fail "stray files in the home folder: $(ls -A "$home")"
+
+# The menu entry's command, found on PATH as the desktop finds it. Without XDG_DATA_HOME the home
+# folder is under HOME, and a real Art folder the user keeps there is left as it is; a large
+# scale on a small screen still leaves the title bar on the screen.
+command=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$id.desktop")
+[ "$command" = yarnloom ] || fail "the menu entry runs \"$command\""
+own=$tmp/home/.local/share/yarnloom
+mkdir -p "$own"
+cp -r "$prefix/share/yarnloom/Art" "$own/Art"
+editor_start "$command" PATH="$prefix/bin:$PATH" QT_SCALE_FACTOR=2
+[ -d "$own/Art" ] && [ ! -L "$own/Art" ] || fail "the user's own Art folder was replaced"
+read -r left _ top _ < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
+x=$(xwininfo -id "$win" | sed -n 's/^ *Absolute upper-left X: *//p')
+y=$(xwininfo -id "$win" | sed -n 's/^ *Absolute upper-left Y: *//p')
+[ "$top" -gt 0 ] && [ $((y - top)) -ge 0 ] && [ $((x - left)) -ge 0 ] ||
+    fail "the title bar is off the screen: the window at $x,$y, its frame $left,$top more"
+editor_close
+[ -f "$own/dir.dat" ] || fail "no dir.dat in the home folder under HOME/.local/share"
+echo "20-install: passed"

@@ -1,0 +1,73 @@
+# Sourced by the legs that need a display: a virtual X server with openbox managing its windows,
+# and helpers to find windows and close them as a user does, through the window manager.
+# The caller sets $tmp (a temporary folder) and calls x11_stop from its exit trap.
+
+x11_xvfb=
+x11_wm=
+
+# x11_start WIDTHxHEIGHT: starts the server on a free display, then the window manager; sets DISPLAY.
+x11_start() {
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+    x11_xvfb=$!
+    local i
+    for i in $(seq 100); do
+        [ -s "$tmp/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$tmp/display" ] || { echo "Xvfb did not start:"; cat "$tmp/xvfb.log"; return 1; }
+    export DISPLAY=:$(head -n 1 "$tmp/display")
+    openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+    x11_wm=$!
+    for i in $(seq 100); do
+        wmctrl -m >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "openbox did not start:"
+    cat "$tmp/openbox.log"
+    return 1
+}
+
+x11_stop() {
+    local pid
+    for pid in $x11_wm $x11_xvfb; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    x11_wm=
+    x11_xvfb=
+    return 0
+}
+
+# x11_window PID NAME [SECONDS]: prints the id of the visible window of process PID whose name is
+# exactly NAME, waiting for it up to SECONDS (default 20); fails when none shows.
+x11_window() {
+    local i id
+    for i in $(seq $((${3:-20} * 10))); do
+        id=$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$1" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# x11_has_window PID NAME: whether process PID shows a window named exactly NAME now.
+x11_has_window() {
+    [ -n "$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null)" ]
+}
+
+# x11_close ID: asks the window manager to close the window, as its close box does; the window
+# manager sends the program WM_DELETE_WINDOW.
+x11_close() {
+    wmctrl -i -c "$1"
+}
+
+# x11_wait_exit PID [SECONDS]: waits for process PID (a child of the caller) to end, up to
+# SECONDS (default 20); fails when it is still running or ended with a status other than 0.
+x11_wait_exit() {
+    local i
+    for i in $(seq $((${2:-20} * 10))); do
+        kill -0 "$1" 2>/dev/null || { wait "$1"; return; }
+        sleep 0.1
+    done
+    return 1
+}
