@@ -64,8 +64,10 @@ int main(int argc, char** argv) {
     std::string words = yarnloom::defaultWordListPath();
     app.add_flag("--spell", spell, "List the misspelled words of each story");
     app.add_option("--dictionary", dictionary,
-                   "Hunspell dictionary for --spell: the .aff/.dic pair's path without ending");
-    app.add_option("--words", words, "Personal word list for --spell, one word a line");
+                   "Hunspell dictionary for --spell: the .aff/.dic pair's path without ending")
+        ->type_name("PATH");
+    app.add_option("--words", words, "Personal word list for --spell, one word a line")
+        ->type_name("FILE");
 #endif
     app.set_version_flag("--version", std::string("yarnloom-check ") + YARNLOOM_VERSION);
     app.footer(Footer);

@@ -34,8 +34,9 @@ std::vector<SpellingEntry> spellStoryFile(const SpellChecker& checker, std::stri
 }
 
 std::string defaultWordListPath() {
+    // As the XDG rules say, an empty or relative XDG_DATA_HOME counts as unset.
     const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && *data != '\0') {
+    if (data != nullptr && *data == '/') {
         return std::string(data) + "/yarnloom/words.txt";
     }
     const char* home = std::getenv("HOME");

@@ -23,7 +23,8 @@ struct SpellingEntry {
 std::vector<SpellingEntry> spellStoryFile(const SpellChecker& checker, std::string_view path);
 
 // The personal word list the installed editor keeps:
-// ${XDG_DATA_HOME:-$HOME/.local/share}/yarnloom/words.txt; empty when neither variable is set.
+// ${XDG_DATA_HOME:-$HOME/.local/share}/yarnloom/words.txt, where an XDG_DATA_HOME that is not an
+// absolute path counts as unset; empty when neither variable is set.
 std::string defaultWordListPath();
 
 // Adds "spelling" to each file's report: in JSON an array of {"line", "word", "suggest"} after
