@@ -1,13 +1,9 @@
-// yarnloom-check --spell: the misspelled words of each story with their lines and suggestions, in
-// text and in JSON, from the chosen dictionary and word list, and an exit status that misspellings
-// leave alone.
+// yarnloom-check --spell in-process: the misspelled words of each story with their lines and
+// suggestions, in text and in JSON, and an exit status that misspellings leave alone. The program's
+// options are tested with the program in check_test.cpp.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,14 +14,8 @@
 #include "check/spelling.h"
 #include "spell/spell_checker.h"
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-
 namespace yarnloom {
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string Tiny = std::string(YARNLOOM_FIXTURES) + "/spell/tiny";
 const std::string Story = std::string(YARNLOOM_FIXTURES) + "/spell/GMSOOFMNFariway Fog.txt";
@@ -91,93 +81,6 @@ TEST(CheckSpell, FailedFilesAreProofreadTooAndKeepTheirStatus) {
     EXPECT_EQ(object.items().begin().key(), "file");
     EXPECT_EQ((--object.end()).key(), "spelling");
 }
-
-// Runs the built program with the arguments, each quoted for the shell, in a folder of its own.
-struct Program {
-    fs::path folder;
-    Program() {
-        std::random_device seed;
-        folder = fs::temp_directory_path() / ("yarnloom-check-spell-" + std::to_string(seed()));
-        fs::create_directories(folder);
-    }
-    ~Program() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    static std::string readAll(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-
-    Output run(const std::vector<std::string>& args, const std::string& environment = "") const {
-        const auto quote = [](const std::string& arg) {
-            std::string quoted = "'";
-            for (const char c : arg) {
-                quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-            }
-            return quoted + "'";
-        };
-        std::string command = environment + " " + quote(YARNLOOM_CHECK_PROGRAM);
-        for (const std::string& arg : args) {
-            command += " " + quote(arg);
-        }
-        command +=
-            " >" + quote((folder / "out").string()) + " 2>" + quote((folder / "err").string());
-        const int raw = std::system(command.c_str());
-        const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return {status, readAll(folder / "out"), readAll(folder / "err")};
-    }
-};
-
-#ifndef _WIN32
-TEST(CheckSpellProgram, DictionaryAndWordListFromTheirOptions) {
-    const Program program;
-    std::ofstream(program.folder / "words.txt", std::ios::binary) << "Crew\r\nfariway\r\n";
-    const Output run = program.run({"--spell", "--dictionary", Tiny, "--words",
-                                    (program.folder / "words.txt").string(), Story});
-    EXPECT_EQ(run.status, 0) << run.err;
-    // The personal "fariway" covers "Fariway" too, as a dictionary's lower-case words do.
-    EXPECT_EQ(run.out.substr(run.out.find('\n') + 1), "  line 2: \"Teh\" (The)\n"
-                                                      "  line 6: \"waitng\" (waiting)\n"
-                                                      "  line 8: \"beginns\" (begins)\n");
-}
-
-// Without --words the editor's own list is used, and without --dictionary the locale's.
-TEST(CheckSpellProgram, DefaultsAreTheInstalledEditorsListAndTheLocalesDictionary) {
-    const Program program;
-    fs::create_directories(program.folder / "data" / "yarnloom");
-    std::ofstream(program.folder / "data" / "yarnloom" / "words.txt") << "waitng\n";
-    const std::string environment =
-        "XDG_DATA_HOME='" + (program.folder / "data").string() + "' LC_ALL=en_GB.UTF-8";
-    const Output run = program.run({"--spell", "--json", Story}, environment);
-    EXPECT_EQ(run.status, 0) << run.err;
-    std::vector<std::string> words;
-    const auto object = nlohmann::json::parse(run.out);
-    for (const auto& entry : object.at("spelling")) {
-        words.push_back(entry.at("word"));
-    }
-    EXPECT_EQ(words, (std::vector<std::string>{"Fariway", "Teh", "fariway", "beginns"}));
-}
-
-TEST(CheckSpellProgram, AMissingDictionaryIsAUsageFailure) {
-    const Program program;
-    const Output run = program.run({"--spell", "--dictionary", Tiny + "-missing", Story});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("tiny-missing"), std::string::npos) << run.err;
-}
-
-TEST(CheckSpellProgram, WithoutSpellTheOutputIsAsBefore) {
-    const Program program;
-    const Output run = program.run({"--dictionary", Tiny, Story});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.find("line 1"), std::string::npos);
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
-}
-#endif
 
 } // namespace
 } // namespace yarnloom

@@ -11,7 +11,5 @@ add_test(NAME check_examples COMMAND yarnloom-check ${PROJECT_SOURCE_DIR}/exampl
 
 if(TARGET yarnloom_check_spelling)
     yarnloom_test(check_spell_test check_spell_test.cpp LIBS yarnloom_check_spelling)
-    add_dependencies(check_spell_test yarnloom-check)
-    target_compile_definitions(check_spell_test PRIVATE
-        YARNLOOM_CHECK_PROGRAM="$<TARGET_FILE:yarnloom-check>")
+    target_compile_definitions(check_test PRIVATE YARNLOOM_CHECK_SPELL)
 endif()

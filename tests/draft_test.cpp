@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 
 #include "story/draft.h"
 #include "story/errors.h"
+#include "story/paths.h"
+#include "support/files.h"
 
 namespace yarnloom {
 namespace {
@@ -106,83 +105,69 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair<std::string, std::string>{"box 6:   \r\n",
                                                           "box 6:\r\nno field\r\n"}));
 
-// A home folder of its own, removed with everything in it.
-struct Home {
-    fs::path path;
-    Home() {
-        std::random_device seed;
-        path = fs::temp_directory_path() / ("yarnloom-draft-" + std::to_string(seed()));
-        fs::create_directories(path);
-    }
-    ~Home() {
-        std::error_code ignored;
-        fs::permissions(path, fs::perms::owner_all, ignored);
-        fs::remove_all(path, ignored);
-    }
-    std::string dir() const { return path.string(); }
-};
+using testing::readWholeFile;
+using testing::TempFolder;
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+// A home folder of its own: the program names it without its final separator.
+std::string homeDir(const TempFolder& home) {
+    return utf8FromPath(home.path());
 }
 
 TEST(KeepDraft, CreatesTheFolderAndWritesTheDraftText) {
-    Home home;
-    EXPECT_EQ(DraftFolder(home.dir(), '/'), home.dir() + "/drafts/");
+    TempFolder home;
+    EXPECT_EQ(DraftFolder(homeDir(home), '/'), homeDir(home) + "/drafts/");
     EXPECT_EQ(DraftFolder("C:\\Yarnloom", '\\'), "C:\\Yarnloom\\drafts\\");
-    EXPECT_FALSE(HasDraft(home.dir(), '/'));
+    EXPECT_FALSE(HasDraft(homeDir(home), '/'));
     const Draft draft = awkwardDraft();
-    KeepDraft(home.dir(), '/', draft);
-    EXPECT_TRUE(HasDraft(home.dir(), '/'));
-    EXPECT_EQ(readAll(home.path / "drafts" / "draft.txt"), DraftText(draft));
-    EXPECT_EQ(LoadDraft(home.dir(), '/'), draft);
+    KeepDraft(homeDir(home), '/', draft);
+    EXPECT_TRUE(HasDraft(homeDir(home), '/'));
+    EXPECT_EQ(readWholeFile(home.path() / "drafts" / "draft.txt"), DraftText(draft));
+    EXPECT_EQ(LoadDraft(homeDir(home), '/'), draft);
     // Only the draft is in the folder: the safe write leaves no temporary file.
-    EXPECT_EQ(std::distance(fs::directory_iterator(home.path / "drafts"), fs::directory_iterator()),
-              1);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(home.path() / "drafts"), fs::directory_iterator()), 1);
 
     Draft later = draft;
     later.boxes[0] = "changed";
-    KeepDraft(home.dir(), '/', later);
-    EXPECT_EQ(LoadDraft(home.dir(), '/'), later);
+    KeepDraft(homeDir(home), '/', later);
+    EXPECT_EQ(LoadDraft(homeDir(home), '/'), later);
 }
 
 TEST(KeepDraft, AFolderThatCannotBeCreatedFails) {
-    Home home;
-    std::ofstream(home.path / "drafts") << "a file where the folder should be";
-    EXPECT_THROW(KeepDraft(home.dir(), '/', Draft{}), FileError);
+    TempFolder home;
+    home.file("drafts", "a file where the folder should be");
+    EXPECT_THROW(KeepDraft(homeDir(home), '/', Draft{}), FileError);
 }
 
 TEST(LoadDraft, AMissingOrBrokenDraftFails) {
-    Home home;
-    EXPECT_THROW(LoadDraft(home.dir(), '/'), FileError);
-    fs::create_directories(home.path / "drafts");
-    std::ofstream(home.path / "drafts" / "draft.txt", std::ios::binary) << "Yarnloom draft 1\r\nti";
-    EXPECT_THROW(LoadDraft(home.dir(), '/'), DraftError);
+    TempFolder home;
+    EXPECT_THROW(LoadDraft(homeDir(home), '/'), FileError);
+    home.file("drafts/draft.txt", "Yarnloom draft 1\r\nti");
+    EXPECT_THROW(LoadDraft(homeDir(home), '/'), DraftError);
 }
 
 TEST(RemoveDraft, RemovesItAndANoDraftIsFine) {
-    Home home;
-    RemoveDraft(home.dir(), '/');
-    KeepDraft(home.dir(), '/', Draft{});
-    RemoveDraft(home.dir(), '/');
-    EXPECT_FALSE(HasDraft(home.dir(), '/'));
+    TempFolder home;
+    RemoveDraft(homeDir(home), '/');
+    KeepDraft(homeDir(home), '/', Draft{});
+    RemoveDraft(homeDir(home), '/');
+    EXPECT_FALSE(HasDraft(homeDir(home), '/'));
 }
 
 TEST(DiscardDraft, MovesItAsideUnderAFreeName) {
-    Home home;
+    TempFolder home;
     const Draft draft = awkwardDraft();
-    KeepDraft(home.dir(), '/', draft);
-    EXPECT_EQ(DiscardDraft(home.dir(), '/', "20261222-053107"), "discarded-20261222-053107.txt");
-    EXPECT_FALSE(HasDraft(home.dir(), '/'));
-    KeepDraft(home.dir(), '/', Draft{});
-    EXPECT_EQ(DiscardDraft(home.dir(), '/', "20261222-053107"), "discarded-20261222-053107-2.txt");
-    EXPECT_EQ(readAll(home.path / "drafts" / "discarded-20261222-053107.txt"), DraftText(draft));
-    EXPECT_EQ(readAll(home.path / "drafts" / "discarded-20261222-053107-2.txt"),
+    KeepDraft(homeDir(home), '/', draft);
+    EXPECT_EQ(DiscardDraft(homeDir(home), '/', "20261222-053107"), "discarded-20261222-053107.txt");
+    EXPECT_FALSE(HasDraft(homeDir(home), '/'));
+    KeepDraft(homeDir(home), '/', Draft{});
+    EXPECT_EQ(DiscardDraft(homeDir(home), '/', "20261222-053107"),
+              "discarded-20261222-053107-2.txt");
+    EXPECT_EQ(readWholeFile(home.path() / "drafts" / "discarded-20261222-053107.txt"),
+              DraftText(draft));
+    EXPECT_EQ(readWholeFile(home.path() / "drafts" / "discarded-20261222-053107-2.txt"),
               DraftText(Draft{}));
-    EXPECT_THROW(DiscardDraft(home.dir(), '/', "20261222-053107"), FileError);
+    EXPECT_THROW(DiscardDraft(homeDir(home), '/', "20261222-053107"), FileError);
 }
 
 TEST(DraftTime, StampsHaveTheirShape) {

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +15,7 @@
 #include "story/errors.h"
 #include "story/files.h"
 #include "story/story_text.h"
+#include "support/files.h"
 
 namespace yarnloom {
 namespace {
@@ -193,41 +191,23 @@ TEST(FindDictionary, AnUninstalledOneFallsBackToAmerican) {
     EXPECT_TRUE(fs::exists(FindDictionary("en_GB") + ".dic"));
 }
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::random_device seed;
-        path = fs::temp_directory_path() / ("yarnloom-spell-" + std::to_string(seed()));
-        fs::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string folder() const { return path.string() + "/"; }
-};
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using testing::readWholeFile;
+using testing::TempFolder;
+using testing::writeWholeFile;
 
 TEST(WordList, WrittenOneWordALineAndReadBack) {
     TempFolder home;
-    EXPECT_EQ(PersonalWordListPath(home.path.string(), '/'), home.folder() + "words.txt");
+    EXPECT_EQ(PersonalWordListPath(utf8FromPath(home.path()), '/'), home.folder() + "words.txt");
     EXPECT_TRUE(ReadWordList(home.folder() + "words.txt").empty());
     WriteWordList(home.folder(), {"fariway", "caf\u00e9", "Renée"});
-    EXPECT_EQ(readAll(home.folder() + "words.txt"), "fariway\r\ncaf\u00e9\r\nRenée\r\n");
+    EXPECT_EQ(readWholeFile(home.path() / "words.txt"), "fariway\r\ncaf\u00e9\r\nRenée\r\n");
     EXPECT_EQ(ReadWordList(home.folder() + "words.txt"),
               (std::vector<std::string>{"fariway", "caf\u00e9", "Renée"}));
 }
 
 TEST(WordList, HandWrittenListsReadWithAnyLineEnds) {
     TempFolder home;
-    std::ofstream(home.folder() + "words.txt", std::ios::binary) << "one\n\n  two  \rthree\r\n";
+    home.file("words.txt", "one\n\n  two  \rthree\r\n");
     EXPECT_EQ(ReadWordList(home.folder() + "words.txt"),
               (std::vector<std::string>{"one", "two", "three"}));
 }
@@ -235,7 +215,7 @@ TEST(WordList, HandWrittenListsReadWithAnyLineEnds) {
 TEST(WordList, AMissingFolderFailsAndAFolderCannotBeRead) {
     TempFolder home;
     EXPECT_THROW(WriteWordList(home.folder() + "missing/", {"x"}), FileError);
-    fs::create_directories(home.path / "words.txt");
+    fs::create_directories(home.path() / "words.txt");
     EXPECT_THROW(ReadWordList(home.folder() + "words.txt"), FileError);
 }
 
