@@ -55,6 +55,16 @@ struct DraftRecoveryTest : MainWindowTest {
         typeKeys(box("txtAnswer(2)"), "  ");
     }
 
+    // A statement, a correct and a first wrong response in every part: enough to save.
+    void typeACompleteStory() {
+        for (int part = 1; part <= 4; ++part) {
+            typeKeys(box("txtStatement"), "S");
+            typeKeys(box("txtAnswer(1)"), "C");
+            typeKeys(box("txtAnswer(2)"), "W");
+            click(*window, "lblChange", 2);
+        }
+    }
+
     void closeWindow() {
         window->close();
         window.reset();
@@ -182,12 +192,7 @@ TEST_F(DraftRecoveryTest, ASaveThatWritesAFileRemovesTheDraft) {
     global.SimGolfDir.clear();
     open();
     box("txtDirectory")->setText(QString::fromStdString(makeThemes()));
-    for (int part = 1; part <= 4; ++part) {
-        typeKeys(box("txtStatement"), "S");
-        typeKeys(box("txtAnswer(1)"), "C");
-        typeKeys(box("txtAnswer(2)"), "W");
-        click(*window, "lblChange", 2);
-    }
+    typeACompleteStory();
     tick();
     ASSERT_TRUE(hasDraft());
     // Answering No writes nothing, so the draft stays.
@@ -205,12 +210,7 @@ TEST_F(DraftRecoveryTest, ASaveThatWritesAFileRemovesTheDraft) {
 TEST_F(DraftRecoveryTest, AFailedSaveThatWroteNothingKeepsTheDraft) {
     open();
     box("txtDirectory")->setText(home.path() + "/no-such-game");
-    for (int part = 1; part <= 4; ++part) {
-        typeKeys(box("txtStatement"), "S");
-        typeKeys(box("txtAnswer(1)"), "C");
-        typeKeys(box("txtAnswer(2)"), "W");
-        click(*window, "lblChange", 2);
-    }
+    typeACompleteStory();
     tick();
     click(*window, "cmdSave");
     EXPECT_EQ(messages.boxes.back().caption, "Error");
