@@ -33,9 +33,10 @@ double residentKiB() {
 }
 
 // The memory counter is what the first load adds to the process; later loads reuse the memory
-// the earlier ones gave back. Run it first, as registered, before the fixtures load theirs.
-void BM_LoadDictionary(benchmark::State& state) {
-    const std::string path = dictionaryPath();
+// the earlier ones gave back, so each dictionary's figure wants a run of its own
+// (--benchmark_filter=BM_LoadDictionary/en_GB).
+void BM_LoadDictionary(benchmark::State& state, const char* name) {
+    const std::string path = yarnloom::FindDictionary(name);
     double added = -1;
     for (auto _ : state) {
         const double before = residentKiB();
@@ -48,7 +49,8 @@ void BM_LoadDictionary(benchmark::State& state) {
     }
     state.counters["first_load_resident_KiB"] = added;
 }
-BENCHMARK(BM_LoadDictionary)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_LoadDictionary, en_US, "en_US")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_LoadDictionary, en_GB, "en_GB")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 class Loaded : public benchmark::Fixture {
 public:
@@ -68,17 +70,20 @@ BENCHMARK_F(Loaded, BM_CheckWholeBox)(benchmark::State& state) {
     }
 }
 
-// What one typed character costs: only the word being typed is looked up again.
+// What one typed character costs: only the word being typed is looked up again. The counter is
+// the lookups per update, typing the character and taking it back by turns.
 BENCHMARK_F(Loaded, BM_RecheckAfterTypingOneCharacter)(benchmark::State& state) {
     yarnloom::LineSpelling line;
     line.update(checker, Line);
     const std::string typed = Line + " f";
     bool longer = false;
+    double lookups = 0;
     for (auto _ : state) {
         longer = !longer;
         benchmark::DoNotOptimize(line.update(checker, longer ? typed : Line).size());
+        lookups += static_cast<double>(line.lookups());
     }
-    state.counters["lookups"] = static_cast<double>(line.lookups());
+    state.counters["lookups"] = benchmark::Counter(lookups, benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK_F(Loaded, BM_FiveSuggestions)(benchmark::State& state) {
