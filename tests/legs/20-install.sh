@@ -53,6 +53,9 @@ done
 flat=$(tr -s ' \n' '  ' <"$tmp/yarnloom-check.txt")
 options=0
 while read -r names text; do
+    # An option's value name ("--words FILE") stands before its description, padded as --help
+    # aligns it; the page runs them together with one blank.
+    text=$(tr -s ' ' <<<"$text")
     for option in ${names//,/ }; do
         [[ $flat == *"$option"* ]] || fail "yarnloom-check(1) lacks $option"
     done
