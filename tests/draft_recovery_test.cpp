@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "story/draft.h"
+#include "support/chooser_fixture.h"
 #include "support/controls.h"
 #include "support/main_window_fixture.h"
 
@@ -215,6 +216,45 @@ TEST_F(DraftRecoveryTest, AFailedSaveThatWroteNothingKeepsTheDraft) {
     click(*window, "cmdSave");
     EXPECT_EQ(messages.boxes.back().caption, "Error");
     EXPECT_TRUE(hasDraft());
+}
+
+// Opening a story through the chooser replaces the one being written, draft and all; a failed
+// open replaces nothing and keeps the draft.
+struct DraftOpenTest : ChooserTest {
+    void typeAndKeep() {
+        frmMain& w = openMain();
+        QLineEdit* statement = control<QLineEdit>(w, "txtStatement");
+        statement->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(statement, "Being written");
+        QMetaObject::invokeMethod(control<QTimer>(w, "DraftTimer"), "timeout");
+        ASSERT_TRUE(HasDraft(global.AppDir, '/'));
+    }
+};
+
+TEST_F(DraftOpenTest, OpeningAnotherStoryRemovesTheDraft) {
+    typeAndKeep();
+    copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt");
+    openInOpenMode();
+    openFolderLine("Standard");
+    selectFile("GMSOOFMNLost Ball.txt");
+    clickTick();
+    EXPECT_EQ(global.StoryTitle, "Lost Ball");
+    EXPECT_FALSE(HasDraft(global.AppDir, '/'));
+    EXPECT_FALSE(control<QTimer>(*window, "DraftTimer")->isActive());
+    window->close();
+    EXPECT_FALSE(HasDraft(global.AppDir, '/'));
+}
+
+TEST_F(DraftOpenTest, AFailedOpenKeepsTheDraft) {
+    typeAndKeep();
+    copyStory(fixture("check/GMSOOFMNThree Parts.txt"), "GMSOOFMNThree Parts.txt");
+    openInOpenMode();
+    openFolderLine("Standard");
+    selectFile("GMSOOFMNThree Parts.txt");
+    clickTick();
+    ASSERT_FALSE(messages.boxes.empty());
+    EXPECT_TRUE(HasDraft(global.AppDir, '/'));
+    EXPECT_EQ(LoadDraft(global.AppDir, '/').boxes[0], "Being written");
 }
 
 } // namespace
