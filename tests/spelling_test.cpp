@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -254,6 +255,22 @@ TEST_F(SpellingTest, AWordListThatCannotBeWrittenIsReportedAndTheWordStillKnown)
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].caption, "Error");
     EXPECT_NE(messages.boxes[0].text.find("words.txt"), std::string::npos);
+}
+
+// Text composed with an input method reaches the box through input method events too.
+TEST_F(SpellingTest, ComposedTextIsCheckedOnceTheInputMethodHasFinished) {
+    openLoaded();
+    QLineEdit* edit = box("txtStatement");
+    edit->setFocus(Qt::MouseFocusReason);
+    QInputMethodEvent composing(QStringLiteral("fari"), {});
+    QApplication::sendEvent(edit, &composing);
+    EXPECT_EQ(edit->text(), "");
+    QInputMethodEvent done(QString(), {});
+    done.setCommitString(QStringLiteral("teh fariway"));
+    QApplication::sendEvent(edit, &done);
+    QApplication::processEvents();
+    EXPECT_EQ(edit->text(), "teh fariway");
+    EXPECT_EQ(flagged("txtStatement"), (QStringList{"teh", "fariway"}));
 }
 
 TEST_F(SpellingTest, WithoutADictionaryNothingIsFlagged) {

@@ -38,6 +38,7 @@ struct BoxSpelling::Box {
     LineSpelling spelling;
     std::string text;          // the text the misspellings were found in
     std::vector<Range> ranges; // where they are underlined
+    bool composing = false;    // an input method is composing text in the box
 };
 
 BoxSpelling::BoxSpelling(QObject* parent) : QObject(parent) {}
@@ -49,7 +50,7 @@ BoxSpelling::~BoxSpelling() {
 }
 
 void BoxSpelling::attach(QLineEdit* edit) {
-    boxes_.push_back(std::make_unique<Box>(Box{edit, {}, {}, {}}));
+    boxes_.push_back(std::make_unique<Box>(Box{edit, {}, {}, {}, false}));
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, [this, edit] {
         if (Box* box = find(edit)) {
@@ -119,6 +120,11 @@ void BoxSpelling::recheckAll() {
 // A line edit draws the text formats of an input method event over its own text; an event that
 // carries no text changes nothing else. The formats' places count from the cursor.
 void BoxSpelling::underline(Box& box) {
+    // Our event carries no text to compose, so it would end a composition under way; the
+    // underline waits until the input method has finished.
+    if (box.composing) {
+        return;
+    }
     QTextCharFormat wavy;
     wavy.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     wavy.setUnderlineColor(Qt::red);
@@ -129,7 +135,9 @@ void BoxSpelling::underline(Box& box) {
             {QInputMethodEvent::TextFormat, range.start - cursor, range.length, wavy});
     }
     QInputMethodEvent event(QString(), attributes);
+    sending_ = true;
     QCoreApplication::sendEvent(box.edit, &event);
+    sending_ = false;
 }
 
 QStringList BoxSpelling::misspelledWords(const QLineEdit* edit) const {
@@ -201,6 +209,22 @@ void BoxSpelling::ignore(const std::string& word) {
 }
 
 bool BoxSpelling::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::InputMethod && !sending_) {
+        if (Box* box = find(watched)) {
+            box->composing = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+            if (!box->composing) {
+                // Once the box has taken the composed text, which replaces the formats it drew.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, edit = box->edit] {
+                        if (Box* done = find(edit)) {
+                            underline(*done);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+    }
     if (event->type() == QEvent::ContextMenu) {
         if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr && find(edit)) {
             const auto* menuEvent = static_cast<QContextMenuEvent*>(event);

@@ -67,6 +67,7 @@ private:
     std::vector<std::unique_ptr<Box>> boxes_;
     std::string appDir_;
     char sep_ = '/';
+    bool sending_ = false; // the input method event on its way is our own underline
     std::function<void(const std::string&)> reportWordListFailure_;
 };
 
