@@ -25,7 +25,6 @@ constexpr std::string_view FailureText =
 } // namespace
 
 void frmMain::cmdSave_Click() {
-    int written = 0;
     try {
         StoreStoryPart();
         if (!CheckStoryComplete(global_)) {
@@ -58,6 +57,7 @@ void frmMain::cmdSave_Click() {
             return;
         }
 
+        int written = 0;
         for (int k = 1; k <= ThemeCount; ++k) {
             if (!chkFolder_[static_cast<std::size_t>(k - 1)]->isChecked()) {
                 continue;
