@@ -144,6 +144,11 @@ TEST(LoadDraft, AMissingOrBrokenDraftFails) {
     EXPECT_THROW(LoadDraft(homeDir(home), '/'), FileError);
     home.file("drafts/draft.txt", "Yarnloom draft 1\r\nti");
     EXPECT_THROW(LoadDraft(homeDir(home), '/'), DraftError);
+    home.file("drafts/draft.txt", "");
+    EXPECT_THROW(LoadDraft(homeDir(home), '/'), DraftError);
+    std::filesystem::remove(home.path() / "drafts" / "draft.txt");
+    std::filesystem::create_directories(home.path() / "drafts" / "draft.txt");
+    EXPECT_THROW(LoadDraft(homeDir(home), '/'), FileError);
 }
 
 TEST(RemoveDraft, RemovesItAndANoDraftIsFine) {

@@ -212,6 +212,12 @@ TEST(WordList, HandWrittenListsReadWithAnyLineEnds) {
               (std::vector<std::string>{"one", "two", "three"}));
 }
 
+TEST(WordList, AnEmptyListHasNoWords) {
+    TempFolder home;
+    home.file("words.txt", "");
+    EXPECT_TRUE(ReadWordList(home.folder() + "words.txt").empty());
+}
+
 TEST(WordList, AMissingFolderFailsAndAFolderCannotBeRead) {
     TempFolder home;
     EXPECT_THROW(WriteWordList(home.folder() + "missing/", {"x"}), FileError);

@@ -1,8 +1,11 @@
 #include "word_list.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
+#include "story/errors.h"
 #include "story/files.h"
 #include "story/text.h"
 
@@ -13,11 +16,23 @@ std::string PersonalWordListPath(std::string_view appDir, char sep) {
 }
 
 std::vector<std::string> ReadWordList(std::string_view path) {
+    const std::filesystem::path file = pathFromUtf8(path);
     std::error_code error;
-    if (!std::filesystem::exists(pathFromUtf8(path), error)) {
+    if (!std::filesystem::exists(file, error)) {
         return {};
     }
-    const std::string bytes = readFileBytes(path);
+    // Only a regular file: reading a folder throws from inside the stream.
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(file, error)) {
+        in.open(file, std::ios::binary);
+    }
+    if (!in.is_open()) {
+        throw FileError("Cannot read the file", std::string(path));
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        throw FileError("Cannot read the file", std::string(path));
+    }
     std::vector<std::string> words;
     std::size_t start = 0;
     while (start <= bytes.size()) {

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -281,13 +282,21 @@ bool HasDraft(std::string_view appDir, char sep) {
 
 Draft LoadDraft(std::string_view appDir, char sep) {
     const std::filesystem::path path = draftPath(appDir, sep);
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (!in || !(bytes << in.rdbuf())) {
-        throw FileError("Cannot read the file",
-                        DraftFolder(appDir, sep) + std::string(DraftFileName));
+    const std::string name = DraftFolder(appDir, sep) + std::string(DraftFileName);
+    // Only a regular file: reading a folder throws from inside the stream.
+    std::error_code error;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, error)) {
+        in.open(path, std::ios::binary);
     }
-    return ParseDraft(bytes.str());
+    if (!in.is_open()) {
+        throw FileError("Cannot read the file", name);
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        throw FileError("Cannot read the file", name);
+    }
+    return ParseDraft(bytes);
 }
 
 void RemoveDraft(std::string_view appDir, char sep) {
