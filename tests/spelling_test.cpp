@@ -192,6 +192,23 @@ TEST_F(SpellingTest, ASuggestionIsAnEditOfTheBoxThatCommitsNothing) {
     EXPECT_EQ(global.StoryLines(1, 1), "The fairway is wet");
 }
 
+// The menu key opens the same menu for the word at the text cursor: Qt sends the box a keyboard
+// context menu event at the cursor.
+TEST_F(SpellingTest, TheMenuKeyOffersTheSuggestionsForTheWordAtTheCursor) {
+    openLoaded();
+    QLineEdit* edit = box("txtAnswer(4)");
+    typeKeys(edit, "The fariway is wet");
+    edit->setCursorPosition(6);
+    const QPoint at = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, edit->mapToGlobal(at));
+    QApplication::sendEvent(edit, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(texts(menu).front(), "fairway");
+    choose(menu, "fairway");
+    EXPECT_EQ(edit->text(), "The fairway is wet");
+}
+
 TEST_F(SpellingTest, AWordSpelledRightGetsTheStandardMenuOnly) {
     openLoaded();
     QLineEdit* edit = box("txtStatement");
