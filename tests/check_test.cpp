@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -18,15 +17,13 @@
 #include "story/files.h"
 #include "story/story_text.h"
 #include "support/files.h"
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
+#include "support/run_program.h"
 
 namespace yarnloom {
 namespace {
 
 namespace fs = std::filesystem;
+using yarnloom::testing::ProgramRun;
 using yarnloom::testing::readWholeFile;
 using yarnloom::testing::TempFolder;
 using yarnloom::testing::writeWholeFile;
@@ -294,35 +291,8 @@ TEST(RunCheckerJson, FileNameThatIsNoUtf8IsReplacedInTheOutput) {
 }
 #endif
 
-// Runs the built program with the arguments, each quoted for the shell.
-struct ProgramRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
 ProgramRun runProgram(const TempFolder& dir, const std::vector<std::string>& args) {
-    const auto quote = [](const std::string& arg) {
-        std::string quoted = "'";
-        for (const char c : arg) {
-            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        }
-        return quoted + "'";
-    };
-    std::string command = quote(YARNLOOM_CHECK_PROGRAM);
-    for (const std::string& arg : args) {
-        command += " " + quote(arg);
-    }
-    const fs::path out = dir.path() / "stdout";
-    const fs::path err = dir.path() / "stderr";
-    command += " >" + quote(utf8FromPath(out)) + " 2>" + quote(utf8FromPath(err));
-    const int raw = std::system(command.c_str());
-#ifdef _WIN32
-    const int status = raw;
-#else
-    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-#endif
-    return {status, readWholeFile(out), readWholeFile(err)};
+    return yarnloom::testing::runProgram(dir.path(), YARNLOOM_CHECK_PROGRAM, args);
 }
 
 TEST(CheckProgram, UsageErrorsEndWithTwo) {
@@ -399,30 +369,6 @@ TEST(CheckProgram, ExamplesAllOpen) {
 const std::string SpellFixture = std::string(YARNLOOM_FIXTURES) + "/spell/GMSOOFMNFariway Fog.txt";
 const std::string TinyDictionary = std::string(YARNLOOM_FIXTURES) + "/spell/tiny";
 
-// Sets an environment variable for the programs started in its lifetime.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        if (const char* before = std::getenv(name)) {
-            before_ = before;
-        }
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        if (before_) {
-            ::setenv(name_, before_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> before_;
-};
-
 TEST(CheckSpellProgram, DictionaryAndWordListFromTheirOptions) {
     TempFolder dir;
     const std::string words = dir.file("words.txt", "Crew\r\nfariway\r\n");
@@ -439,9 +385,9 @@ TEST(CheckSpellProgram, DictionaryAndWordListFromTheirOptions) {
 TEST(CheckSpellProgram, DefaultsAreTheInstalledEditorsListAndTheLocalesDictionary) {
     TempFolder dir;
     dir.file("data/yarnloom/words.txt", "waitng\n");
-    const ScopedEnvironment data("XDG_DATA_HOME", utf8FromPath(dir.path() / "data"));
-    const ScopedEnvironment locale("LC_ALL", "en_GB.UTF-8");
-    const ProgramRun run = runProgram(dir, {"--spell", "--json", SpellFixture});
+    const ProgramRun run = yarnloom::testing::runProgram(
+        dir.path(), YARNLOOM_CHECK_PROGRAM, {"--spell", "--json", SpellFixture},
+        {"env", "XDG_DATA_HOME=" + utf8FromPath(dir.path() / "data"), "LC_ALL=en_GB.UTF-8"});
     EXPECT_EQ(run.status, 0) << run.err;
     const nlohmann::json object = nlohmann::json::parse(run.out);
     std::vector<std::string> words;

@@ -6,6 +6,12 @@ target_compile_definitions(check_test PRIVATE
     YARNLOOM_CHECK_PROGRAM="$<TARGET_FILE:yarnloom-check>"
     YARNLOOM_VERSION="${PROJECT_VERSION}")
 
+# The program on hostile trees, names and huge files.
+yarnloom_test(check_hardening_test check_hardening_test.cpp LIBS yarnloom_checker)
+add_dependencies(check_hardening_test yarnloom-check)
+target_compile_definitions(check_hardening_test PRIVATE
+    YARNLOOM_CHECK_PROGRAM="$<TARGET_FILE:yarnloom-check>")
+
 # The sample stories must all open.
 add_test(NAME check_examples COMMAND yarnloom-check ${PROJECT_SOURCE_DIR}/examples)
 

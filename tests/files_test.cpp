@@ -7,10 +7,13 @@
 
 #include "story/errors.h"
 #include "story/files.h"
+#include "story/host_file.h"
 #include "support/files.h"
 
 #if defined(__unix__)
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace yarnloom;
@@ -61,13 +64,37 @@ TEST(SaveFile, HostEncodingKeepsTheBytes) {
     EXPECT_EQ(readWholeFile(dir.path() / "dir.dat"), "/home/zoë/SimGolf/\r\n");
 }
 
+// Where the host can make a file without a name, nothing shows in the folder until the rename;
+// else the temporary file's name is none the game would list.
+bool hostMakesUnnamedFiles(const fs::path& folder) {
+    const host::FileHandle file = host::createUnnamedFile(folder);
+    if (file == host::NoFile) {
+        return false;
+    }
+    host::closeFile(file);
+    return true;
+}
+
 TEST(SaveFile, TheTemporaryFileIsNoStoryTheGameWouldList) {
     TempFolder dir;
-    SaveFile file(dir.folder(), "story.txt", FileEncoding::Cp1252);
-    file.writeLine("text");
+    SaveFile named(dir.folder(), "story.txt", FileEncoding::Cp1252, SaveFile::Temporary::Named);
+    named.writeLine("text");
     const std::vector<std::string> names = namesIn(dir.path());
     ASSERT_EQ(names.size(), 1u);
     EXPECT_FALSE(names[0].ends_with(".txt")) << names[0];
+    EXPECT_TRUE(isTemporaryFileName(names[0])) << names[0];
+    named.commit();
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
+
+    SaveFile file(dir.folder(), "other.txt", FileEncoding::Cp1252);
+    file.writeLine("text");
+    if (hostMakesUnnamedFiles(dir.path())) {
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"}) << "no name yet";
+    } else {
+        EXPECT_EQ(namesIn(dir.path()).size(), 2u);
+    }
+    file.commit();
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"other.txt", "story.txt"}));
 }
 
 TEST(SaveFile, AbandonedWriteLeavesTheOldFileAndNoTemporaryFile) {
@@ -171,10 +198,137 @@ TEST(SaveFile, FullFileSystemLeavesTheOldFile) {
 }
 #endif
 
-TEST(ReadFileBytes, FailsOnAFolderOrAMissingFile) {
+#if defined(__unix__)
+fs::perms permsOf(const fs::path& path) {
+    return fs::status(path).permissions();
+}
+
+void saveStory(const fs::path& folder, const std::string& name, const std::string& text,
+               SaveFile::Temporary temporary = SaveFile::Temporary::UnnamedWherePossible) {
+    SaveFile file(folder.string() + "/", name, FileEncoding::Cp1252, temporary);
+    file.writeLine(text);
+    file.commit();
+}
+
+const SaveFile::Temporary BothWays[] = {SaveFile::Temporary::UnnamedWherePossible,
+                                        SaveFile::Temporary::Named};
+
+// A private story stays private, and a shared one shared.
+TEST(SaveFile, ReplacingAFileKeepsItsPermissionBits) {
+    for (const SaveFile::Temporary temporary : BothWays) {
+        TempFolder dir;
+        writeWholeFile(dir.path() / "private.txt", "old\r\n");
+        fs::permissions(dir.path() / "private.txt", fs::perms::owner_read | fs::perms::owner_write);
+        writeWholeFile(dir.path() / "shared.txt", "old\r\n");
+        fs::permissions(dir.path() / "shared.txt", fs::perms(0664));
+        saveStory(dir.path(), "private.txt", "new", temporary);
+        saveStory(dir.path(), "shared.txt", "new", temporary);
+        EXPECT_EQ(permsOf(dir.path() / "private.txt"), fs::perms(0600));
+        EXPECT_EQ(permsOf(dir.path() / "shared.txt"), fs::perms(0664));
+        EXPECT_EQ(readWholeFile(dir.path() / "private.txt"), "new\r\n");
+
+        // A new file gets what the process makes new files with.
+        writeWholeFile(dir.path() / "reference", "");
+        saveStory(dir.path(), "fresh.txt", "new", temporary);
+        EXPECT_EQ(permsOf(dir.path() / "fresh.txt"), permsOf(dir.path() / "reference"));
+    }
+}
+
+TEST(SaveFile, ReplacingAFileKeepsItsOwnerWhereTheProcessMaySetIt) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file away";
+    }
     TempFolder dir;
-    EXPECT_THROW(readFileBytes(dir.folder()), FileError);
-    EXPECT_THROW(readFileBytes(dir.folder() + "missing.txt"), FileError);
-    writeWholeFile(dir.path() / "a.txt", std::string("\0\r\n", 3));
-    EXPECT_EQ(readFileBytes(dir.folder() + "a.txt"), std::string("\0\r\n", 3));
+    writeWholeFile(dir.path() / "story.txt", "old\r\n");
+    ASSERT_EQ(::chown((dir.path() / "story.txt").c_str(), 65534, 65534), 0);
+    ::chmod((dir.path() / "story.txt").c_str(), 0640);
+    saveStory(dir.path(), "story.txt", "new");
+    struct stat state {};
+    ASSERT_EQ(::stat((dir.path() / "story.txt").c_str(), &state), 0);
+    EXPECT_EQ(state.st_uid, 65534u);
+    EXPECT_EQ(state.st_gid, 65534u);
+    EXPECT_EQ(state.st_mode & 07777, 0640u);
+}
+
+// The owner's write bit says the user wants the file kept; it holds for root too.
+TEST(SaveFile, AReadOnlyTargetFailsAndStays) {
+    TempFolder dir;
+    writeWholeFile(dir.path() / "story.txt", "old\r\n");
+    fs::permissions(dir.path() / "story.txt", fs::perms(0444));
+    try {
+        saveStory(dir.path(), "story.txt", "new");
+        FAIL() << "replaced a read-only file";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.path(), dir.folder() + "story.txt");
+    }
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old\r\n");
+    EXPECT_EQ(permsOf(dir.path() / "story.txt"), fs::perms(0444));
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
+}
+
+// A link stays a link: the file it points at gets the new text, its temporary file beside it.
+TEST(SaveFile, ALinkIsWrittenThroughToTheFileItPointsAt) {
+    for (const SaveFile::Temporary temporary : BothWays) {
+        TempFolder dir;
+        fs::create_directories(dir.path() / "real");
+        fs::create_directories(dir.path() / "Themes");
+        writeWholeFile(dir.path() / "real" / "story.txt", "old\r\n");
+        fs::permissions(dir.path() / "real" / "story.txt", fs::perms(0600));
+        fs::create_symlink("../real/story.txt", dir.path() / "Themes" / "hop.txt");
+        fs::create_symlink("hop.txt", dir.path() / "Themes" / "story.txt");
+        saveStory(dir.path() / "Themes", "story.txt", "new", temporary);
+        EXPECT_TRUE(fs::is_symlink(dir.path() / "Themes" / "story.txt"));
+        EXPECT_EQ(fs::read_symlink(dir.path() / "Themes" / "story.txt"), "hop.txt");
+        EXPECT_EQ(readWholeFile(dir.path() / "real" / "story.txt"), "new\r\n");
+        EXPECT_EQ(permsOf(dir.path() / "real" / "story.txt"), fs::perms(0600));
+        EXPECT_EQ(namesIn(dir.path() / "real"), std::vector<std::string>{"story.txt"});
+        EXPECT_EQ(namesIn(dir.path() / "Themes"),
+                  (std::vector<std::string>{"hop.txt", "story.txt"}));
+
+        // A link to a file not there yet makes that file; a loop of links makes nothing.
+        fs::create_symlink("../real/later.txt", dir.path() / "Themes" / "later.txt");
+        saveStory(dir.path() / "Themes", "later.txt", "made", temporary);
+        EXPECT_EQ(readWholeFile(dir.path() / "real" / "later.txt"), "made\r\n");
+        fs::create_symlink("loop.txt", dir.path() / "Themes" / "loop.txt");
+        EXPECT_THROW(saveStory(dir.path() / "Themes", "loop.txt", "x", temporary), FileError);
+        EXPECT_TRUE(fs::is_symlink(dir.path() / "Themes" / "loop.txt"));
+    }
+}
+
+// Temporary files a crash left behind go once they are a day old; nothing else is touched.
+TEST(SaveFile, StaleTemporaryFilesOfOursAreRemoved) {
+    TempFolder dir;
+    const auto twoDaysAgo = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const char* name : {".yarnloom-0123456789ab.tmp", ".yarnloom-fresh0000000.tmp",
+                             "notes.tmp", ".yarnloom-kept.txt", "old.txt"}) {
+        writeWholeFile(dir.path() / name, "left");
+        if (std::string(name) != ".yarnloom-fresh0000000.tmp") {
+            fs::last_write_time(dir.path() / name, twoDaysAgo);
+        }
+    }
+    saveStory(dir.path(), "story.txt", "new");
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::vector<std::string>{".yarnloom-fresh0000000.tmp", ".yarnloom-kept.txt",
+                                        "notes.tmp", "old.txt", "story.txt"}));
+}
+
+TEST(SaveFile, AnAbandonedNamedWriteLeavesNothing) {
+    TempFolder dir;
+    writeWholeFile(dir.path() / "story.txt", "old story\r\n");
+    {
+        SaveFile file(dir.folder(), "story.txt", FileEncoding::Cp1252, SaveFile::Temporary::Named);
+        file.writeLine("half a story");
+    }
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old story\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
+}
+#endif
+
+// A line break inside a text would split its line in two and shift everything after it.
+TEST(SaveFile, NoLineBreakIsWrittenInsideALine) {
+    TempFolder dir;
+    SaveFile file(dir.folder(), "story.txt", FileEncoding::Cp1252);
+    file.writeLine("one\r\ntwo\rthree\nfour\n\n");
+    file.commit();
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "one two three four  \r\n");
 }

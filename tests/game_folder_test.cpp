@@ -174,3 +174,18 @@ TEST_F(MainWindowTest, SaveDirectoryThrowsWhenTheHomeFolderIsMissing) {
     EXPECT_THROW(w.SaveDirectory(), Error);
     EXPECT_EQ(global.SimGolfDir, "E:/");
 }
+
+// Written raw, a folder with a comma came back cut at the comma at the next start; between double
+// quotes it comes back whole.
+TEST_F(MainWindowTest, AGameFolderWithACommaIsThereAgainAtTheNextStart) {
+    const std::string folder = "/home/u/My Games, 2004/SimGolf/";
+    {
+        frmMain& w = open();
+        type(control<QLineEdit>(w, "txtDirectory"), QString::fromStdString(folder));
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(readBytes(dirDatPath()), "\"" + folder + "\"\r\n");
+    }
+    frmMain& again = open();
+    EXPECT_EQ(control<QLineEdit>(again, "txtDirectory")->text().toStdString(), folder);
+    EXPECT_EQ(global.SimGolfDir, folder);
+}

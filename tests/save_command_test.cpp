@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLineEdit>
 
+#include "story/open_story_file.h"
 #include "support/main_window_fixture.h"
 #include "support/worked_example.h"
 
@@ -267,3 +268,26 @@ TEST_F(SaveCommandTest, AFailingWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(entries(folder + "/Themes/Standard"), 1);
 }
 #endif
+
+// A cell of blanks would be written as a line that ends its part on reading, shifting up to 15
+// cells into the wrong boxes and parts: a required one is incomplete, an optional one left out.
+TEST_F(SaveCommandTest, ACellOfBlanksOnlyIsIncompleteAndABlankOptionalResponseIsLeftOut) {
+    frmMain& w = openWithRainyDay();
+    control<QLineEdit>(w, "txtAnswer", 1)->setText("   ");
+    click(w, "cmdSave");
+    expectBoxes({"Error"});
+    EXPECT_EQ(messages.boxes[0].text, IncompleteText);
+    EXPECT_FALSE(exists(storyPath("Standard", RainyName)));
+
+    messages.boxes.clear();
+    control<QLineEdit>(w, "txtAnswer", 1)->setText("Good thing we brought umbrellas.");
+    control<QLineEdit>(w, "txtAnswer", 3)->setText("  ");
+    control<QLineEdit>(w, "txtAnswer", 4)->setText("Third wrong.");
+    click(w, "cmdSave");
+    expectBoxes({"Proceed?", "Success"});
+    EXPECT_EQ(global.StoryLines(1, 4), "  ") << "the grid keeps what was typed";
+    const OpenedStory back = OpenStoryFile(storyPath("Standard", RainyName));
+    Story expected = yarnloom::testing::rainyDayChat();
+    expected.StoryLines(1, 4) = "Third wrong.";
+    EXPECT_EQ(back.story, expected);
+}

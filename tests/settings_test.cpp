@@ -6,7 +6,12 @@
 
 #include "settings/settings.h"
 #include "story/errors.h"
+#include "story/line_reader.h"
 #include "support/files.h"
+
+#if defined(__unix__)
+#include <sys/stat.h>
+#endif
 
 using namespace yarnloom;
 namespace fs = std::filesystem;
@@ -135,3 +140,63 @@ TEST(CurrentDirectory, IsTheProcessesWorkingFolder) {
     fs::current_path(before);
     EXPECT_EQ(fs::path(dir), fs::canonical(home.path()));
 }
+
+struct LineCase {
+    std::string value;
+    std::string line;
+    std::string readBack;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.line.size() << " characters";
+}
+
+class DirDatRoundTrip : public ::testing::TestWithParam<LineCase> {};
+
+// A value the field would cut at a comma or strip of its leading blanks goes between quotes;
+// one with a double quote cannot be quoted and is written as before.
+TEST_P(DirDatRoundTrip, QuotesOnlyWhatWouldNotReadBack) {
+    const LineCase& c = GetParam();
+    EXPECT_EQ(DirDatLine(c.value), c.line);
+    TempHome home;
+    WriteDirDat(home.dir(), '/', c.value);
+    EXPECT_EQ(home.read(), c.line + "\r\n");
+    EXPECT_EQ(ReadDirDat(home.dirDat()), c.readBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DirDatRoundTrip,
+    ::testing::Values(LineCase{"/home/u/My Games, 2004/SimGolf/",
+                               "\"/home/u/My Games, 2004/SimGolf/\"",
+                               "/home/u/My Games, 2004/SimGolf/"},
+                      LineCase{"C:\\Games, Old\\SimGolf\\", "\"C:\\Games, Old\\SimGolf\\\"",
+                               "C:\\Games, Old\\SimGolf\\"},
+                      LineCase{" C:\\SimGolf\\", "\" C:\\SimGolf\\\"", " C:\\SimGolf\\"},
+                      LineCase{"   ", "\"   \"", "   "},
+                      LineCase{"/opt/SimGolf/", "/opt/SimGolf/", "/opt/SimGolf/"},
+                      LineCase{"", "", ""}, LineCase{"/trailing /", "/trailing /", "/trailing /"},
+                      LineCase{"/a \"b\", c/", "/a \"b\", c/", "/a \"b\""},
+                      LineCase{"\"/quoted, start/", "\"/quoted, start/", "/quoted, start/"}));
+
+// Only the first line is read, with the same bound as a story line.
+TEST(DirDat, TheStartUpReadTakesTheFirstLineOnly) {
+    TempHome home;
+    home.write("\"/opt/Sim\r\nGolf/\"\r\n");
+    EXPECT_EQ(ReadDirDat(home.dirDat()), "/opt/Sim");
+    home.write(std::string(MaxLineBytes + 1, 'x') + "\r\n");
+    EXPECT_EQ(ReadDirDat(home.dirDat()), "");
+    home.write(std::string(MaxLineBytes, 'x') + "\r\n");
+    EXPECT_EQ(ReadDirDat(home.dirDat()), std::string(MaxLineBytes, 'x'));
+}
+
+#if defined(__unix__)
+TEST(DirDat, AFifoOrAHugeFileGivesAnEmptyGameFolderAtOnce) {
+    TempHome home;
+    ASSERT_EQ(::mkfifo((home.path() / "dir.dat").c_str(), 0600), 0);
+    EXPECT_EQ(ReadDirDat(home.dirDat()), "");
+    fs::remove(home.path() / "dir.dat");
+    home.write("");
+    fs::resize_file(home.path() / "dir.dat", std::uintmax_t{2} << 30);
+    EXPECT_EQ(ReadDirDat(home.dirDat()), "");
+}
+#endif

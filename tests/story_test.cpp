@@ -54,10 +54,23 @@ TEST(CheckStoryComplete, NeedsTheFirstThreeLinesOfEveryPart) {
     EXPECT_FALSE(CheckStoryComplete(Story{}));
 }
 
-TEST(CheckStoryComplete, BlanksCountAsFilledAndLaterResponsesAreNotLookedAt) {
+// A cell of blanks would be written as a line the reader takes for the end of its part, so it
+// counts as empty; any other character, a tab included, fills it.
+TEST(CheckStoryComplete, BlanksOnlyCountAsEmptyAndLaterResponsesAreNotLookedAt) {
+    for (int part = 1; part <= 4; ++part) {
+        for (int line = 1; line <= 3; ++line) {
+            for (const char* blanks : {" ", "     "}) {
+                Story story = minimalCompleteStory();
+                story.StoryLines(part, line) = blanks;
+                EXPECT_FALSE(CheckStoryComplete(story)) << "part " << part << " line " << line;
+            }
+        }
+    }
     Story story = minimalCompleteStory();
-    story.StoryLines(2, 3) = " ";
+    story.StoryLines(2, 3) = "\t";
+    story.StoryLines(1, 2) = "  padded  ";
     story.StoryLines(3, 5) = "gap before me";
+    story.StoryLines(4, 4) = "   ";
     EXPECT_TRUE(CheckStoryComplete(story));
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "story/errors.h"
@@ -63,6 +65,41 @@ TEST(StoryText, AuthorOfBlanksIsWrittenAndComesBackExactly) {
     const Story back = read(written(story));
     EXPECT_EQ(back.AuthorName, "  Ann  ");
     EXPECT_EQ(back.StoryTitle, "Padded");
+}
+
+// A response of blanks would read back as the end of its part and shift up to 15 cells into the
+// wrong boxes and parts; it is left out as an empty one is.
+TEST(StoryText, BlankOnlyResponsesAreLeftOutAsEmptyOnesAre) {
+    Story story = rainyDayChat();
+    story.StoryLines(1, 4) = "   ";
+    story.StoryLines(1, 5) = "Third wrong.";
+    story.StoryLines(3, 6) = " ";
+    Story same = story;
+    same.StoryLines(1, 4) = "";
+    same.StoryLines(3, 6) = "";
+    EXPECT_EQ(written(story), written(same));
+
+    Story expected = rainyDayChat();
+    expected.StoryLines(1, 4) = "Third wrong."; // closed up, as an empty cell's gap is
+    EXPECT_EQ(read(written(story)), expected);
+}
+
+// A line break inside a text would split its line and shift every part after it.
+TEST(StoryText, LineBreaksInsideTextsAreWrittenAsSpaces) {
+    Story story = rainyDayChat();
+    story.StoryTitle = "Two\r\nLines";
+    story.AuthorName = "Course\nCrew";
+    story.StoryLines(2, 1) = "Shall we\rwait?";
+    story.StoryLines(4, 3) = "I am\n\nstaying.";
+    const std::string bytes = written(story);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 21);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 21);
+    Story expected = rainyDayChat();
+    expected.StoryTitle = "Two Lines";
+    expected.AuthorName = "Course Crew";
+    expected.StoryLines(2, 1) = "Shall we wait?";
+    expected.StoryLines(4, 3) = "I am  staying.";
+    EXPECT_EQ(read(bytes), expected);
 }
 
 TEST(StoryText, WritesWindows1252AndReadsItBack) {

@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <ostream>
 #include <system_error>
 
 #include "story/errors.h"
+#include "story/files.h"
 #include "story/open_story_file.h"
 #include "story/paths.h"
+#include "story/text.h"
 
 namespace yarnloom {
 namespace {
+
+constexpr std::string_view RefusedNameWarning =
+    "the title makes a file name that Windows refuses, so the story cannot be saved again";
 
 bool hasTxtEnding(const std::filesystem::path& path) {
     const std::string name = utf8FromPath(path.filename());
@@ -32,6 +38,8 @@ const char* reasonKey(CheckFailure failure) {
         return "short_author_line";
     case CheckFailure::NameCode:
         return "name_code";
+    case CheckFailure::LineTooLong:
+        return "line_too_long";
     case CheckFailure::None:
         break;
     }
@@ -63,6 +71,18 @@ nlohmann::ordered_json itemsJson(const Choices& choices) {
     return items;
 }
 
+CheckFailure failureOf(ReadError::Kind kind) {
+    switch (kind) {
+    case ReadError::Kind::PastEnd:
+        return CheckFailure::PastEnd;
+    case ReadError::Kind::InvalidAuthorLine:
+        return CheckFailure::ShortAuthorLine;
+    case ReadError::Kind::LineTooLong:
+        break;
+    }
+    return CheckFailure::LineTooLong;
+}
+
 } // namespace
 
 std::string failureText(CheckFailure failure) {
@@ -73,6 +93,8 @@ std::string failureText(CheckFailure failure) {
         return "the author line is shorter than three characters";
     case CheckFailure::NameCode:
         return "the file name does not decode";
+    case CheckFailure::LineTooLong:
+        return "line too long";
     case CheckFailure::None:
         break;
     }
@@ -91,9 +113,7 @@ CheckResult checkStoryFile(std::string_view path) {
         case OpenStoryError::Step::File:
             throw;
         case OpenStoryError::Step::Text:
-            result.failure = error.readKind() == ReadError::Kind::PastEnd
-                                 ? CheckFailure::PastEnd
-                                 : CheckFailure::ShortAuthorLine;
+            result.failure = failureOf(error.readKind());
             result.line = error.lineNumber();
             // The reader sets the title from line 1 and the author from line 2, unless that line
             // is too short to hold one; what it set before stopping stays set.
@@ -117,10 +137,13 @@ CheckResult checkStoryFile(std::string_view path) {
     return result;
 }
 
-std::vector<std::string> findStoryFiles(std::string_view path) {
+std::vector<std::string> findStoryFiles(std::string_view path, std::vector<FileError>* unlisted) {
     const std::filesystem::path root = pathFromUtf8(path);
     std::error_code error;
     const auto status = std::filesystem::status(root, error);
+    if (error == std::errc::too_many_symbolic_link_levels) {
+        throw FileError("A loop of symbolic links", std::string(path));
+    }
     if (!std::filesystem::exists(status)) {
         throw FileError("No such file or folder", std::string(path));
     }
@@ -129,21 +152,45 @@ std::vector<std::string> findStoryFiles(std::string_view path) {
     }
 
     std::vector<std::string> files;
-    std::filesystem::recursive_directory_iterator it(root, error);
-    for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        std::error_code typeError;
-        // Links to folders count as folders, so they are neither listed nor (by the iterator)
-        // entered; a broken link is listed and fails when it is read.
-        if (!it->is_directory(typeError) && hasTxtEnding(it->path())) {
-            files.push_back(utf8FromPath(it->path()));
+    std::vector<std::filesystem::path> folders{root};
+    while (!folders.empty()) {
+        const std::filesystem::path folder = std::move(folders.back());
+        folders.pop_back();
+        std::filesystem::directory_iterator it(folder, error);
+        for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+            std::error_code typeError;
+            if (it->is_symlink(typeError)) {
+                // Links to folders are neither listed nor entered; a broken link or a loop is
+                // listed and fails when it is read.
+                if (!it->is_directory(typeError) && hasTxtEnding(it->path())) {
+                    files.push_back(utf8FromPath(it->path()));
+                }
+            } else if (it->is_directory(typeError)) {
+                folders.push_back(it->path());
+            } else if (hasTxtEnding(it->path())) {
+                files.push_back(utf8FromPath(it->path()));
+            }
         }
-    }
-    if (error) {
-        throw FileError("Cannot list the folder", std::string(path));
+        if (error) {
+            FileError problem("Cannot list the folder", utf8FromPath(folder));
+            if (folder == root || unlisted == nullptr) {
+                throw problem;
+            }
+            unlisted->push_back(std::move(problem));
+            error.clear();
+        }
     }
     // std::string compares as unsigned char, which is byte order.
     std::sort(files.begin(), files.end());
     return files;
+}
+
+std::string refusedSaveName(const CheckResult& result) {
+    if (!result.ok()) {
+        return {};
+    }
+    std::string name = ComposeStoryFileName(result.choices, result.story.StoryTitle);
+    return isRefusedFileName(name) ? name : std::string();
 }
 
 nlohmann::ordered_json toJson(const CheckResult& result) {
@@ -172,19 +219,27 @@ nlohmann::ordered_json toJson(const CheckResult& result) {
     if (result.titleRead) {
         json["parts"] = partsJson(result.story);
     }
+    if (const std::string name = refusedSaveName(result); !name.empty()) {
+        json["warning"] = RefusedNameWarning;
+    }
     return json;
 }
 
 std::string toText(const CheckResult& result) {
-    std::string text = result.file + ": ";
+    std::string text = escapeControls(result.file) + ": ";
     if (result.ok()) {
-        text += "ok: \"" + result.story.StoryTitle + "\"";
-        text += result.story.AuthorName.empty() ? ", no author"
-                                                : " by \"" + result.story.AuthorName + "\"";
+        text += "ok: \"" + escapeControls(result.story.StoryTitle) + "\"";
+        text += result.story.AuthorName.empty()
+                    ? ", no author"
+                    : " by \"" + escapeControls(result.story.AuthorName) + "\"";
         text += " \u2014 ";
         for (int n = 0; n < AttributeCount; ++n) {
             text += n > 0 ? ", " : "";
             text += Attributes[n].table[result.choices[n]].item;
+        }
+        if (const std::string name = refusedSaveName(result); !name.empty()) {
+            text += " (warning: " + std::string(RefusedNameWarning) + ": \"" +
+                    escapeControls(name) + "\")";
         }
         return text;
     }
@@ -194,7 +249,7 @@ std::string toText(const CheckResult& result) {
         if (result.character.empty()) {
             text += "the name is too short";
         } else {
-            text += "'" + result.character + "' is no " +
+            text += "'" + escapeControls(result.character) + "' is no " +
                     std::string(Attributes[result.position - 1].caption) + " code";
         }
         text += ")";
@@ -207,41 +262,56 @@ std::string toText(const CheckResult& result) {
 int runChecker(const std::vector<std::string>& paths, bool json, std::ostream& out,
                std::ostream& err, const ReportAddition* addition) {
     int status = 0;
+    // Problems go to a terminal too, so their names are escaped like the report's.
+    const auto problem = [&](const std::string& message) {
+        err << "yarnloom-check: " << escapeControls(message) << '\n';
+        status = 2;
+    };
     for (const std::string& path : paths) {
         std::vector<std::string> files;
+        std::vector<FileError> unlisted;
         try {
-            files = findStoryFiles(path);
+            files = findStoryFiles(path, &unlisted);
         } catch (const Error& error) {
-            err << "yarnloom-check: " << error.what() << '\n';
-            status = 2;
+            problem(error.what());
             continue;
         }
+        for (const FileError& error : unlisted) {
+            problem(error.what());
+        }
         for (const std::string& file : files) {
-            CheckResult result;
+            std::string line;
+            bool ok = true;
+            // One file that cannot be read, or that runs out of memory, fails alone.
             try {
-                result = checkStoryFile(file);
+                const CheckResult result = checkStoryFile(file);
+                ok = result.ok();
+                if (json) {
+                    nlohmann::ordered_json object = toJson(result);
+                    if (addition != nullptr) {
+                        addition->addJson(result, object);
+                    }
+                    // Story texts are valid UTF-8; a file name on a POSIX system need not be.
+                    line = object.dump(-1, ' ', false,
+                                       nlohmann::ordered_json::error_handler_t::replace);
+                } else {
+                    line = toText(result);
+                    if (addition != nullptr) {
+                        addition->addText(result, line);
+                    }
+                }
             } catch (const Error& error) {
-                err << "yarnloom-check: " << error.what() << '\n';
-                status = 2;
+                problem(error.what());
+                continue;
+            } catch (const std::bad_alloc&) {
+                problem("Not enough memory to check the file: " + file);
+                continue;
+            } catch (const std::exception& error) {
+                problem(std::string("Cannot check the file (") + error.what() + "): " + file);
                 continue;
             }
-            if (json) {
-                nlohmann::ordered_json object = toJson(result);
-                if (addition != nullptr) {
-                    addition->addJson(result, object);
-                }
-                // Story texts are valid UTF-8; a file name on a POSIX system need not be.
-                out << object.dump(-1, ' ', false,
-                                   nlohmann::ordered_json::error_handler_t::replace);
-            } else {
-                std::string text = toText(result);
-                if (addition != nullptr) {
-                    addition->addText(result, text);
-                }
-                out << text;
-            }
-            out << '\n';
-            if (!result.ok() && status == 0) {
+            out << line << '\n';
+            if (!ok && status == 0) {
                 status = 1;
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "story/attributes.h"
+#include "story/errors.h"
 #include "story/story.h"
 
 namespace yarnloom {
@@ -18,6 +20,7 @@ enum class CheckFailure {
     PastEnd,         // the text ends before the story is complete
     ShortAuthorLine, // the second line holds one or two characters
     NameCode,        // a name position holds no code of its attribute
+    LineTooLong,     // a line is longer than any story line can be
 };
 
 // What opening one story file gives: the story read so far and, when reading succeeded, the
@@ -25,7 +28,7 @@ enum class CheckFailure {
 struct CheckResult {
     std::string file; // as given or found, UTF-8
     CheckFailure failure = CheckFailure::None;
-    int line = 0;          // read failures: the 1-based line where reading stopped
+    std::int64_t line = 0; // read failures: the 1-based line where reading stopped
     int position = 0;      // name failures: the first name position (1 to 8) without a code
     std::string character; // name failures: the character there; empty when the name is shorter
     bool titleRead = false;
@@ -43,14 +46,22 @@ CheckResult checkStoryFile(std::string_view path);
 
 // The story files under path: path itself when it is no folder; otherwise every file below it,
 // at any depth, whose name ends in ".txt" in any letter case, sorted by path in byte order.
-// Links to folders are not followed. Throws FileError when path does not exist or a folder cannot
-// be listed.
-std::vector<std::string> findStoryFiles(std::string_view path);
+// Links to folders are not followed. Throws FileError when path does not exist or is a loop of
+// links, or when it is a folder that cannot be listed. A sub-folder that cannot be listed is added
+// to unlisted, named by its own path, and the rest is still searched; without unlisted it throws.
+std::vector<std::string> findStoryFiles(std::string_view path,
+                                        std::vector<FileError>* unlisted = nullptr);
+
+// The file name (without folder) that saving this story again would make, when Windows refuses
+// it: a title read from a file may hold characters no file name may. Empty when it is fine or the
+// result is no story that opens.
+std::string refusedSaveName(const CheckResult& result);
 
 // The result as one JSON object; keys in a fixed order (see the program's help).
 nlohmann::ordered_json toJson(const CheckResult& result);
 
-// The result as one line of text without line end.
+// The result as one line of text without line end; control characters in names and texts are
+// written as escapes, so nothing reaches a terminal raw.
 std::string toText(const CheckResult& result);
 
 // The text of a failure without its place, e.g. "the file ends too early".
@@ -67,8 +78,9 @@ public:
 };
 
 // Checks every path and writes one line per story file to out (more when addition adds lines),
-// problems with the paths to err. Returns the exit status: 2 when a path could not be read, else
-// 1 when a file does not open, else 0; the addition does not change it.
+// problems with the paths to err. A file that cannot be read or checked (even for want of memory)
+// is reported on err and the run goes on. Returns the exit status: 2 when a path, folder or file
+// could not be read, else 1 when a file does not open, else 0; the addition does not change it.
 int runChecker(const std::vector<std::string>& paths, bool json, std::ostream& out,
                std::ostream& err, const ReportAddition* addition = nullptr);
 

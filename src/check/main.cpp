@@ -15,24 +15,31 @@
 namespace {
 
 constexpr const char* Footer =
-    R"(A PATH is a story file, or a folder searched at any depth for files whose names end
+    R"help(A PATH is a story file, or a folder searched at any depth for files whose names end
 in .txt in any letter case; links to folders are not followed. The files of a folder
-come sorted by path in byte order; PATHs are taken in the order given.
+come sorted by path in byte order; PATHs are taken in the order given. Only regular
+files are read (a FIFO or device named like a story fails at once).
 
 Each file is opened as the editor opens a story: its text is read, then its name
 (without folder) is decoded. One line is written per file:
   PATH: ok: "TITLE" by "AUTHOR" — ITEM1, ..., ITEM8   (", no author" when empty)
   PATH: error: WHY (line N)
   PATH: error: the file name does not decode (name position N: 'C' is no ATTRIBUTE code)
+A line longer than 1 MiB is the error "line too long". An ok line ends in
+"(warning: ...)" when the title would make a file name that Windows refuses, so the
+story could not be saved again. Control characters in names and texts are written as
+escapes (\n, \t, \x1b, \u0085, ...) and bytes that are no UTF-8 as \xNN, so each
+file is one line and nothing reaches the terminal raw.
 
 With --json each line is one JSON object instead, keys in this order:
   ok:     file, ok (true), title, author, choices (8 list positions),
-          items (8 item texts), parts (4 lists of 6 texts, "" where empty)
-  failed: file, ok (false), error, reason ("past_end", "short_author_line" or
-          "name_code"), line (number or null), position (1 to 8 or null),
-          character (name_code only; "" when the name is too short), then what was
-          read before the failure: title, author, choices and items (name_code only;
-          -1 and null where no code), parts
+          items (8 item texts), parts (4 lists of 6 texts, "" where empty), then
+          warning when the title would make a refused file name
+  failed: file, ok (false), error, reason ("past_end", "short_author_line",
+          "line_too_long" or "name_code"), line (number or null), position (1 to 8
+          or null), character (name_code only; "" when the name is too short), then
+          what was read before the failure: title, author, choices and items
+          (name_code only; -1 and null where no code), parts
 
 With --spell each report also lists the words the dictionary does not know, by line,
 with up to three suggestions: in text one indented line per word below the file's line,
@@ -44,11 +51,12 @@ own words are always known, and so are the words of the personal word list (--wo
 by default the editor's ${XDG_DATA_HOME:-~/.local/share}/yarnloom/words.txt). A
 misspelling does not change the exit status.
 
-A PATH that does not exist and a file that cannot be read are reported on stderr;
-the others are still checked.
+A PATH that does not exist or is a loop of links, a sub-folder that cannot be listed
+(named by its own path) and a file that cannot be read are reported on stderr; the
+others are still checked.
 
 Exit status: 0 when every file opens, 1 when any does not, 2 for a usage error or
-a PATH or file that cannot be read.)";
+a PATH, folder or file that cannot be read.)help";
 
 } // namespace
 

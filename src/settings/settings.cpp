@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -52,17 +53,28 @@ std::string ParseDirDatField(std::string_view content) {
     return std::string(content.substr(0, content.find_first_of(",\r\n")));
 }
 
+std::string DirDatLine(std::string_view simGolfDir) {
+    const bool readsBackCut = simGolfDir.find(',') != std::string_view::npos ||
+                              (!simGolfDir.empty() && simGolfDir.front() == ' ');
+    if (readsBackCut && simGolfDir.find('"') == std::string_view::npos) {
+        return '"' + std::string(simGolfDir) + '"';
+    }
+    return std::string(simGolfDir);
+}
+
 std::string ReadDirDat(std::string_view path) {
     try {
-        return ParseDirDatField(readFileBytes(path));
-    } catch (const Error&) {
+        // Only the first line is read, so a huge file costs no more than one bounded line.
+        FileLineReader file(path, FileEncoding::Host);
+        return ParseDirDatField(file.readLine());
+    } catch (const std::exception&) {
         return {};
     }
 }
 
 void WriteDirDat(std::string_view appDir, char sep, std::string_view simGolfDir) {
     SaveFile file(std::string(appDir) + sep, "dir.dat", FileEncoding::Host);
-    file.writeLine(simGolfDir);
+    file.writeLine(DirDatLine(simGolfDir));
     file.commit();
 }
 

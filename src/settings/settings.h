@@ -37,12 +37,18 @@ std::string ArtPath(std::string_view appDir, char sep, std::string_view name);
 // runs to the next double quote; otherwise to the first comma or the end of the first line.
 std::string ParseDirDatField(std::string_view content);
 
-// The start-up read: the field of dir.dat at path. A missing, empty or unreadable file gives the
-// empty string, as on a first start.
+// The line dir.dat holds for simGolfDir: the value itself, or, when it holds a comma or starts with
+// a blank (which the field would cut or drop) and holds no double quote, the value between double
+// quotes, which the field takes whole. A value with a double quote cannot be held; it is kept as
+// is.
+std::string DirDatLine(std::string_view simGolfDir);
+
+// The start-up read: the field of the first line of dir.dat at path. A missing, empty or unreadable
+// file, or a first line too long for a folder, gives the empty string, as on a first start.
 std::string ReadDirDat(std::string_view path);
 
-// Replaces dir.dat at appDir with one line, simGolfDir then CR LF, written safely. Throws
-// FileError when it cannot be written; the previous file is then untouched.
+// Replaces dir.dat at appDir with one line, DirDatLine(simGolfDir) then CR LF, written safely.
+// Throws FileError when it cannot be written; the previous file is then untouched.
 void WriteDirDat(std::string_view appDir, char sep, std::string_view simGolfDir);
 
 } // namespace yarnloom

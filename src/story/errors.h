@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -26,15 +27,15 @@ private:
 // Reading story text stopped; lineNumber() is the 1-based line of the file where it happened.
 class ReadError : public Error {
 public:
-    enum class Kind { PastEnd, InvalidAuthorLine };
-    ReadError(Kind kind, int lineNumber, const std::string& message)
+    enum class Kind { PastEnd, InvalidAuthorLine, LineTooLong };
+    ReadError(Kind kind, std::int64_t lineNumber, const std::string& message)
         : Error(message), kind_(kind), lineNumber_(lineNumber) {}
     Kind kind() const { return kind_; }
-    int lineNumber() const { return lineNumber_; }
+    std::int64_t lineNumber() const { return lineNumber_; }
 
 private:
     Kind kind_;
-    int lineNumber_;
+    std::int64_t lineNumber_;
 };
 
 // A list position that has no code in its table.

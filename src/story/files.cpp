@@ -1,16 +1,12 @@
 #include "files.h"
 
-#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <system_error>
 
 #include "errors.h"
-#include "text.h"
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
-#endif
+#include "host_file.h"
 
 namespace yarnloom {
 
@@ -29,45 +25,108 @@ bool isRefusedFileName(std::string_view name) {
 
 namespace {
 
-std::FILE* openNew(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return _wfopen(path.c_str(), L"wbx");
-#else
-    return std::fopen(path.c_str(), "wbx");
-#endif
-}
+constexpr std::size_t PendingBytes = 64 * 1024;
+constexpr int MaxLinkDepth = 40;
+constexpr std::string_view TemporaryPrefix = ".yarnloom-";
+constexpr std::string_view TemporarySuffix = ".tmp";
 
 // A name beside the target that does not end in .txt, so the game never lists a half-written file.
 std::string temporaryName(std::mt19937_64& random) {
     static constexpr char digits[] = "0123456789abcdef";
-    std::string name = ".yarnloom-";
+    std::string name(TemporaryPrefix);
     std::uint64_t value = random();
     for (int i = 0; i < 12; ++i, value >>= 4) {
         name += digits[value & 0xF];
     }
-    return name + ".tmp";
+    return name + std::string(TemporarySuffix);
+}
+
+std::mt19937_64 seededRandom() {
+    std::random_device seed;
+    return std::mt19937_64((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+}
+
+// The file a save writes: the target, or the file its chain of symbolic links ends at (which need
+// not exist yet), as an editor that writes through links does.
+std::filesystem::path followLinks(std::filesystem::path path, const std::string& target) {
+    for (int depth = 0; depth < MaxLinkDepth; ++depth) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+            return path;
+        }
+        const std::filesystem::path next = std::filesystem::read_symlink(path, error);
+        if (error) {
+            throw FileError("Cannot create the file", target);
+        }
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    throw FileError("A loop of symbolic links", target);
+}
+
+// Temporary files of ours that a crash left behind; a day is far longer than any save takes.
+void removeStaleTemporaryFiles(const std::filesystem::path& folder) {
+    std::error_code error;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::directory_iterator it(folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::error_code ignored;
+        const std::u8string name = it->path().filename().u8string();
+        if (!isTemporaryFileName(
+                std::string_view(reinterpret_cast<const char*>(name.data()), name.size())) ||
+            !it->is_regular_file(ignored)) {
+            continue;
+        }
+        const auto written = it->last_write_time(ignored);
+        if (!ignored && now - written > std::chrono::hours(24)) {
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
 }
 
 } // namespace
 
-SaveFile::SaveFile(std::string_view folder, std::string_view name, FileEncoding encoding)
-    : target_(std::string(folder) + std::string(name)), targetPath_(pathFromUtf8(target_)),
-      encoding_(encoding) {
+bool isTemporaryFileName(std::string_view name) {
+    return name.size() > TemporaryPrefix.size() + TemporarySuffix.size() &&
+           name.starts_with(TemporaryPrefix) && name.ends_with(TemporarySuffix);
+}
+
+SaveFile::SaveFile(std::string_view folder, std::string_view name, FileEncoding encoding,
+                   Temporary temporary)
+    : target_(std::string(folder) + std::string(name)), encoding_(encoding) {
     if (isRefusedFileName(name)) {
         throw FileError("A file of this name cannot be created", target_);
     }
-    std::random_device seed;
-    std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
-    for (int attempt = 0; attempt < 16 && file_ == nullptr; ++attempt) {
-        tempPath_ = pathFromUtf8(std::string(folder) + temporaryName(random));
-        file_ = openNew(tempPath_);
-        if (file_ == nullptr && errno != EEXIST) {
-            break;
+    finalPath_ = followLinks(pathFromUtf8(target_), target_);
+    folder_ = finalPath_.parent_path();
+    if (folder_.empty()) {
+        folder_ = ".";
+    }
+    const host::FileState previous = host::fileState(finalPath_);
+    // Root may write anything, so the owner's write bit is what says the user wants it kept.
+    if (previous.exists && !previous.ownerMayWrite) {
+        throw FileError("The file is read-only", target_);
+    }
+    removeStaleTemporaryFiles(folder_);
+
+    if (temporary == Temporary::UnnamedWherePossible) {
+        file_ = host::createUnnamedFile(folder_);
+    }
+    std::mt19937_64 random = seededRandom();
+    for (int attempt = 0; attempt < 16 && file_ == host::NoFile; ++attempt) {
+        tempPath_ = folder_ / pathFromUtf8(temporaryName(random));
+        bool exists = false;
+        file_ = host::createNewFile(tempPath_, exists);
+        if (file_ == host::NoFile) {
+            tempPath_.clear();
+            if (!exists) {
+                break;
+            }
         }
     }
-    if (file_ == nullptr) {
+    if (file_ == host::NoFile) {
         throw FileError("Cannot create the file", target_);
     }
+    host::copyModeAndOwner(file_, previous);
 }
 
 SaveFile::~SaveFile() {
@@ -75,9 +134,9 @@ SaveFile::~SaveFile() {
 }
 
 void SaveFile::discard() noexcept {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
+    if (file_ != host::NoFile) {
+        host::closeFile(file_);
+        file_ = host::NoFile;
     }
     if (!tempPath_.empty()) {
         std::error_code ignored;
@@ -86,66 +145,83 @@ void SaveFile::discard() noexcept {
     }
 }
 
+void SaveFile::writePending() {
+    const bool ok = host::writeFile(file_, pending_.data(), pending_.size());
+    pending_.clear();
+    if (!ok) {
+        throw FileError("Cannot write the file", target_);
+    }
+}
+
 void SaveFile::writeLine(std::string_view text) {
-    if (file_ == nullptr) {
+    if (file_ == host::NoFile) {
         throw FileError("The file is already closed", target_);
     }
-    std::string bytes = encoding_ == FileEncoding::Cp1252 ? utf8ToCp1252(text) : std::string(text);
-    bytes += "\r\n";
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-        throw FileError("Cannot write the file", target_);
+    pending_ += encodeLine(text, encoding_);
+    if (pending_.size() >= PendingBytes) {
+        writePending();
     }
 }
 
 void SaveFile::commit() {
-    if (file_ == nullptr) {
+    if (file_ == host::NoFile) {
         throw FileError("The file is already closed", target_);
     }
-    bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
-#if defined(__unix__) || defined(__APPLE__)
-    ok = ok && ::fsync(::fileno(file_)) == 0;
-#endif
-    ok = (std::fclose(file_) == 0) && ok;
-    file_ = nullptr;
-    if (!ok) {
+    writePending();
+    if (!host::flushFile(file_)) {
         throw FileError("Cannot write the file", target_);
     }
+    // An unnamed file gets a temporary name first: a name can only be given to a free name.
+    std::mt19937_64 random = seededRandom();
+    for (int attempt = 0; attempt < 16 && tempPath_.empty(); ++attempt) {
+        const std::filesystem::path candidate = folder_ / pathFromUtf8(temporaryName(random));
+        if (host::nameUnnamedFile(file_, candidate)) {
+            tempPath_ = candidate;
+        }
+    }
+    host::closeFile(file_);
+    file_ = host::NoFile;
+    if (tempPath_.empty()) {
+        throw FileError("Cannot create the file", target_);
+    }
     std::error_code error;
-    std::filesystem::rename(tempPath_, targetPath_, error);
+    std::filesystem::rename(tempPath_, finalPath_, error);
     if (error) {
         throw FileError("Cannot replace the file", target_);
     }
     tempPath_.clear();
+    if (!host::flushFolder(folder_)) {
+        throw FileError("Cannot write the file", target_);
+    }
 }
 
-std::string readFileBytes(std::string_view path) {
-    const std::filesystem::path fsPath = pathFromUtf8(path);
-    std::error_code error;
-    // Only regular files: a folder cannot be read, and a pipe or device could block for ever.
-    const auto status = std::filesystem::status(fsPath, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        throw FileError("Not a regular file", std::string(path));
+FileLineReader::FileLineReader(std::string_view path, FileEncoding encoding, Limits limits)
+    : BufferedLineReader(encoding, limits), path_(path) {
+    host::OpenFailure failure = host::OpenFailure::None;
+    file_ = host::openRegularFile(pathFromUtf8(path), failure);
+    switch (failure) {
+    case host::OpenFailure::None:
+        break;
+    case host::OpenFailure::NotRegular:
+        throw FileError("Not a regular file", path_);
+    case host::OpenFailure::LinkLoop:
+        throw FileError("A loop of symbolic links", path_);
+    case host::OpenFailure::Missing:
+    case host::OpenFailure::Other:
+        throw FileError("Cannot open the file", path_);
     }
-#ifdef _WIN32
-    std::FILE* file = _wfopen(fsPath.c_str(), L"rb");
-#else
-    std::FILE* file = std::fopen(fsPath.c_str(), "rb");
-#endif
-    if (file == nullptr) {
-        throw FileError("Cannot open the file", std::string(path));
+}
+
+FileLineReader::~FileLineReader() {
+    host::closeFile(file_);
+}
+
+std::size_t FileLineReader::readBytes(char* buffer, std::size_t size) {
+    const long long count = host::readFile(file_, buffer, size);
+    if (count < 0) {
+        throw FileError("Cannot read the file", path_);
     }
-    std::string bytes;
-    char buffer[8192];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.append(buffer, count);
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        throw FileError("Cannot read the file", std::string(path));
-    }
-    return bytes;
+    return static_cast<std::size_t>(count);
 }
 
 } // namespace yarnloom

@@ -14,18 +14,21 @@ namespace yarnloom {
 // character. Such names are refused on every platform, so no name can reach another folder.
 bool isRefusedFileName(std::string_view name);
 
-// How a file's lines are stored: story files in the game's code page, dir.dat in the host's
-// encoding for file names (the program's UTF-8 on Linux).
-enum class FileEncoding { Cp1252, Host };
-
-// Writes one file safely. The lines go to a temporary file in the target folder whose name the
-// game does not pick up; commit() flushes it and renames it over folder + name. Until commit()
-// has succeeded the previous file is untouched, and a SaveFile destroyed without a successful
-// commit removes its temporary file. A missing folder is not created. Every failure throws
-// FileError naming the target.
+// Writes one file safely. The lines go to a temporary file in the target's folder that has no
+// name where the host allows it (else a name the game does not pick up); commit() flushes it and
+// renames it over the target, then flushes the folder. Until commit() has succeeded the previous
+// file is untouched, and a SaveFile destroyed without a successful commit leaves no temporary file.
+// The new file keeps the permission bits (and, where the process may set it, the owner) of the
+// file it replaces; a target whose owner may not write it is not replaced; a target that is a
+// symbolic link is written through to the file it points at. Temporary files of ours older than a
+// day, left by a crash, are removed from the folder. A missing folder is not created. Every
+// failure throws FileError naming the target.
 class SaveFile : public LineWriter {
 public:
-    SaveFile(std::string_view folder, std::string_view name, FileEncoding encoding);
+    // Named makes the temporary file with a name from the start, as on hosts without unnamed files.
+    enum class Temporary { UnnamedWherePossible, Named };
+    SaveFile(std::string_view folder, std::string_view name, FileEncoding encoding,
+             Temporary temporary = Temporary::UnnamedWherePossible);
     ~SaveFile() override;
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
@@ -35,22 +38,43 @@ public:
     const std::string& target() const { return target_; }
 
 private:
+    void writePending();
     void discard() noexcept;
 
     std::string target_;
-    std::filesystem::path targetPath_;
-    std::filesystem::path tempPath_;
-    std::FILE* file_ = nullptr;
+    std::filesystem::path finalPath_; // the target with its links followed
+    std::filesystem::path folder_;
+    std::filesystem::path tempPath_; // empty while the temporary file has no name
+    int file_ = -1;
+    std::string pending_; // written lines not yet handed to the file
     FileEncoding encoding_;
 };
 
-// The whole content of a file. Throws FileError when it cannot be opened or read, or is a folder.
-std::string readFileBytes(std::string_view path);
-
-// Reads a story file's lines; the file is read whole when it is opened and closed at once.
-class StoryFileReader : public TextLineReader {
+// The lines of a file, read as they are needed: memory stays bounded by the longest line. Only a
+// regular file opens (a folder, FIFO or device fails at once, without waiting); the file stays open
+// until the reader goes. Throws FileError when it cannot be opened or read.
+class FileLineReader : public BufferedLineReader {
 public:
-    explicit StoryFileReader(std::string_view path) : TextLineReader(readFileBytes(path)) {}
+    FileLineReader(std::string_view path, FileEncoding encoding, Limits limits = {});
+    ~FileLineReader() override;
+    FileLineReader(const FileLineReader&) = delete;
+    FileLineReader& operator=(const FileLineReader&) = delete;
+
+protected:
+    std::size_t readBytes(char* buffer, std::size_t size) override;
+
+private:
+    std::string path_;
+    int file_;
 };
+
+// Reads a story file's lines, in the game's code page.
+class StoryFileReader : public FileLineReader {
+public:
+    explicit StoryFileReader(std::string_view path) : FileLineReader(path, FileEncoding::Cp1252) {}
+};
+
+// Names of the temporary files a save makes when the host gives it no unnamed file.
+bool isTemporaryFileName(std::string_view name);
 
 } // namespace yarnloom

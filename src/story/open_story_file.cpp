@@ -13,7 +13,7 @@ OpenStoryError OpenStoryError::file(const std::string& message) {
     return OpenStoryError(Step::File, message);
 }
 
-OpenStoryError OpenStoryError::text(const ReadError& error, int linesRead, Story story) {
+OpenStoryError OpenStoryError::text(const ReadError& error, std::int64_t linesRead, Story story) {
     OpenStoryError result(Step::Text, error.what());
     result.readKind_ = error.kind();
     result.lineNumber_ = error.lineNumber();

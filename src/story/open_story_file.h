@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,14 +27,14 @@ public:
     };
 
     static OpenStoryError file(const std::string& message);
-    static OpenStoryError text(const ReadError& error, int linesRead, Story story);
+    static OpenStoryError text(const ReadError& error, std::int64_t linesRead, Story story);
     static OpenStoryError name(int position, std::string character, Story story, Choices choices);
 
     Step step() const { return step_; }
     ReadError::Kind readKind() const { return readKind_; }
     // Text: the 1-based line where reading stopped, and how many lines were read in all.
-    int lineNumber() const { return lineNumber_; }
-    int linesRead() const { return linesRead_; }
+    std::int64_t lineNumber() const { return lineNumber_; }
+    std::int64_t linesRead() const { return linesRead_; }
     // Name: the first name position without a code and the character there, empty when the
     // name is shorter.
     int position() const { return position_; }
@@ -48,8 +49,8 @@ private:
 
     Step step_;
     ReadError::Kind readKind_ = ReadError::Kind::PastEnd;
-    int lineNumber_ = 0;
-    int linesRead_ = 0;
+    std::int64_t lineNumber_ = 0;
+    std::int64_t linesRead_ = 0;
     int position_ = 0;
     std::string character_;
     Story story_;

@@ -1,5 +1,7 @@
 #include "story.h"
 
+#include "text.h"
+
 namespace yarnloom {
 
 void InitializeStory(Story& story) {
@@ -13,7 +15,8 @@ void InitializeStory(Story& story) {
 bool CheckStoryComplete(const Story& story) {
     for (int part = 1; part <= PartCount; ++part) {
         for (int line = 1; line <= 3; ++line) {
-            if (story.StoryLines(part, line).empty()) {
+            // A cell of blanks reads back as the end of its part, so it counts as not filled.
+            if (isBlank(story.StoryLines(part, line))) {
                 return false;
             }
         }

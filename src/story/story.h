@@ -40,7 +40,7 @@ struct Story {
 void InitializeStory(Story& story);
 
 // True when the statement, correct response and first wrong response of every part hold text.
-// A cell of blanks counts as filled.
+// A cell of blanks only counts as empty: the file could not hold it in its place.
 bool CheckStoryComplete(const Story& story);
 
 // The arrows' arithmetic: 1 <- 4 and 4 -> 1.

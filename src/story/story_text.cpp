@@ -5,30 +5,17 @@
 
 namespace yarnloom {
 
-std::string TextLineReader::readLine() {
-    if (atEnd()) {
-        throw ReadError(ReadError::Kind::PastEnd, lineNumber_ + 1,
-                        "The file ends before line " + std::to_string(lineNumber_ + 1));
+std::string encodeLine(std::string_view text, FileEncoding encoding) {
+    std::string line = withoutLineBreaks(text);
+    if (encoding == FileEncoding::Cp1252) {
+        line = utf8ToCp1252(line);
     }
-    const std::size_t end = bytes_.find_first_of("\r\n", position_);
-    std::string line;
-    if (end == std::string::npos) {
-        line = bytes_.substr(position_);
-        position_ = bytes_.size();
-    } else {
-        line = bytes_.substr(position_, end - position_);
-        position_ = end + 1;
-        if (bytes_[end] == '\r' && position_ < bytes_.size() && bytes_[position_] == '\n') {
-            ++position_;
-        }
-    }
-    ++lineNumber_;
-    return cp1252ToUtf8(line);
+    line += "\r\n";
+    return line;
 }
 
 void TextLineWriter::writeLine(std::string_view text) {
-    bytes_ += utf8ToCp1252(text);
-    bytes_ += "\r\n";
+    bytes_ += encodeLine(text, FileEncoding::Cp1252);
 }
 
 void WriteStoryText(const Story& story, LineWriter& out) {
@@ -41,7 +28,8 @@ void WriteStoryText(const Story& story, LineWriter& out) {
         out.writeLine(story.StoryLines(part, 1));
         for (int line = 2; line <= LinesPerPart; ++line) {
             const std::string& text = story.StoryLines(part, line);
-            if (!text.empty()) {
+            // A response of blanks would read back as the end of its part and shift the rest.
+            if (!isBlank(text)) {
                 out.writeLine(" " + text);
             }
         }

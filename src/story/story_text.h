@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "line_reader.h"
 #include "story.h"
 
 namespace yarnloom {
@@ -15,31 +16,9 @@ public:
     virtual void writeLine(std::string_view text) = 0;
 };
 
-// Hands out the lines of a text file one at a time, as UTF-8 without line end. A line ends at
-// CR, CR LF or a lone LF.
-class LineReader {
-public:
-    virtual ~LineReader() = default;
-    // Throws ReadError (PastEnd) when nothing is left to read.
-    virtual std::string readLine() = 0;
-    virtual bool atEnd() const = 0;
-    // How many lines have been read so far.
-    virtual int lineNumber() const = 0;
-};
-
-// Lines of a Windows-1252 text held in memory.
-class TextLineReader : public LineReader {
-public:
-    explicit TextLineReader(std::string bytes) : bytes_(std::move(bytes)) {}
-    std::string readLine() override;
-    bool atEnd() const override { return position_ >= bytes_.size(); }
-    int lineNumber() const override { return lineNumber_; }
-
-private:
-    std::string bytes_;
-    std::size_t position_ = 0;
-    int lineNumber_ = 0;
-};
+// The bytes of one written line: text in the file's encoding, then CR LF. A line break inside
+// text (CR LF, CR or LF) is written as one space, so a line never splits into two.
+std::string encodeLine(std::string_view text, FileEncoding encoding);
 
 // Collects the Windows-1252 bytes of the written lines, each ended by CR LF.
 class TextLineWriter : public LineWriter {
@@ -54,8 +33,9 @@ private:
 inline constexpr std::string_view Signature = "*** Made with Kesmor's Yarnloom ***";
 
 // Writes the title line, the author line when there is an author, an empty line, the four part
-// blocks (statement, then each response that is not empty with a leading blank, then an empty
-// line) and the signature. A failing write goes straight back; what was written stays written.
+// blocks (statement, then each response that holds more than blanks with a leading blank, then an
+// empty line) and the signature. A failing write goes straight back; what was written stays
+// written.
 void WriteStoryText(const Story& story, LineWriter& out);
 
 // Reads the story text into story, in this order: the title (trimmed), then the grid is cleared,

@@ -88,6 +88,56 @@ std::string trimBlanks(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+std::string withoutLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = text.find_first_of("\r\n", i);
+        if (end == std::string_view::npos) {
+            out.append(text.substr(i));
+            break;
+        }
+        out.append(text.substr(i, end - i));
+        out += ' ';
+        i = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return out;
+}
+
+std::string escapeControls(std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    char32_t c = 0;
+    while (!text.empty()) {
+        const std::size_t length = sequenceLength(text, &c);
+        if (length == 0 || c < 0x20 || c == 0x7F) {
+            const auto byte = static_cast<unsigned char>(text.front());
+            if (byte == '\t' || byte == '\n' || byte == '\r') {
+                out += byte == '\t' ? "\\t" : byte == '\n' ? "\\n" : "\\r";
+            } else {
+                out += "\\x";
+                out += hex[byte >> 4];
+                out += hex[byte & 0xF];
+            }
+            text.remove_prefix(1);
+        } else if (c >= 0x80 && c <= 0x9F) {
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+            text.remove_prefix(length);
+        } else {
+            out.append(text.substr(0, length));
+            text.remove_prefix(length);
+        }
+    }
+    return out;
+}
+
 std::size_t utf8Length(std::string_view text) {
     std::size_t count = 0;
     char32_t c = 0;
@@ -118,11 +168,47 @@ std::string_view utf8DropChars(std::string_view text, std::size_t count) {
     return text;
 }
 
+namespace {
+
+// The length of the run of ASCII bytes at the start of text, which both conversions copy as is.
+std::size_t asciiRun(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) {
+        ++i;
+    }
+    return i;
+}
+
+// The Windows-1252 byte of c, or 0 when it holds none (c itself is never U+0000 here).
+unsigned char cp1252Byte(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        return static_cast<unsigned char>(c);
+    }
+    for (std::size_t i = 0; i < cp1252High.size(); ++i) {
+        if (cp1252High[i] == c) {
+            return static_cast<unsigned char>(0x80 + i);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+bool cp1252CanHold(char32_t c) {
+    return c == 0 || cp1252Byte(c) != 0;
+}
+
 std::string utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     char32_t c = 0;
     while (!utf8.empty()) {
+        const std::size_t run = asciiRun(utf8);
+        out.append(utf8.substr(0, run));
+        utf8.remove_prefix(run);
+        if (utf8.empty()) {
+            break;
+        }
         const std::size_t length = sequenceLength(utf8, &c);
         if (length == 0) {
             out += '?';
@@ -130,18 +216,8 @@ std::string utf8ToCp1252(std::string_view utf8) {
             continue;
         }
         utf8.remove_prefix(length);
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        char mapped = '?';
-        for (std::size_t i = 0; i < cp1252High.size(); ++i) {
-            if (cp1252High[i] == c) {
-                mapped = static_cast<char>(0x80 + i);
-                break;
-            }
-        }
-        out += mapped;
+        const unsigned char mapped = cp1252Byte(c);
+        out += mapped != 0 ? static_cast<char>(mapped) : '?';
     }
     return out;
 }
@@ -149,15 +225,16 @@ std::string utf8ToCp1252(std::string_view utf8) {
 std::string cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) {
-            out += ch;
-        } else if (b < 0xA0) {
-            appendUtf8(out, cp1252High[b - 0x80]);
-        } else {
-            appendUtf8(out, b);
+    while (!bytes.empty()) {
+        const std::size_t run = asciiRun(bytes);
+        out.append(bytes.substr(0, run));
+        bytes.remove_prefix(run);
+        if (bytes.empty()) {
+            break;
         }
+        const auto b = static_cast<unsigned char>(bytes.front());
+        appendUtf8(out, b < 0xA0 ? cp1252High[b - 0x80] : char32_t{b});
+        bytes.remove_prefix(1);
     }
     return out;
 }

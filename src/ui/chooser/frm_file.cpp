@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QPainter>
 
+#include <exception>
+
 #include "platform/drive_list.h"
 #include "platform/file_list.h"
 #include "platform/folder_list.h"
@@ -89,7 +91,7 @@ void frmFile::loadSetUp() {
             ui_->Directory->refresh();
             setWindowTitle(QStringLiteral("Select SimGolf Folder"));
         }
-    } catch (const Error&) {
+    } catch (const std::exception&) {
         showError("Cannot find chosen directory, please re-check");
     }
 }
@@ -122,7 +124,7 @@ void frmFile::Drive_Change() {
     try {
         ui_->Directory->setPath(ui_->Drive->drive());
         ui_->Directory->refresh();
-    } catch (const Error&) {
+    } catch (const std::exception&) {
         showError("Device Unavailable");
     }
 }
@@ -134,7 +136,7 @@ void frmFile::Directory_Change() {
     try {
         ui_->Filename->setPath(ui_->Directory->path());
         ui_->Filename->refresh();
-    } catch (const Error&) {
+    } catch (const std::exception&) {
         showError("Directory Unavailable");
     }
 }

@@ -1,3 +1,5 @@
+#include <exception>
+
 #include "platform/file_list.h"
 #include "platform/folder_list.h"
 #include "story/errors.h"
@@ -19,7 +21,7 @@ void frmFile::cmdOpen_Click() {
         } else {
             takeFolder();
         }
-    } catch (const Error&) {
+    } catch (const std::exception&) {
         showError(OpenFailed);
     }
 }

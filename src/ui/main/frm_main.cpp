@@ -5,7 +5,10 @@
 #include <QFocusEvent>
 #include <QPainter>
 
+#include <exception>
+
 #include "platform/image_button.h"
+#include "platform/story_text_validator.h"
 #include "platform/window_placement.h"
 #include "settings/settings.h"
 #include "story/errors.h"
@@ -68,6 +71,7 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
                        "Error", MessageButtons::Ok, MessageIcon::Exclamation);
     });
     connectControls();
+    installTextRules();
 
     // The window's load, in its order.
     loadPictures();
@@ -121,6 +125,19 @@ void frmMain::connectControls() {
         box->installEventFilter(this);
     }
     ui_->txtDirectory->installEventFilter(this);
+}
+
+// The story's own boxes take only what a story file can hold: no line break, which would split
+// the line and shift every part after it, and no character the game's code page lacks.
+void frmMain::installTextRules() {
+    auto* rules = new StoryTextValidator(this);
+    rules->setObjectName(QStringLiteral("storyTextRules"));
+    for (QLineEdit* box : {ui_->txtStoryTitle, ui_->txtAuthorName, ui_->txtStatement}) {
+        box->setValidator(rules);
+    }
+    for (QLineEdit* box : txtAnswer_) {
+        box->setValidator(rules);
+    }
 }
 
 // --- Pictures ---
@@ -231,7 +248,7 @@ void frmMain::SaveDirectory() {
 void frmMain::saveDirectoryReportingFailure() {
     try {
         SaveDirectory();
-    } catch (const Error&) {
+    } catch (const std::exception&) {
         reportDirDatFailure();
     }
 }
@@ -287,7 +304,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
             if (focusMovedWithinWindow(*static_cast<QFocusEvent*>(event))) {
                 try {
                     SaveDirectory();
-                } catch (const Error&) {
+                } catch (const std::exception&) {
                     // Not inside the focus change itself: a modal box there would take the
                     // focus from the control that is just receiving it.
                     QMetaObject::invokeMethod(this, &frmMain::reportDirDatFailure,

@@ -94,6 +94,7 @@ private:
     void StartTitleColours();
     void paintTitleColours();
     void connectControls();
+    void installTextRules();
     bool focusMovedWithinWindow(const QFocusEvent& event) const;
     // SaveDirectory for the callers that have no guard of their own: a failure is shown and
     // the program carries on.

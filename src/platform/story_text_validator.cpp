@@ -1,0 +1,56 @@
+#include "story_text_validator.h"
+
+#include <QApplication>
+
+#include "story/text.h"
+
+namespace yarnloom {
+
+StoryTextValidator::StoryTextValidator(QObject* parent) : QValidator(parent) {}
+
+QValidator::State StoryTextValidator::validate(QString& input, int& pos) const {
+    QString kept;
+    kept.reserve(input.size());
+    int keptPos = pos;
+    bool refused = false;
+    bool changed = false;
+    for (qsizetype i = 0; i < input.size();) {
+        // The cursor keeps its place among the characters that stay.
+        if (i <= pos) {
+            keptPos = static_cast<int>(kept.size());
+        }
+        const QChar ch = input[i];
+        if (ch == u'\r' || ch == u'\n') {
+            const bool pair = ch == u'\r' && i + 1 < input.size() && input[i + 1] == u'\n';
+            kept += u' ';
+            i += pair ? 2 : 1;
+            changed = true;
+            continue;
+        }
+        const bool surrogates =
+            ch.isHighSurrogate() && i + 1 < input.size() && input[i + 1].isLowSurrogate();
+        const char32_t c = surrogates ? QChar::surrogateToUcs4(ch, input[i + 1]) : ch.unicode();
+        const qsizetype length = surrogates ? 2 : 1;
+        if (cp1252CanHold(c)) {
+            kept += input.mid(i, length);
+        } else {
+            refused = true;
+            changed = true;
+        }
+        i += length;
+    }
+    if (pos >= input.size()) {
+        keptPos = static_cast<int>(kept.size());
+    }
+    if (changed) {
+        input = kept;
+        pos = keptPos;
+    }
+    if (refused) {
+        QApplication::beep();
+        emit characterRefused();
+    }
+    return Acceptable;
+}
+
+} // namespace yarnloom

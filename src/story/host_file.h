@@ -1,0 +1,64 @@
+#pragma once
+
+// The few calls into the host's file system that reading and saving files need, one small function
+// each, so that every platform's version stays short and the rules around them stay in files.cpp.
+
+#include <cstddef>
+#include <filesystem>
+
+namespace yarnloom::host {
+
+// An open file, or NoFile.
+using FileHandle = int;
+inline constexpr FileHandle NoFile = -1;
+
+enum class OpenFailure { None, Missing, LinkLoop, NotRegular, Other };
+
+// Opens path for reading without waiting (the open of a FIFO or a device never blocks) and then
+// looks at the open file itself, so nothing can be swapped in between the check and the read: only
+// a regular file stays open. On failure returns NoFile and says why.
+FileHandle openRegularFile(const std::filesystem::path& path, OpenFailure& failure);
+
+// The number of bytes read, 0 at the end of the file, -1 on a failure.
+long long readFile(FileHandle file, char* buffer, std::size_t size);
+
+// Writes all size bytes; false on a failure (a full disk, a size limit).
+bool writeFile(FileHandle file, const char* bytes, std::size_t size);
+
+// Puts the file's bytes on the disk.
+bool flushFile(FileHandle file);
+
+void closeFile(FileHandle file);
+
+// What a save must keep of the file it replaces.
+struct FileState {
+    bool exists = false;
+    bool ownerMayWrite = true; // the owner's write bit (the read-only attribute on Windows)
+    unsigned mode = 0;         // permission bits, where the host has them
+    long long owner = -1;      // user and group, where the host has them
+    long long group = -1;
+};
+
+// The state of the file at path, following links.
+FileState fileState(const std::filesystem::path& path);
+
+// Creates a new, empty file for writing in folder that has no name yet, so a crash cannot leave it
+// behind. NoFile where the host or the file system cannot do that.
+FileHandle createUnnamedFile(const std::filesystem::path& folder);
+
+// Gives a file made by createUnnamedFile the name path (in its folder); false when that fails or
+// the name is taken.
+bool nameUnnamedFile(FileHandle file, const std::filesystem::path& path);
+
+// Creates path as a new, empty file for writing; NoFile when it exists or cannot be created, with
+// exists telling the first case.
+FileHandle createNewFile(const std::filesystem::path& path, bool& exists);
+
+// Gives the new file the permission bits and, where the process may set them, the owner of the file
+// it replaces.
+void copyModeAndOwner(FileHandle file, const FileState& previous);
+
+// Puts a rename in folder on the disk; false only when the disk reports a failure.
+bool flushFolder(const std::filesystem::path& folder);
+
+} // namespace yarnloom::host
