@@ -17,13 +17,15 @@ struct TitleColoursTest : MainWindowTest {
     QLabel* title = nullptr;
     QLabel* footer = nullptr;
 
-    // The window with its timer paused, so that only the ticks the test makes happen.
+    // The window with its timer paused before it is shown, so that only the ticks the test makes
+    // happen: a real tick while the window is being shown would move the cycle on.
     void SetUp() override {
-        w = &open();
+        w = &create();
         title = w->findChild<QLabel*>("lblMainTitle");
         footer = w->findChild<QLabel*>("lblKesmor");
         yarnloom::testing::click(*w, "lblMainTitle");
         ASSERT_FALSE(running());
+        open();
     }
 
     // The timer's state, and its ticks as the timer itself sends them.

@@ -42,8 +42,18 @@ struct MainWindowTest : ::testing::Test {
         }
     }
 
-    frmMain& open() {
+    // The window after its load sequence, not yet shown: no event has been handled, so its timer
+    // has not ticked.
+    frmMain& create() {
         window = std::make_unique<frmMain>(global, messages);
+        return *window;
+    }
+
+    // The window shown and active; made first when create() has not been called.
+    frmMain& open() {
+        if (!window) {
+            create();
+        }
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
