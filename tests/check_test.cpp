@@ -19,6 +19,11 @@
 #include "support/files.h"
 #include "support/run_program.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace yarnloom {
 namespace {
 
@@ -213,13 +218,19 @@ TEST(FindStoryFiles, SearchesFoldersInByteOrderForTxtInAnyCase) {
                              "sub/c.txt.bak", "notes.md", "txt", "folder.txt/e.txt", "a-b.txt"}) {
         dir.file(name);
     }
+#ifndef _WIN32
+    // Windows lets only administrators make links, and the game's folders hold none.
     fs::create_directory_symlink(dir.path() / "sub", dir.path() / "link");
+#endif
     const std::string root = utf8FromPath(dir.path());
+    // Found files are joined with the system's separator: "\\" on Windows.
+    const std::string s(1, static_cast<char>(fs::path::preferred_separator));
     // Upper case sorts before lower case and "-" before "/"; the linked folder is not entered.
     EXPECT_EQ(findStoryFiles(root),
-              (std::vector<std::string>{root + "/Z.TXT", root + "/a-b.txt", root + "/a.Txt",
-                                        root + "/b.txt", root + "/folder.txt/e.txt",
-                                        root + "/sub/c.txt", root + "/sub/deeper/d.tXt"}));
+              (std::vector<std::string>{
+                  root + s + "Z.TXT", root + s + "a-b.txt", root + s + "a.Txt", root + s + "b.txt",
+                  root + s + "folder.txt" + s + "e.txt", root + s + "sub" + s + "c.txt",
+                  root + s + "sub" + s + "deeper" + s + "d.tXt"}));
 }
 
 TEST(FindStoryFiles, FileIsItselfWhateverItsNameAndMissingPathFails) {
@@ -244,12 +255,39 @@ void PrintTo(const StatusCase& c, std::ostream* os) {
 
 class RunChecker : public ::testing::TestWithParam<StatusCase> {};
 
+#ifdef _WIN32
+// A file another program holds open without sharing: listed, but it cannot be read.
+class LockedFile {
+public:
+    explicit LockedFile(const std::string& path)
+        : handle_(CreateFileW(pathFromUtf8(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~LockedFile() {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle_);
+        }
+    }
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+    bool locked() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+#endif
+
 TEST_P(RunChecker, ExitStatusAndWhatIsReported) {
     TempFolder dir;
     dir.file("good/LMSAYFMNTee Time.txt", readWholeFile(fixture("LMSAYFMNTee Time.txt")));
     dir.file("bad/GMSOOFMNEmpty.txt");
+#ifdef _WIN32
+    // Links need an administrator on Windows; a locked file is what cannot be read there.
+    const LockedFile unreadable(dir.file("broken/LMSAYFMNGone.txt", "text"));
+    ASSERT_TRUE(unreadable.locked());
+#else
     fs::create_directories(dir.path() / "broken");
     fs::create_symlink(dir.path() / "nowhere", dir.path() / "broken" / "LMSAYFMNGone.txt");
+#endif
     std::vector<std::string> paths;
     for (const std::string& path : GetParam().paths) {
         paths.push_back(path == "@" ? utf8FromPath(dir.path()) : utf8FromPath(dir.path() / path));
@@ -291,6 +329,7 @@ TEST(RunCheckerJson, FileNameThatIsNoUtf8IsReplacedInTheOutput) {
 }
 #endif
 
+// Runs the built yarnloom-check, its output caught in files of dir.
 ProgramRun runProgram(const TempFolder& dir, const std::vector<std::string>& args) {
     return yarnloom::testing::runProgram(dir.path(), YARNLOOM_CHECK_PROGRAM, args);
 }
@@ -353,6 +392,25 @@ TEST(CheckProgram, JsonLinesForAFolderInNameOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"GMSOOFMNEmpty.txt", "GMSOOFMNShort Author.txt",
                                                "GMSOOFMNThree Parts.txt", "GMSOXFXNWrong Age.txt",
                                                "LMSAYFMNTee Time.txt"}));
+}
+
+// Names beyond ASCII reach the program and come back in UTF-8, and every line ends in a bare LF,
+// on Windows too. A PATH beginning with a slash is a PATH there, not an option.
+TEST(CheckProgram, PathsAndLinesAreTheSameOnEverySystem) {
+    TempFolder dir;
+    const std::string story = dir.file("Zo\u00eb's \u00c7a va/LMSAYFMNTee Time.txt",
+                                       readWholeFile(fixture("LMSAYFMNTee Time.txt")));
+    const ProgramRun text = runProgram(dir, {story});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, toText(checkStoryFile(story)) + "\n");
+    const ProgramRun json = runProgram(dir, {"--json", story});
+    EXPECT_EQ(json.out, toJson(checkStoryFile(story)).dump() + "\n");
+    EXPECT_EQ(json.out.find('\r'), std::string::npos);
+
+    const ProgramRun slash = runProgram(dir, {"/no such folder"});
+    EXPECT_EQ(slash.status, 2);
+    EXPECT_EQ(slash.out, "");
+    EXPECT_EQ(slash.err, "yarnloom-check: No such file or folder: /no such folder\n");
 }
 
 TEST(CheckProgram, ExamplesAllOpen) {

@@ -10,7 +10,10 @@
 #include "story/host_file.h"
 #include "support/files.h"
 
-#if defined(__unix__)
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#elif defined(__unix__)
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,15 +34,6 @@ std::vector<std::string> namesIn(const fs::path& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Writes far more than a small limit can take, so the failure strikes mid-file.
-void writeLongFile(SaveFile& file) {
-    for (int i = 0; i < 2000; ++i) {
-        file.writeLine("A line long enough to fill a small disk quickly, number " +
-                       std::to_string(i));
-    }
-    file.commit();
 }
 
 } // namespace
@@ -151,6 +145,19 @@ TEST(SaveFile, NamesWindowsAcceptsAreWritten) {
 }
 
 #if defined(__unix__)
+namespace {
+
+// Writes far more than a small limit can take, so the failure strikes mid-file.
+void writeLongFile(SaveFile& file) {
+    for (int i = 0; i < 2000; ++i) {
+        file.writeLine("A line long enough to fill a small disk quickly, number " +
+                       std::to_string(i));
+    }
+    file.commit();
+}
+
+} // namespace
+
 // A file-size limit makes the kernel refuse writes past it, as a full disk does.
 TEST(SaveFile, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
     TempFolder dir;
@@ -198,20 +205,81 @@ TEST(SaveFile, FullFileSystemLeavesTheOldFile) {
 }
 #endif
 
-#if defined(__unix__)
-fs::perms permsOf(const fs::path& path) {
-    return fs::status(path).permissions();
+// "Café" and "Ça va" are one name on every system: UTF-8 bytes on Linux, UTF-16 on Windows.
+TEST(SaveFile, NamesBeyondAsciiAreTheSameFileNameEverywhere) {
+    TempFolder dir;
+    for (const std::string title : {"Caf\u00e9", "\u00c7a va"}) {
+        SaveFile file(dir.folder(), "GMSOOFMN" + title + ".txt", FileEncoding::Cp1252);
+        file.writeLine(title);
+        file.commit();
+    }
+    std::vector<fs::path::string_type> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().native());
+    }
+    std::sort(names.begin(), names.end());
+#ifdef _WIN32
+    EXPECT_EQ(names,
+              (std::vector<std::wstring>{L"GMSOOFMNCaf\u00e9.txt", L"GMSOOFMN\u00c7a va.txt"}));
+#else
+    EXPECT_EQ(names, (std::vector<std::string>{"GMSOOFMNCaf\xc3\xa9.txt", "GMSOOFMN\xc3\x87"
+                                                                          "a va.txt"}));
+#endif
+    EXPECT_EQ(readWholeFile(pathFromUtf8(dir.folder() + "GMSOOFMNCaf\u00e9.txt")), "Caf\xe9\r\n");
 }
+
+// A folder name that is no UTF-8 (a dir.dat edited in another code page) names a folder that is
+// not there: the write fails like any missing folder.
+TEST(SaveFile, FolderThatIsNoUtf8FailsLikeAMissingFolder) {
+    TempFolder dir;
+    EXPECT_THROW(
+        SaveFile(dir.folder() + "Caf\xe9" + dir.folder().back(), "story.txt", FileEncoding::Cp1252),
+        FileError);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+#ifdef _WIN32
+// Windows refuses to replace a file that another program holds open without delete sharing, as
+// an editor or a virus scanner may: the save fails and the old file stays whole.
+TEST(SaveFile, TargetOpenInAnotherProgramFailsAndIsKept) {
+    TempFolder dir;
+    writeWholeFile(dir.path() / "story.txt", "old story\r\n");
+    HANDLE other = CreateFileW((dir.path() / "story.txt").c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(
+        {
+            SaveFile file(dir.folder(), "story.txt", FileEncoding::Cp1252);
+            file.writeLine("new story");
+            file.commit();
+        },
+        FileError);
+    CloseHandle(other);
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old story\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
+}
+#endif
+
+namespace {
 
 void saveStory(const fs::path& folder, const std::string& name, const std::string& text,
                SaveFile::Temporary temporary = SaveFile::Temporary::UnnamedWherePossible) {
-    SaveFile file(folder.string() + "/", name, FileEncoding::Cp1252, temporary);
+    SaveFile file(utf8FromPath(folder) + static_cast<char>(fs::path::preferred_separator), name,
+                  FileEncoding::Cp1252, temporary);
     file.writeLine(text);
     file.commit();
 }
 
 const SaveFile::Temporary BothWays[] = {SaveFile::Temporary::UnnamedWherePossible,
                                         SaveFile::Temporary::Named};
+
+} // namespace
+
+#if defined(__unix__)
+fs::perms permsOf(const fs::path& path) {
+    return fs::status(path).permissions();
+}
 
 // A private story stays private, and a shared one shared.
 TEST(SaveFile, ReplacingAFileKeepsItsPermissionBits) {
@@ -295,6 +363,8 @@ TEST(SaveFile, ALinkIsWrittenThroughToTheFileItPointsAt) {
     }
 }
 
+#endif
+
 // Temporary files a crash left behind go once they are a day old; nothing else is touched.
 TEST(SaveFile, StaleTemporaryFilesOfOursAreRemoved) {
     TempFolder dir;
@@ -320,6 +390,21 @@ TEST(SaveFile, AnAbandonedNamedWriteLeavesNothing) {
         file.writeLine("half a story");
     }
     EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old story\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
+}
+
+#ifdef _WIN32
+// Windows keeps "read-only" as a file attribute, not in permission bits; it is kept all the same.
+TEST(SaveFile, AReadOnlyAttributeFailsAndStays) {
+    TempFolder dir;
+    writeWholeFile(dir.path() / "story.txt", "old\r\n");
+    const std::wstring target = (dir.path() / "story.txt").native();
+    ASSERT_NE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    EXPECT_THROW(saveStory(dir.path(), "story.txt", "new"), FileError);
+    EXPECT_EQ(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY,
+              DWORD{FILE_ATTRIBUTE_READONLY});
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old\r\n");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 }
 #endif

@@ -169,11 +169,22 @@ TEST(FileLineReader, ReadsAFileBiggerThanItsBufferAsTheTextReaderDoes) {
 
 TEST(FileLineReader, OnlyARegularFileOpens) {
     TempFolder dir;
-    const std::string nul = dir.file("nul.txt", std::string("\0\r\n", 3));
+    // Not "nul.txt": on Windows that name is the NUL device in every folder.
+    const std::string nul = dir.file("zero.txt", std::string("\0\r\n", 3));
     EXPECT_EQ(StoryFileReader(nul).readLine(), std::string(1, '\0'));
     EXPECT_THROW(StoryFileReader(dir.path().string()), FileError);
     EXPECT_THROW(StoryFileReader((dir.path() / "missing.txt").string()), FileError);
-#ifndef _WIN32
+#ifdef _WIN32
+    // Windows' devices have names in every folder; they fail at once, as a FIFO does on POSIX.
+    for (const std::string& path : {std::string("NUL"), dir.folder() + "nul.txt"}) {
+        try {
+            StoryFileReader reader(path);
+            ADD_FAILURE() << "opened " << path;
+        } catch (const FileError& error) {
+            EXPECT_EQ(std::string(error.what()), "Not a regular file: " + path);
+        }
+    }
+#else
     // A FIFO with no writer would block a plain open for ever; a device never ends.
     const fs::path fifo = dir.path() / "fifo.txt";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -194,7 +205,7 @@ TEST(FileLineReader, OnlyARegularFileOpens) {
         EXPECT_EQ(std::string(error.what()),
                   "A loop of symbolic links: " + (dir.path() / "loop-a.txt").string());
     }
-    fs::create_symlink("nul.txt", dir.path() / "link.txt");
+    fs::create_symlink("zero.txt", dir.path() / "link.txt");
     EXPECT_EQ(StoryFileReader((dir.path() / "link.txt").string()).readLine(), std::string(1, '\0'));
 #endif
 }

@@ -20,8 +20,9 @@ namespace {
 
 // A home folder of its own, with its dir.dat.
 struct TempHome : yarnloom::testing::TempFolder {
-    std::string dir() const { return path().string(); }
-    std::string dirDat() const { return DirDatPath(dir(), '/'); }
+    // UTF-8, with a drive letter and backslashes on Windows.
+    std::string dir() const { return utf8FromPath(path()); }
+    std::string dirDat() const { return DirDatPath(dir(), NativeSeparator); }
     void write(const std::string& bytes) const {
         yarnloom::testing::writeWholeFile(path() / "dir.dat", bytes);
     }
@@ -105,13 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DirDat, WritesOneLineThatReadsBack) {
     TempHome home;
-    WriteDirDat(home.dir(), '/', "/opt/SimGolf/");
+    WriteDirDat(home.dir(), NativeSeparator, "/opt/SimGolf/");
     EXPECT_EQ(home.read(), "/opt/SimGolf/\r\n");
     EXPECT_EQ(ReadDirDat(home.dirDat()), "/opt/SimGolf/");
-    WriteDirDat(home.dir(), '/', "");
+    WriteDirDat(home.dir(), NativeSeparator, "");
     EXPECT_EQ(home.read(), "\r\n");
     EXPECT_EQ(ReadDirDat(home.dirDat()), "");
-    WriteDirDat(home.dir(), '/', "/home/zoë/Sim Golf/");
+    WriteDirDat(home.dir(), NativeSeparator, "/home/zoë/Sim Golf/");
     EXPECT_EQ(ReadDirDat(home.dirDat()), "/home/zoë/Sim Golf/");
     EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 1);
 }
@@ -126,9 +127,11 @@ TEST(DirDat, MissingOrUnreadableFileGivesAnEmptyGameFolder) {
 TEST(DirDat, AFailedWriteLeavesThePreviousFile) {
     TempHome home;
     home.write("/old/\r\n");
-    EXPECT_THROW(WriteDirDat(home.dir() + "/missing", '/', "/new/"), FileError);
+    EXPECT_THROW(WriteDirDat(home.dir() + NativeSeparator + "missing", NativeSeparator, "/new/"),
+                 FileError);
     fs::create_directories(home.path() / "blocked" / "dir.dat" / "inside");
-    EXPECT_THROW(WriteDirDat((home.path() / "blocked").string(), '/', "/new/"), FileError);
+    EXPECT_THROW(WriteDirDat(home.dir() + NativeSeparator + "blocked", NativeSeparator, "/new/"),
+                 FileError);
     EXPECT_EQ(home.read(), "/old/\r\n");
 }
 
@@ -140,6 +143,51 @@ TEST(CurrentDirectory, IsTheProcessesWorkingFolder) {
     fs::current_path(before);
     EXPECT_EQ(fs::path(dir), fs::canonical(home.path()));
 }
+
+// The home folder's name comes back in UTF-8 whatever the system keeps it in.
+TEST(CurrentDirectory, NamesBeyondAsciiComeBackInUtf8) {
+    TempHome home;
+    const fs::path folder = home.path() / fs::path(u8"Zo\u00eb");
+    fs::create_directories(folder);
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    const std::string dir = CurrentDirectory();
+    fs::current_path(before);
+    EXPECT_TRUE(dir.ends_with(std::string(1, NativeSeparator) + "Zo\xc3\xab")) << dir;
+}
+
+#ifdef _WIN32
+// The Win32 current directory: a drive letter and backslashes, and a final backslash only at a
+// drive's root.
+TEST(CurrentDirectory, KeepsTheFinalBackslashOnlyAtADrivesRoot) {
+    TempHome home;
+    const fs::path before = fs::current_path();
+    fs::current_path(home.path());
+    const std::string folder = CurrentDirectory();
+    fs::current_path(L"C:\\");
+    const std::string root = CurrentDirectory();
+    fs::current_path(before);
+    EXPECT_EQ(folder, home.dir());
+    EXPECT_EQ(folder.substr(1, 2), ":\\") << folder;
+    EXPECT_NE(folder.back(), '\\');
+    EXPECT_EQ(root, "C:\\");
+    EXPECT_EQ(DirDatPath(root, '\\'), "C:\\\\dir.dat");
+}
+
+// Windows compares file names without regard to case: the start-up read of "Dir.dat" finds the
+// "dir.dat" the writes make, and a write replaces a "Dir.dat" left by an older copy instead of
+// adding a second file.
+TEST(DirDat, DirDatAndLowerCaseDirDatAreOneFile) {
+    TempHome home;
+    std::ofstream(home.path() / "Dir.dat", std::ios::binary) << "C:\\Old\\\r\n";
+    EXPECT_EQ(ReadDirDat(home.dirDat()), "C:\\Old\\");
+    WriteDirDat(home.dir(), '\\', "D:\\SimGolf\\");
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(ReadDirDat(home.dir() + "\\Dir.dat"), "D:\\SimGolf\\");
+    EXPECT_EQ(ReadDirDat(home.dir() + "\\DIR.DAT"), "D:\\SimGolf\\");
+    EXPECT_EQ(home.read(), "D:\\SimGolf\\\r\n");
+}
+#endif
 
 struct LineCase {
     std::string value;

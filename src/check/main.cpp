@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "checker.h"
+#include "console.h"
 #ifdef YARNLOOM_SPELL
 #include "spell/dictionaries.h"
 #include "spell/spell_checker.h"
@@ -41,17 +42,26 @@ With --json each line is one JSON object instead, keys in this order:
           what was read before the failure: title, author, choices and items
           (name_code only; -1 and null where no code), parts
 
-With --spell each report also lists the words the dictionary does not know, by line,
-with up to three suggestions: in text one indented line per word below the file's line,
+)help";
+
+// Only where the build has the spell checker.
+constexpr const char* SpellFooter =
+    R"help(With --spell each report also lists the words the dictionary does not know, by line,
+with up to three suggestions: in text one indented line per word below the file's line
+(so a file's report runs over several lines),
   line N: "WORD" (SUGGESTION, ...)
 in JSON a last key "spelling": [{"line": N, "word": "WORD", "suggest": [...]}, ...].
-The dictionary is the one for the user's locale (en_GB or en_US, else en_US) unless
---dictionary names a Hunspell .aff/.dic pair by its path without the ending. The game's
-own words are always known, and so are the words of the personal word list (--words,
-by default the editor's ${XDG_DATA_HOME:-~/.local/share}/yarnloom/words.txt). A
-misspelling does not change the exit status.
+The dictionary is the one for the user's locale (en_GB for British English, another
+English one where installed, else en_US) unless --dictionary names a Hunspell .aff/.dic
+pair by its path without the ending. The game's own words are always known, and so are
+the words of the personal word list (--words, by default the editor's
+${XDG_DATA_HOME:-~/.local/share}/yarnloom/words.txt). A misspelling does not change
+the exit status.
 
-A PATH that does not exist or is a loop of links, a sub-folder that cannot be listed
+)help";
+
+constexpr const char* FooterEnd =
+    R"help(A PATH that does not exist or is a loop of links, a sub-folder that cannot be listed
 (named by its own path) and a file that cannot be read are reported on stderr; the
 others are still checked.
 
@@ -61,7 +71,10 @@ a PATH, folder or file that cannot be read.)help";
 } // namespace
 
 int main(int argc, char** argv) {
+    const yarnloom::ConsoleOutput console;
     CLI::App app{"Checks that SimGolf story files open in the editor.", "yarnloom-check"};
+    // The same options on every system: on Windows a PATH such as /Games/SimGolf stays a PATH.
+    app.allow_windows_style_options(false);
     bool json = false;
     std::vector<std::string> paths;
     app.add_flag("--json", json, "Write one JSON object per file");
@@ -78,9 +91,18 @@ int main(int argc, char** argv) {
         ->type_name("FILE");
 #endif
     app.set_version_flag("--version", std::string("yarnloom-check ") + YARNLOOM_VERSION);
-    app.footer(Footer);
+#ifdef YARNLOOM_SPELL
+    app.footer(std::string(Footer) + SpellFooter + FooterEnd);
+#else
+    app.footer(std::string(Footer) + FooterEnd);
+#endif
+    std::vector<std::string> arguments = yarnloom::utf8Arguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) {
+        pointers.push_back(argument.data());
+    }
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(pointers.size()), pointers.data());
     } catch (const CLI::ParseError& error) {
         // Help and version end with status 0; every usage error ends with 2.
         return app.exit(error) == 0 ? 0 : 2;

@@ -23,11 +23,14 @@ std::string NormaliseGameFolder(std::string text, char sep) {
     return text;
 }
 
+#ifndef _WIN32
+// Windows has its own, in current_directory_windows.cpp.
 std::string CurrentDirectory() {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::current_path(error);
     return error ? std::string() : utf8FromPath(path);
 }
+#endif
 
 std::string DirDatPath(std::string_view appDir, char sep) {
     return std::string(appDir) + sep + "dir.dat";

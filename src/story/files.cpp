@@ -184,9 +184,7 @@ void SaveFile::commit() {
     if (tempPath_.empty()) {
         throw FileError("Cannot create the file", target_);
     }
-    std::error_code error;
-    std::filesystem::rename(tempPath_, finalPath_, error);
-    if (error) {
+    if (!host::replaceFile(tempPath_, finalPath_)) {
         throw FileError("Cannot replace the file", target_);
     }
     tempPath_.clear();

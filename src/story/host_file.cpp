@@ -1,6 +1,7 @@
 #include "host_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #ifdef _WIN32
@@ -9,6 +10,7 @@
 #include <share.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -90,7 +92,14 @@ FileHandle createNewFile(const std::filesystem::path& path, bool& exists) {
 // Windows files carry their rights in the folder's access list, which the new file inherits.
 void copyModeAndOwner(FileHandle, const FileState&) {}
 
-// A rename is on the disk when MoveFileEx returns.
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    // Write-through: the move is on the disk when the call returns. No MOVEFILE_COPY_ALLOWED: the
+    // temporary file lies beside the target, and a copy would not replace it in one step.
+    return MoveFileExW(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// A rename is on the disk when MoveFileEx with MOVEFILE_WRITE_THROUGH returns.
 bool flushFolder(const std::filesystem::path&) {
     return true;
 }
@@ -203,6 +212,10 @@ void copyModeAndOwner(FileHandle file, const FileState& previous) {
     }
     // After the owner, since a change of owner clears the set-user and set-group bits.
     ::fchmod(file, static_cast<mode_t>(previous.mode));
+}
+
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool flushFolder(const std::filesystem::path& folder) {

@@ -58,6 +58,11 @@ FileHandle createNewFile(const std::filesystem::path& path, bool& exists);
 // it replaces.
 void copyModeAndOwner(FileHandle file, const FileState& previous);
 
+// Puts the file from in the place of to in one step, replacing to when it exists; false, with both
+// files as they were, when that fails (on Windows also when another program holds to open without
+// delete sharing).
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Puts a rename in folder on the disk; false only when the disk reports a failure.
 bool flushFolder(const std::filesystem::path& folder);
 

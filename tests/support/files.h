@@ -43,8 +43,11 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    // The folder as the program takes it: UTF-8, ending in "/".
-    std::string folder() const { return utf8FromPath(path_) + "/"; }
+    // The folder as the program takes it: UTF-8, ending in the system's separator ("\\" and a
+    // drive letter on Windows).
+    std::string folder() const {
+        return utf8FromPath(path_) + static_cast<char>(std::filesystem::path::preferred_separator);
+    }
     // Writes a file below the folder, making its folders, and gives its path in UTF-8.
     std::string file(const std::string& relative, const std::string& bytes = "") const {
         const std::filesystem::path target = path_ / pathFromUtf8(relative);
