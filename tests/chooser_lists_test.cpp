@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -450,4 +451,28 @@ TEST_F(FileListTest, ADisabledListIsGreyedAndTakesNoSelectionOrDoubleClick) {
     doubleClickAt(list.viewport(), centreOf(1));
     EXPECT_EQ(list.selectedFileName(), "");
     EXPECT_EQ(doubleClicks.count(), 0);
+}
+
+// Every row has the height a row of its font takes, and the width of the longest name, however
+// far down that name lies: it shows whole, and the list scrolls sideways to it.
+TEST_F(FileListTest, RowsAreUniformAndWideEnoughForTheLongestName) {
+    const QString wide = "WWWW Story with a title far too long for the list to show at once.txt";
+    for (int i = 0; i < 120; ++i) {
+        makeFile(folder + QString("/i%1.txt").arg(i, 3, 10, QChar('0')));
+    }
+    makeFile(folder + "/" + wide);
+    list.setPath(folder);
+    QApplication::processEvents();
+
+    QListWidget plain;
+    plain.setFont(list.font());
+    plain.addItem(wide);
+    const int height = plain.visualItemRect(plain.item(0)).height();
+    const int width = QFontMetrics(list.font()).horizontalAdvance(wide);
+    ASSERT_EQ(list.item(list.count() - 1)->text(), wide);
+    for (int row : {0, 60, list.count() - 1}) {
+        EXPECT_EQ(list.visualItemRect(list.item(row)).height(), height) << row;
+        EXPECT_GT(list.visualItemRect(list.item(row)).width(), width) << row;
+    }
+    EXPECT_GT(list.horizontalScrollBar()->maximum() + list.viewport()->width(), width);
 }

@@ -127,3 +127,23 @@ TEST_F(TitleColoursTest, TheCycleStaysVisibleWhileTheWindowIsDisabled) {
     EXPECT_EQ(shot.pixelColor(3, 3).name().toStdString(), "#ffb400");
     EXPECT_EQ(shot.pixelColor(100, 545).name().toStdString(), "#ffb400");
 }
+
+// The cycle changes the labels' colours only: their border keeps the window's text colour, and
+// their text the design's font.
+TEST_F(TitleColoursTest, TheBordersAndFontsStayAsDesignedWhileTheColoursChange) {
+    ticks(17 + 1 + 5);
+    const QImage shot = w->grab().toImage();
+    const QColor windowText = w->palette().color(QPalette::WindowText);
+    for (const QPoint& border :
+         {QPoint(0, 0), QPoint(274, 30), QPoint(548, 15), QPoint(274, 534)}) {
+        EXPECT_EQ(shot.pixelColor(border), windowText) << border.x() << "," << border.y();
+    }
+    const QString designFamily = QFontInfo(w->findChild<QLabel*>("lblStoryName")->font()).family();
+    const std::pair<QLabel*, double> sizes[] = {{title, 14.25}, {footer, 8.25}};
+    for (const auto& [label, size] : sizes) {
+        EXPECT_EQ(QFontInfo(label->font()).family(), designFamily)
+            << label->objectName().toStdString();
+        EXPECT_DOUBLE_EQ(label->font().pointSizeF(), size);
+    }
+    EXPECT_TRUE(title->font().bold());
+}

@@ -2,13 +2,36 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QHash>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <vector>
 
 #include "platform/drives.h"
 #include "story/errors.h"
 
 namespace yarnloom {
 
-FileList::FileList(QWidget* parent) : QListWidget(parent) {
+// Every row the size of the widest, so that the view lays out any number of rows without
+// measuring each.
+class UniformRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return rowSize.isValid() ? rowSize : QStyledItemDelegate::sizeHint(option, index);
+    }
+    QSize measured(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+
+    QSize rowSize;
+};
+
+FileList::FileList(QWidget* parent) : QListWidget(parent), rows_(new UniformRows(this)) {
+    setItemDelegate(rows_);
+    setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemDoubleClicked, this, [this] {
         if (isEnabled()) {
@@ -51,16 +74,71 @@ void FileList::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange && !isEnabled()) {
         clearSelection();
     }
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        sizeRows();
+    }
     QListWidget::changeEvent(event);
 }
 
 void FileList::display(const QString& folder) {
-    // Name filters without QDir::CaseSensitive match in any letter case, as on Windows.
-    const QStringList names =
-        QDir(folder).entryList({pattern_}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList& entries = listing_->entries(folder);
+    if (folder == path_ && pattern_ == shownPattern_ && listing_->reads() == shownReading_) {
+        // The reading on show already, as after a refresh that follows setting the same folder:
+        // the rows stay, and only the selection goes, as with a new listing.
+        setCurrentItem(nullptr);
+        return;
+    }
+    // Names match the pattern in any letter case, as on Windows.
+    const QStringList names = fileNames(entries, pattern_);
     clear();
     addItems(names);
+    sizeRows();
     path_ = folder;
+    shownPattern_ = pattern_;
+    shownReading_ = listing_->reads();
+}
+
+// The rows take the size of the widest name. Measuring every name is what a long list cannot
+// afford, so each name's width is estimated from its characters' advances, and only the names with
+// the widest estimates are measured exactly; the row is as wide as the widest of both, so that
+// kerning, which makes an estimate differ by a pixel or two, cuts off no name either.
+void FileList::sizeRows() {
+    rows_->rowSize = QSize();
+    if (count() == 0) {
+        return;
+    }
+    const QFontMetrics metrics(font());
+    QHash<QChar, int> advances;
+    std::vector<std::pair<int, int>> estimates; // width, row
+    estimates.reserve(static_cast<std::size_t>(count()));
+    for (int row = 0; row < count(); ++row) {
+        int width = 0;
+        for (const QChar c : item(row)->text()) {
+            auto advance = advances.constFind(c);
+            if (advance == advances.constEnd()) {
+                advance = advances.insert(c, metrics.horizontalAdvance(c));
+            }
+            width += *advance;
+        }
+        estimates.emplace_back(width, row);
+    }
+    constexpr std::size_t Measured = 64;
+    const auto widest =
+        estimates.begin() + static_cast<std::ptrdiff_t>(std::min(Measured, estimates.size()));
+    std::partial_sort(estimates.begin(), widest, estimates.end(), std::greater<>());
+
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QSize size;
+    int margins = 0;
+    for (auto each = estimates.begin(); each != widest; ++each) {
+        const QSize measured = rows_->measured(option, model()->index(each->second, 0));
+        margins = std::max(margins, measured.width() -
+                                        metrics.horizontalAdvance(item(each->second)->text()));
+        size = size.expandedTo(measured);
+    }
+    size.setWidth(std::max(size.width(), estimates.front().first + margins));
+    rows_->rowSize = size;
 }
 
 } // namespace yarnloom

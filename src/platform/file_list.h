@@ -3,10 +3,18 @@
 #include <QListWidget>
 #include <QString>
 
+#include <memory>
+
+#include "platform/folder_listing.h"
+
 namespace yarnloom {
 
+class UniformRows;
+
 // The files of one folder whose names match a pattern, in any letter case, sorted by name, one
-// selectable at a time. Disabled, it is greyed and takes no selection and no double-click.
+// selectable at a time. Disabled, it is greyed and takes no selection and no double-click. All rows
+// have one size, wide enough for the longest name, so a folder of many files lays out at once and
+// no name is cut off (a wide one scrolls).
 // A new list has no folder and shows nothing until its path is set.
 class FileList : public QListWidget {
     Q_OBJECT
@@ -26,6 +34,11 @@ public:
     // Reads the folder again. Throws FileError when it cannot be read, and the list stays.
     void refresh();
 
+    // The reading of folders this list takes its files from; lists that share one read a folder
+    // once per user action.
+    std::shared_ptr<FolderListing> listing() const { return listing_; }
+    void shareListing(std::shared_ptr<FolderListing> listing) { listing_ = std::move(listing); }
+
 signals:
     void fileDoubleClicked();
 
@@ -34,9 +47,15 @@ protected:
 
 private:
     void display(const QString& folder);
+    void sizeRows();
 
+    std::shared_ptr<FolderListing> listing_ = std::make_shared<FolderListing>();
+    UniformRows* rows_ = nullptr;
     QString path_;
     QString pattern_ = QStringLiteral("*");
+    // What the rows show: the pattern and the listing's reading they came from.
+    QString shownPattern_;
+    int shownReading_ = -1;
 };
 
 } // namespace yarnloom

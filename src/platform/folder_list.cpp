@@ -91,8 +91,17 @@ QList<QTreeWidgetItem*> FolderList::lines() const {
 }
 
 void FolderList::display(const QString& folder) {
-    const QStringList subFolders =
-        QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList& entries = listing_->entries(folder);
+    if (folder == path_ && listing_->reads() == shownReading_ && openLine_ != nullptr) {
+        // The reading on show already, as after a refresh that follows setting the same folder:
+        // the lines stay, and the open folder's line is the current one again.
+        setCurrentItem(openLine_);
+        if (isVisible()) {
+            scrollToItem(openLine_);
+        }
+        return;
+    }
+    const QStringList subFolders = folderNames(entries);
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
 
@@ -114,6 +123,7 @@ void FolderList::display(const QString& folder) {
     }
     expandAll();
     path_ = folder;
+    shownReading_ = listing_->reads();
     setCurrentItem(openLine_);
     // Only once shown: scrolling lays the lines out, which before the style sheet's font has
     // been applied would use the wrong font.

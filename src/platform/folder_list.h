@@ -4,6 +4,10 @@
 #include <QString>
 #include <QTreeWidget>
 
+#include <memory>
+
+#include "platform/folder_listing.h"
+
 namespace yarnloom {
 
 // A list of folders around one open folder: each folder from the root down to the open one, each
@@ -30,6 +34,11 @@ public:
     // read any more, and the list stays as it was.
     void refresh();
 
+    // The reading of folders this list takes its lines from; lists that share one read a folder
+    // once per user action.
+    std::shared_ptr<FolderListing> listing() const { return listing_; }
+    void shareListing(std::shared_ptr<FolderListing> listing) { listing_ = std::move(listing); }
+
     // Every line in the order shown.
     QList<QTreeWidgetItem*> lines() const;
     // The open folder's line.
@@ -46,7 +55,10 @@ private:
     void display(const QString& folder);
     void openLineFolder(QTreeWidgetItem* line);
 
+    std::shared_ptr<FolderListing> listing_ = std::make_shared<FolderListing>();
     QString path_;
+    // The listing's reading the lines came from.
+    int shownReading_ = -1;
     QTreeWidgetItem* openLine_ = nullptr;
 };
 

@@ -1,9 +1,16 @@
 #include "window_icon.h"
 
+#include <QGuiApplication>
+
 namespace yarnloom {
 
+// The application keeps the icon, so its picture is decoded once however many windows and
+// choosers carry it.
 QIcon yarnloomWindowIcon() {
-    return QIcon(QStringLiteral(":/icons/yarnloom.png"));
+    if (QGuiApplication::windowIcon().isNull()) {
+        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/yarnloom.png")));
+    }
+    return QGuiApplication::windowIcon();
 }
 
 } // namespace yarnloom

@@ -4,7 +4,7 @@
 
 namespace yarnloom {
 
-// The icon both windows carry, from the program's resources.
+// The icon both windows carry, from the program's resources; the application's icon too.
 QIcon yarnloomWindowIcon();
 
 } // namespace yarnloom

@@ -1,5 +1,6 @@
 #include "frm_file.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPainter>
 
@@ -11,6 +12,7 @@
 #include "platform/image_button.h"
 #include "platform/window_placement.h"
 #include "story/errors.h"
+#include "ui/design_fonts.h"
 #include "ui/qt_text.h"
 #include "ui/window_icon.h"
 #include "ui_frm_file.h"
@@ -23,6 +25,21 @@ frmFile::frmFile(Global& global, MessageBoxes& messages, ChooserHost& host, QWid
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::frmFile>()), global_(global), messages_(messages), host_(host) {
     ui_->setupUi(this);
+    applyDesignPointSizes(*this);
+    // The window's back colour is its own: the lists keep the system's, which their frames are
+    // drawn from.
+    for (QWidget* list : {static_cast<QWidget*>(ui_->Drive), static_cast<QWidget*>(ui_->Directory),
+                          static_cast<QWidget*>(ui_->Filename)}) {
+        QPalette colours = list->palette();
+        for (const QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            colours.setColor(group, QPalette::Window,
+                             QApplication::palette(list).color(group, QPalette::Window));
+        }
+        list->setPalette(colours);
+    }
+    // The folder and file lists read each folder once per user action between them.
+    ui_->Filename->shareListing(ui_->Directory->listing());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(size());
     setWindowIcon(yarnloomWindowIcon());

@@ -12,6 +12,7 @@
 #include "platform/window_placement.h"
 #include "settings/settings.h"
 #include "story/errors.h"
+#include "ui/design_fonts.h"
 #include "ui/main/box_spelling.h"
 #include "ui/main/credits.h"
 #include "ui/qt_text.h"
@@ -45,6 +46,8 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::frmMain>()), global_(global), messages_(messages) {
     ui_->setupUi(this);
+    applyDesignPointSizes(*this);
+    keepTextColoursWhileDisabled();
     txtAnswer_ = {ui_->txtAnswer_1, ui_->txtAnswer_2, ui_->txtAnswer_3, ui_->txtAnswer_4,
                   ui_->txtAnswer_5};
     chkFolder_ = {ui_->chkFolder_1, ui_->chkFolder_2, ui_->chkFolder_3, ui_->chkFolder_4};
@@ -125,6 +128,18 @@ void frmMain::connectControls() {
         box->installEventFilter(this);
     }
     ui_->txtDirectory->installEventFilter(this);
+}
+
+// The captions and the check boxes' ticks keep the window's text colour while the chooser has the
+// window disabled, as the title colours do; only the missing input shows that the window waits.
+void frmMain::keepTextColoursWhileDisabled() {
+    QPalette colours = palette();
+    const QColor text = colours.color(QPalette::Active, QPalette::WindowText);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        colours.setColor(QPalette::Disabled, role, text);
+    }
+    setPalette(colours);
 }
 
 // The story's own boxes take only what a story file can hold: no line break, which would split
@@ -385,15 +400,19 @@ void frmMain::TimerColour_Timer() {
     }
 }
 
-// Through the labels' own style sheets, which also hold while the window is disabled.
+// Through the labels' palettes, in every colour group so that the colours also hold while the
+// window is disabled; each label repaints itself and nothing else, its border still in the
+// window's text colour (TitleLabel).
 void frmMain::paintTitleColours() {
     const Colour& c = colours_.CurrentColour();
     const QColor back(c[0], c[1], c[2]);
     const QColor text(255 - c[0], 255 - c[1], 255 - c[2]);
-    const QString sheet =
-        QStringLiteral("background-color: %1; color: %2;").arg(back.name(), text.name());
-    ui_->lblMainTitle->setStyleSheet(sheet);
-    ui_->lblKesmor->setStyleSheet(sheet);
+    for (QLabel* label : {ui_->lblMainTitle, ui_->lblKesmor}) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::Window, back);
+        colours.setColor(label->foregroundRole(), text);
+        label->setPalette(colours);
+    }
 }
 
 void frmMain::toggleTitleColours() {

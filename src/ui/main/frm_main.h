@@ -87,6 +87,7 @@ private:
     // Spell checking starts once the window has been painted, so the start-up is not delayed.
     void loadSpelling();
 
+    void keepTextColoursWhileDisabled();
     void loadPictures();
     void FillCodeTables();
     void FillChoiceLists();

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+#include <functional>
+
+namespace yarnloom::bench {
+
+// Runs done once window has painted for the first time (the moment a user sees it), after the
+// whole paint, children included, has been flushed.
+inline void onFirstPaint(QWidget& window, std::function<void()> done) {
+    class Watcher : public QObject {
+    public:
+        Watcher(QWidget& window, std::function<void()> done)
+            : QObject(&window), done_(std::move(done)) {
+            window.installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && watched == parent() && done_) {
+                QMetaObject::invokeMethod(this, std::exchange(done_, {}), Qt::QueuedConnection);
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> done_;
+    };
+    new Watcher(window, std::move(done));
+}
+
+// Ends the program once window has painted for the first time.
+inline void quitAfterFirstPaint(QWidget& window) {
+    onFirstPaint(window, [] { QCoreApplication::quit(); });
+}
+
+} // namespace yarnloom::bench

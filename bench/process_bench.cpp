@@ -1,0 +1,183 @@
+// Whole programs, each run as a process beside its reference: the editor's start-up to its first
+// painted window against a bare Qt window, and yarnloom-check on 10,000 generated stories against
+// cat reading the same files. Time is wall time from start to exit; memory is the peak resident
+// size.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "table_reporter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProcessRun {
+    double seconds = 0;
+    double peakMiB = 0;
+};
+
+// Runs program with args in folder, its output thrown away.
+ProcessRun runProcess(const std::string& program, const std::vector<std::string>& args,
+                      const fs::path& folder) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& each : args) {
+        argv.push_back(const_cast<char*>(each.c_str()));
+    }
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0 || !freopen("/dev/null", "w", stdout)) {
+            _exit(127);
+        }
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 127) {
+        throw std::runtime_error(program + " did not run");
+    }
+    return {seconds, static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+// Runs both programs alternately, as measurePair does, and adds their peak memory.
+void measureProcesses(benchmark::State& state, const std::string& subject,
+                      const std::vector<std::string>& subjectArgs, const std::string& reference,
+                      const std::vector<std::string>& referenceArgs, const fs::path& folder) {
+    double subjectPeak = 0;
+    double referencePeak = 0;
+    yarnloom::bench::measurePair(
+        state,
+        [&] {
+            subjectPeak = std::max(subjectPeak, runProcess(subject, subjectArgs, folder).peakMiB);
+        },
+        [&] {
+            referencePeak =
+                std::max(referencePeak, runProcess(reference, referenceArgs, folder).peakMiB);
+        });
+    state.counters["MiB"] = subjectPeak;
+    state.counters["ref_MiB"] = referencePeak;
+}
+
+// The folder the generated files go into, removed at the end of the run.
+struct Scratch {
+    fs::path folder = fs::temp_directory_path() / ("yarnloom-bench-" + std::to_string(getpid()));
+    Scratch() { fs::create_directories(folder); }
+    ~Scratch() { fs::remove_all(folder); }
+};
+Scratch* scratchFolder = nullptr;
+
+fs::path scratch() {
+    return scratchFolder->folder;
+}
+
+// 10,000 stories spread over the four theme folders: the worked example's text under names
+// made of varying codes and titles.
+fs::path generatedStories() {
+    const fs::path game = scratch() / "stories";
+    if (fs::exists(game)) {
+        return game;
+    }
+    std::ifstream in(std::string(YARNLOOM_EXAMPLES) + "/GMSOOFMNLost Ball.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string bytes = text.str();
+    const char* themes[] = {"Standard", "Firaxis", "More Stories", "The Sims"};
+    const char* codes[] = {"GMSOOFMN", "CFDPYMWG", "MxxLxFSB", "RSNSSOxT", "LMSAYFMN"};
+    for (const char* theme : themes) {
+        fs::create_directories(game / "Themes" / theme);
+    }
+    for (int i = 0; i < 10000; ++i) {
+        const std::string name = std::string(codes[i % 5]) + "Story " + std::to_string(i) +
+                                 std::string(static_cast<std::size_t>(i % 13), 'x') + ".txt";
+        std::ofstream(game / "Themes" / themes[i % 4] / name, std::ios::binary) << bytes;
+    }
+    return game;
+}
+
+#ifdef YARNLOOM_GUI_BENCH
+// A home folder as the installed editor has one: Art beside it, no dir.dat yet.
+fs::path editorHome() {
+    const fs::path home = scratch() / "home";
+    if (!fs::exists(home)) {
+        fs::create_directories(home);
+        fs::copy(YARNLOOM_ART, home / "Art");
+    }
+    return home;
+}
+
+void BM_StartUpToFirstPaint(benchmark::State& state) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const bool text = state.range(0) != 0;
+    state.SetLabel(std::string("the editor from start to its first painted window (offscreen);") +
+                   (text ? "a bare Qt window with one GIF label and one line of text in the "
+                           "editor's font"
+                         : "a bare Qt window 549x550 with one GIF label"));
+    std::vector<std::string> args;
+    if (text) {
+        args.emplace_back("--text");
+    }
+    measureProcesses(state, YARNLOOM_EDITOR_START, {}, YARNLOOM_BARE_WINDOW, args, editorHome());
+}
+BENCHMARK(BM_StartUpToFirstPaint)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+#endif
+
+// The reference is cat given every story file, as a user would read the same bytes.
+void BM_CheckStories(benchmark::State& state) {
+    const bool json = state.range(0) != 0;
+    const fs::path game = generatedStories();
+    const fs::path themes = game / "Themes";
+    state.SetLabel(std::string("yarnloom-check") + (json ? " --json" : "") +
+                   " on 10,000 stories;cat of the same files");
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(themes)) {
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> args;
+    if (json) {
+        args.emplace_back("--json");
+    }
+    args.push_back(themes.string());
+    measureProcesses(state, YARNLOOM_CHECK, args, "/bin/cat", files, game);
+}
+BENCHMARK(BM_CheckStories)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Scratch made;
+    scratchFolder = &made;
+    return yarnloom::bench::runBenchmarks(argc, argv);
+}

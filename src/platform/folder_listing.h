@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFileInfoList>
+#include <QObject>
+#include <QString>
+
+namespace yarnloom {
+
+// One reading of a folder's entries, which the lists of a chooser share, so that one user action
+// reads each folder from disk once: a list that sets its path and then refreshes it, or the
+// folder and file lists showing the same folder, take the reading already made.
+//
+// A reading is taken again only within the event that made it (it expires when the event loop
+// next runs), and only while the folder is unchanged: the same modification time, and that time
+// lies more than two seconds before the reading (a change within the file system's time
+// resolution of the reading might not show in it). Otherwise the folder is read anew.
+class FolderListing : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FolderListing(QObject* parent = nullptr);
+
+    // Every entry of folder but "." and "..", hidden and system entries included, sorted by name
+    // in any letter case, as QDir sorts them. Empty when the folder cannot be listed.
+    const QFileInfoList& entries(const QString& folder);
+
+    // How often a folder has been read from disk; for tests and benchmarks.
+    int reads() const { return reads_; }
+
+private:
+    QString folder_;
+    QFileInfoList entries_;
+    QDateTime modified_;
+    QDateTime readAt_;
+    bool current_ = false;
+    int reads_ = 0;
+};
+
+// The entries a listing of the folders in it shows: folders, links to folders included, that are
+// not hidden (QDir::Dirs | QDir::NoDotAndDotDot).
+QStringList folderNames(const QFileInfoList& entries);
+// The files matching a wildcard pattern in any letter case that are not hidden (QDir::Files
+// with that name filter).
+QStringList fileNames(const QFileInfoList& entries, const QString& pattern);
+
+} // namespace yarnloom

@@ -1,0 +1,37 @@
+#include "title_label.h"
+
+#include <QPainter>
+#include <QStyle>
+
+namespace yarnloom {
+
+TitleLabel::TitleLabel(QWidget* parent) : ClickLabel(parent) {
+    laidOut_.setTextFormat(Qt::PlainText);
+    laidOut_.setPerformanceHint(QStaticText::AggressiveCaching);
+}
+
+// As a label paints its plain text, except that the frame takes the window's text colour rather
+// than the label's own, which the colour cycle changes.
+void TitleLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QWidget* owner = parentWidget() ? parentWidget() : this;
+    const QColor border = owner->palette().color(QPalette::WindowText);
+    const QRect frame = frameRect();
+    const int line = lineWidth();
+    painter.fillRect(frame.left(), frame.top(), frame.width(), line, border);
+    painter.fillRect(frame.left(), frame.bottom() - line + 1, frame.width(), line, border);
+    painter.fillRect(frame.left(), frame.top(), line, frame.height(), border);
+    painter.fillRect(frame.right() - line + 1, frame.top(), line, frame.height(), border);
+    if (laidOut_.text() != text() || laidOutFont_ != font()) {
+        laidOut_.setText(text());
+        laidOut_.prepare(QTransform(), font());
+        laidOutFont_ = font();
+    }
+    const QRect place = QStyle::alignedRect(layoutDirection(), alignment(),
+                                            laidOut_.size().toSize(), contentsRect());
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawStaticText(place.topLeft(), laidOut_);
+}
+
+} // namespace yarnloom

@@ -1,0 +1,132 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "platform/folder_listing.h"
+#include "support/chooser_fixture.h"
+#include "support/folder_reads.h"
+
+using namespace yarnloom;
+using yarnloom::testing::ChooserTest;
+using yarnloom::testing::FolderReads;
+
+namespace {
+
+void makeFile(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+// A folder nobody has changed for an hour, as a game's theme folders are.
+void age(const QString& folder) {
+    const std::filesystem::path path(folder.toStdString());
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) -
+                                               std::chrono::hours(1));
+}
+
+// The user's next action: the event loop runs in between.
+void nextAction() {
+    QCoreApplication::sendPostedEvents();
+}
+
+} // namespace
+
+// One reading serves both lists, and gives exactly what QDir gives each of them.
+TEST(FolderListingTest, GivesTheFoldersAndFilesQDirListsInItsOrder) {
+    QTemporaryDir dir;
+    const QString f = dir.path();
+    for (const char* name : {"b.txt", "A.TXT", "c.Txt", "d.txt.bak", "e.doc", ".hidden.txt", "txt",
+                             "Zeta.txt", "alpha.txt"}) {
+        makeFile(f + "/" + name);
+    }
+    for (const char* name : {"folder.txt", "Beta", "alpha", ".dot", "zebra"}) {
+        ASSERT_TRUE(QDir(f).mkdir(name));
+    }
+    QFile::link(f + "/b.txt", f + "/link.txt");
+    QFile::link(f + "/Beta", f + "/linked folder");
+    QFile::link(f + "/missing", f + "/broken.txt");
+
+    FolderListing listing;
+    const QFileInfoList& entries = listing.entries(f);
+    EXPECT_EQ(folderNames(entries),
+              QDir(f).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    for (const char* pattern : {"*.txt", "*.TXT", "a*", "*", "?.txt", "*.doc", "*.t?t", "[ab]*"}) {
+        EXPECT_EQ(fileNames(entries, pattern),
+                  QDir(f).entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+            << pattern;
+    }
+}
+
+TEST(FolderListingTest, AFolderIsReadAgainAtTheNextActionOrWhenItChanged) {
+    QTemporaryDir dir;
+    makeFile(dir.filePath("a.txt"));
+    age(dir.path());
+    FolderListing listing;
+    listing.entries(dir.path());
+    listing.entries(dir.path());
+    EXPECT_EQ(listing.reads(), 1);
+    nextAction();
+    listing.entries(dir.path());
+    EXPECT_EQ(listing.reads(), 2);
+
+    makeFile(dir.filePath("b.txt")); // within the same action
+    EXPECT_EQ(fileNames(listing.entries(dir.path()), "*.txt"), QStringList({"a.txt", "b.txt"}));
+    EXPECT_EQ(listing.reads(), 3);
+    // Changed just now: a change within the file system's time resolution might not show in
+    // the modification time, so the folder is read each time until it has been left alone.
+    listing.entries(dir.path());
+    EXPECT_EQ(listing.reads(), 4);
+}
+
+struct FolderReadsTest : ChooserTest {
+    void SetUp() override {
+        if (!FolderReads::Supported) {
+            GTEST_SKIP() << "counting folder openings needs Linux";
+        }
+        copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt");
+        age(themesPath());
+        age(themesPath() + "/Standard");
+    }
+};
+
+TEST_F(FolderReadsTest, OpeningTheChooserReadsTheThemesFolderOnce) {
+    FolderReads themes(themesPath());
+    frmFile& dialog = openInOpenMode();
+    EXPECT_EQ(themes.take(), 1);
+    EXPECT_EQ(dialog.Directory()->path(), QDir::toNativeSeparators(themesPath()));
+    EXPECT_EQ(fileNames(), QStringList({"readme.txt"}));
+}
+
+TEST_F(FolderReadsTest, OpeningAFolderInTheListReadsItOnce) {
+    openInOpenMode();
+    nextAction();
+    FolderReads themes(themesPath());
+    FolderReads standard(themesPath() + "/Standard");
+    openFolderLine("Standard");
+    EXPECT_EQ(standard.take(), 1);
+    EXPECT_EQ(themes.take(), 0);
+    EXPECT_EQ(fileNames(), QStringList({"GMSOOFMNLost Ball.txt"}));
+}
+
+// A refresh right after setting the same folder keeps the rows it would have rebuilt, and leaves
+// the lists as a fresh listing does: no file selected, the open folder's line current.
+TEST_F(FolderReadsTest, ARefreshThatReusesTheReadingLeavesTheListsAsANewListingWould) {
+    frmFile& dialog = openInOpenMode();
+    nextAction();
+    FolderReads standard(themesPath() + "/Standard");
+    FolderList& folders = *dialog.Directory();
+    FileList& files = *dialog.Filename();
+    folders.setPath(themesPath() + "/Standard");
+    files.item(0)->setSelected(true);
+    folders.setCurrentItem(folders.lines().front());
+    folders.refresh();
+    files.refresh();
+    EXPECT_EQ(standard.take(), 1);
+    EXPECT_EQ(folders.currentItem(), folders.openLine());
+    EXPECT_EQ(files.selectedFileName(), "");
+    EXPECT_EQ(fileNames(), QStringList({"GMSOOFMNLost Ball.txt"}));
+}
