@@ -209,6 +209,25 @@ TEST_F(SpellingTest, TheMenuKeyOffersTheSuggestionsForTheWordAtTheCursor) {
     EXPECT_EQ(edit->text(), "The fairway is wet");
 }
 
+// The boxes' colours are theirs alone: their menus keep the system's look.
+TEST_F(SpellingTest, TheMenusKeepTheSystemsLookNotTheBoxColours) {
+    openLoaded();
+    // What a line edit without colours of its own shows.
+    QLineEdit plain;
+    std::unique_ptr<QMenu> reference(plain.createStandardContextMenu());
+    reference->resize(reference->sizeHint());
+    const QColor systems = reference->grab().toImage().pixelColor(reference->width() / 2, 3);
+    for (const QString& name : {QStringLiteral("txtStatement"), QStringLiteral("txtDirectory")}) {
+        QLineEdit* edit = box(name);
+        typeKeys(edit, "fariway");
+        QMenu* menu = rightClick(edit, "fariway");
+        ASSERT_NE(menu, nullptr) << name.toStdString();
+        const QColor back = menu->grab().toImage().pixelColor(menu->width() / 2, 3);
+        EXPECT_EQ(back.name(), systems.name()) << name.toStdString();
+        menu->close();
+    }
+}
+
 TEST_F(SpellingTest, AWordSpelledRightGetsTheStandardMenuOnly) {
     openLoaded();
     QLineEdit* edit = box("txtStatement");
