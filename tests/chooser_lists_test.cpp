@@ -12,9 +12,12 @@
 #include "platform/folder_list.h"
 #include "story/errors.h"
 #include "support/qt_input.h"
+#include "support/wine_prefix.h"
 
 using namespace yarnloom;
 using yarnloom::testing::doubleClickAt;
+using yarnloom::testing::ScopedEnvironment;
+using yarnloom::testing::WinePrefix;
 
 namespace {
 
@@ -139,6 +142,147 @@ TEST(DriveRules, ABareDriveOpensItsRoot) {
     }
 }
 
+// ---- Wine's drives ----
+
+namespace {
+
+// A prefix with Wine's usual drives and the odd entries its dosdevices folder also holds.
+struct WineDrivesTest : ::testing::Test {
+    WinePrefix prefix;
+    QString p = prefix.path;
+
+    void SetUp() override {
+        if (HostDriveStyle == DriveStyle::Windows) {
+            GTEST_SKIP() << "Wine drives are for POSIX hosts";
+        }
+    }
+
+    WineDrivesTest() {
+        prefix.link("d:", p + "/gone");    // a drive whose folder was removed
+        prefix.link("z:", "/");            // Wine's view of the whole host
+        prefix.link("d::", "/dev/null");   // a raw device, no drive to browse
+        makeFile(p + "/dosdevices/notes"); // no drive letter
+    }
+};
+
+} // namespace
+
+TEST_F(WineDrivesTest, EachLetterLinkIsADriveInLetterOrderWithTheFolderItPointsAt) {
+    EXPECT_EQ(winePrefix(), p);
+    const QList<Drive> drives = wineDrives(p);
+    EXPECT_EQ(designations(drives),
+              QStringList({"c: [" + p + "/drive_c]", "d: [" + p + "/gone]", "z: [/]"}));
+    EXPECT_EQ(roots(drives), QStringList({p + "/drive_c", p + "/gone", "/"}));
+    EXPECT_EQ(wineDriveRoot(p, 'C'), p + "/drive_c");
+    EXPECT_EQ(wineDriveRoot(p, 'e'), "");
+}
+
+TEST_F(WineDrivesTest, TheProgramsDriveLettersResolveThroughThePrefixAndCStaysRootWithoutOne) {
+    struct Case {
+        const char* text;
+        QString prefix;
+        QString root;
+    };
+    const Case cases[] = {
+        {"c:", p, p + "/drive_c"},
+        {"c:\\", p, p + "/drive_c"},
+        {"C:/", p, p + "/drive_c"},
+        {"c: [/anything]", p, p + "/drive_c"}, // the list's own designation
+        {"d:", p, p + "/gone"},                // resolves; reading it is what fails
+        {"z:", p, "/"},
+        {"e:", p, ""},
+        {"c:\\Games", p, ""}, // a folder, not a bare drive
+        {"/mnt/usb [STICK]", p, "/mnt/usb"},
+        {"c:", "", "/"},
+        {"d:", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bareDriveRoot(c.text, DriveStyle::Posix, c.prefix), c.root)
+            << c.text << " in " << c.prefix.toStdString();
+    }
+    // A prefix without a C: drive leaves "c:" the system drive.
+    ASSERT_TRUE(QFile::remove(p + "/dosdevices/c:"));
+    EXPECT_EQ(bareDriveRoot("c:", DriveStyle::Posix, p), "/");
+    // On Windows the letters are the host's own.
+    EXPECT_EQ(bareDriveRoot("d:", DriveStyle::Windows, p), "d:\\");
+}
+
+TEST_F(WineDrivesTest, ALetterSelectsItsWineDriveAndAPathTheDriveHoldingIt) {
+    QList<Drive> drives = browsableDrives(PosixVolumes, "", DriveStyle::Posix);
+    const int host = static_cast<int>(drives.size());
+    drives += wineDrives(p);
+    struct Case {
+        QString text;
+        int index;
+    };
+    const Case cases[] = {
+        {"c:", host},
+        {"C:\\", host},
+        {"d:", host + 1},
+        {"z: [/]", host + 2},
+        {"q:", -1},
+        {p + "/drive_c/Program Files/SimGolf/", host},
+        {"/home/kim/SimGolf/", 0}, // the system drive, though Wine's z: is "/" too
+        {"/mnt/usb/SimGolf/", 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(driveIndexFor(drives, c.text, DriveStyle::Posix), c.index)
+            << c.text.toStdString();
+    }
+}
+
+TEST_F(WineDrivesTest, ThePrefixIsWinePrefixElseDotWineInTheHomeFolderAndNeedsItsDosdevices) {
+    if (HostDriveStyle == DriveStyle::Windows) {
+        EXPECT_EQ(winePrefix(), "");
+        return;
+    }
+    QTemporaryDir home;
+    const ScopedEnvironment homeFolder("HOME", home.path().toUtf8());
+    {
+        const ScopedEnvironment unset("WINEPREFIX", "");
+        EXPECT_EQ(winePrefix(), "");
+        makeFolder(home.path() + "/.wine/dosdevices");
+        EXPECT_EQ(winePrefix(), QDir::cleanPath(home.path() + "/.wine"));
+    }
+    const ScopedEnvironment noDosdevices("WINEPREFIX", home.path().toUtf8());
+    EXPECT_EQ(winePrefix(), "");
+}
+
+TEST_F(WineDrivesTest, TheListsOfferThePrefixsDrivesAndABrokenLinkCannotBeRead) {
+    DriveList drives;
+    ASSERT_GE(drives.count(), 4);
+    EXPECT_EQ(drives.itemText(drives.count() - 3), "c: [" + p + "/drive_c]");
+    EXPECT_EQ(drives.itemText(drives.count() - 1), "z: [/]");
+
+    drives.setDrive("c:");
+    EXPECT_EQ(drives.driveRoot(), p + "/drive_c");
+    EXPECT_THROW(drives.setDrive("d:"), FileError);
+    EXPECT_EQ(drives.driveRoot(), p + "/drive_c");
+    drives.setDrive("/");
+    drives.refresh(); // stays on the system drive, not on Wine's z:
+    EXPECT_EQ(drives.currentIndex(), 0);
+
+    FolderList folders;
+    folders.setPath("c:\\");
+    EXPECT_EQ(folders.path(), p + "/drive_c");
+    folders.setPath(drives.itemText(drives.count() - 3));
+    EXPECT_EQ(folders.path(), p + "/drive_c");
+    EXPECT_THROW(folders.setPath("d:"), FileError);
+    EXPECT_EQ(folders.path(), p + "/drive_c");
+}
+
+TEST_F(WineDrivesTest, OneActionReadsThePrefixsDrivesOnceAndTheNextReadsThemAgain) {
+    DriveList drives;
+    const int before = drives.count();
+    prefix.link("e:", p + "/drive_c"); // added while the same action goes on
+    drives.refresh();                  // as the chooser's set-up refreshes the list it just made
+    EXPECT_EQ(drives.count(), before);
+    QCoreApplication::sendPostedEvents(); // the user's next action
+    drives.refresh();
+    EXPECT_EQ(drives.count(), before + 1);
+    EXPECT_EQ(drives.findText("e: [" + p + "/drive_c]"), before - 1);
+}
+
 // ---- The drive list on this machine's drives ----
 
 TEST(DriveListTest, ShowsTheSystemDrivesWithTheRootFirst) {
@@ -210,7 +354,8 @@ struct FolderListTest : ::testing::Test {
     FolderList list;
 
     FolderListTest() {
-        for (const char* name : {"Standard", "Firaxis", "More Stories", "The Sims", "alpha"}) {
+        for (const char* name :
+             {"Standard", "Firaxis", "More Stories", "The Sims", "alpha", ".wine"}) {
             makeFolder(themes + "/" + name);
         }
         makeFile(themes + "/notes.txt"); // files are no lines
@@ -261,7 +406,8 @@ TEST_F(FolderListTest, ShowsEachParentIndentedDownToTheOpenFolderThenItsSubFolde
     const QStringList parents = QDir::toNativeSeparators(themes).split('/', Qt::SkipEmptyParts);
     QStringList expected{"/"};
     expected += parents;
-    expected += QStringList({"alpha", "Firaxis", "More Stories", "Standard", "The Sims"});
+    // Dot folders are folders like the others, in the same order by name.
+    expected += QStringList({".wine", "alpha", "Firaxis", "More Stories", "Standard", "The Sims"});
     EXPECT_EQ(texts(), expected);
 
     const QList<QTreeWidgetItem*> lines = list.lines();

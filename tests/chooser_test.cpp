@@ -6,6 +6,7 @@
 #include "platform/drives.h"
 #include "support/chooser_fixture.h"
 #include "support/controls.h"
+#include "support/wine_prefix.h"
 
 using namespace yarnloom;
 using yarnloom::testing::attributeList;
@@ -13,6 +14,7 @@ using yarnloom::testing::ChooserTest;
 using yarnloom::testing::click;
 using yarnloom::testing::control;
 using yarnloom::testing::errorBox;
+using yarnloom::testing::WinePrefix;
 
 namespace {
 
@@ -279,4 +281,57 @@ TEST_F(ChooserTest, TheTickAndCancelShowTheirPressedPicturesWhileHeld) {
     }
     EXPECT_TRUE(chooser);
     EXPECT_TRUE(messages.boxes.empty());
+}
+
+// ---- Where the game lives on Linux: a Wine prefix ----
+
+TEST_F(ChooserTest, WithAWinePrefixFolderModeOpensWinesCDriveAndGivesAHostPath) {
+    if (HostDriveStyle == DriveStyle::Windows) {
+        GTEST_SKIP() << "Wine drives are for POSIX hosts";
+    }
+    const WinePrefix prefix;
+    const QString simGolf = prefix.driveC + "/Program Files/SimGolf";
+    ASSERT_TRUE(QDir().mkpath(simGolf + "/Themes/Standard"));
+
+    frmFile& dialog = openInFolderMode();
+    EXPECT_TRUE(messages.boxes.empty());
+    auto* drive = dialog.findChild<DriveList*>("Drive");
+    auto* folders = dialog.findChild<FolderList*>("Directory");
+    EXPECT_EQ(drive->drive(), "c: [" + prefix.driveC + "]");
+    EXPECT_EQ(folders->path(), prefix.driveC);
+
+    openFolderLine("Program Files");
+    openFolderLine("SimGolf");
+    clickTick();
+    EXPECT_EQ(window->findChild<QLineEdit*>("txtDirectory")->text(), simGolf);
+    EXPECT_EQ(global.SimGolfDir, simGolf.toStdString() + "/");
+    EXPECT_EQ(readBytes(dirDatPath()), simGolf.toStdString() + "/\r\n");
+    processDeletes();
+
+    // Opening a story there starts on the prefix's own drive.
+    frmFile& again = openInOpenMode(simGolf);
+    EXPECT_EQ(again.findChild<DriveList*>("Drive")->drive(), "c: [" + prefix.driveC + "]");
+    EXPECT_EQ(again.findChild<FolderList*>("Directory")->path(), simGolf + "/Themes");
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(ChooserTest, AWineDriveWhoseLinkIsBrokenIsUnavailableLikeAnUnreadableDrive) {
+    if (HostDriveStyle == DriveStyle::Windows) {
+        GTEST_SKIP() << "Wine drives are for POSIX hosts";
+    }
+    WinePrefix prefix;
+    prefix.link("d:", prefix.path + "/cdrom-gone");
+    frmFile& dialog = openInOpenMode();
+    auto* drive = dialog.findChild<DriveList*>("Drive");
+    auto* folders = dialog.findChild<FolderList*>("Directory");
+    auto* files = dialog.findChild<FileList*>("Filename");
+    const int broken = drive->findText("d: [" + prefix.path + "/cdrom-gone]");
+    ASSERT_GE(broken, 0);
+
+    drive->setCurrentIndex(broken); // as the user's pick does
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, "Device Unavailable");
+    EXPECT_EQ(drive->currentIndex(), broken);
+    EXPECT_EQ(folders->path(), themesPath());
+    EXPECT_EQ(files->path(), themesPath());
 }

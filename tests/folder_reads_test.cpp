@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/drives.h"
 #include "platform/folder_listing.h"
 #include "support/chooser_fixture.h"
 #include "support/folder_reads.h"
@@ -52,8 +53,12 @@ TEST(FolderListingTest, GivesTheFoldersAndFilesQDirListsInItsOrder) {
 
     FolderListing listing;
     const QFileInfoList& entries = listing.entries(f);
-    EXPECT_EQ(folderNames(entries),
-              QDir(f).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    // Dot folders too on POSIX: a Wine prefix is one.
+    const QDir::Filters folders = HostDriveStyle == DriveStyle::Posix
+                                      ? QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden
+                                      : QDir::Dirs | QDir::NoDotAndDotDot;
+    EXPECT_EQ(folderNames(entries), QDir(f).entryList(folders, QDir::Name | QDir::IgnoreCase));
+    EXPECT_EQ(folderNames(entries).contains(".dot"), HostDriveStyle == DriveStyle::Posix);
     for (const char* pattern : {"*.txt", "*.TXT", "a*", "*", "?.txt", "*.doc", "*.t?t", "[ab]*"}) {
         EXPECT_EQ(fileNames(entries, pattern),
                   QDir(f).entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase))

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -6,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/accessibility.h"
 #include "platform/image_button.h"
 
 using yarnloom::doubleSizePicturePath;
@@ -92,6 +94,41 @@ TEST_F(ImageButtonTest, TheSecondPressOfADoubleClickIsNoClick) {
     EXPECT_EQ(presses.count(), 1);
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(shownColour(), QColor(Qt::green));
+}
+
+// ---- What a screen reader sees ----
+
+TEST_F(ImageButtonTest, AReaderSeesAPushButtonNamedByItsToolTipWhosePressActionClicks) {
+    yarnloom::installAccessibility();
+    yarnloom::installAccessibility(); // a second install adds no second interface
+    button->setToolTip("Save Story");
+    button->setAccessibleDescription("Ctrl+S");
+    QSignalSpy clicks(button, &ImageButton::clicked);
+
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::Button);
+    EXPECT_EQ(reader->text(QAccessible::Name), "Save Story");
+    EXPECT_EQ(reader->text(QAccessible::Description), "Ctrl+S");
+    EXPECT_FALSE(reader->state().focusable);
+    QAccessibleActionInterface* actions = reader->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.count(), 0); // once the reader's call has returned
+    QApplication::processEvents();
+    EXPECT_EQ(clicks.count(), 1);
+
+    // A name of its own wins over the tool tip, which stays as designed.
+    button->setAccessibleName("Choose Folder");
+    EXPECT_EQ(reader->text(QAccessible::Name), "Choose Folder");
+    EXPECT_EQ(button->toolTip(), "Save Story");
+
+    // In a disabled window the press does nothing, as a mouse click does nothing there.
+    window.setEnabled(false);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    EXPECT_EQ(clicks.count(), 1);
 }
 
 TEST(DoubleSizePicturePath, PutsTheMarkBeforeTheExtensionOfTheFileName) {

@@ -13,6 +13,9 @@ class ClickLabel : public QLabel {
 public:
     explicit ClickLabel(QWidget* parent = nullptr);
 
+    // Reports a click as a mouse click over the label does, for keys and screen readers.
+    void click() { emit clicked(); }
+
 signals:
     void pressed();
     void released();

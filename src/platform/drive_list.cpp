@@ -3,13 +3,15 @@
 #include <QDir>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 #include "story/errors.h"
 
 namespace yarnloom {
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
-    fill(systemDrives());
+    fill(readDrives());
     const int current = driveIndexFor(drives_, QDir::currentPath());
     if (current >= 0) {
         const QSignalBlocker quiet(this);
@@ -49,21 +51,41 @@ void DriveList::setDrive(const QString& text) {
 
 void DriveList::refresh() {
     const QString root = driveRoot();
+    const QString designation = drive();
     {
         const QSignalBlocker quiet(this);
-        fill(systemDrives());
-        int keep = 0;
-        for (int i = 0; i < drives_.size(); ++i) {
+        fill(readDrives());
+        // Wine's z: opens "/" as the system drive does, so the name decides before the root.
+        int keep = -1;
+        for (int i = 0; i < drives_.size() && keep < 0; ++i) {
+            if (drives_[i].designation == designation) {
+                keep = i;
+            }
+        }
+        for (int i = 0; i < drives_.size() && keep < 0; ++i) {
             if (drives_[i].root == root) {
                 keep = i;
             }
         }
+        keep = std::max(keep, 0);
         setCurrentIndex(drives_.isEmpty() ? -1 : keep);
     }
     if (drive() != lastDesignation_) {
         lastDesignation_ = drive();
         emit changed();
     }
+}
+
+// Within one event the list's set-up and its refresh share one reading, so that one user action
+// reads the Wine prefix's dosdevices folder once.
+QList<Drive> DriveList::readDrives() {
+    if (!readThisEvent_) {
+        lastRead_ = systemDrives();
+        readThisEvent_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { readThisEvent_ = false; }, Qt::QueuedConnection);
+    }
+    return lastRead_;
 }
 
 void DriveList::fill(const QList<Drive>& drives) {

@@ -25,18 +25,22 @@ public:
     // Selects the drive that text begins with (see driveIndexFor). Throws FileError, leaving the
     // selection as it was, when there is no such drive or its root cannot be read.
     void setDrive(const QString& text);
-    // Reads the drives again. The selected drive stays selected while it exists; otherwise the
-    // first drive is selected, with a change notification.
+    // Reads the drives again, unless they were read in this same event (the user's action). The
+    // selected drive stays selected while it exists; otherwise the first drive is selected, with
+    // a change notification.
     void refresh();
 
 signals:
     void changed();
 
 private:
+    QList<Drive> readDrives();
     void fill(const QList<Drive>& drives);
 
     QList<Drive> drives_;
     QString lastDesignation_;
+    QList<Drive> lastRead_;
+    bool readThisEvent_ = false;
 };
 
 } // namespace yarnloom

@@ -27,11 +27,23 @@ bool isBrowsable(const QString& rootPath) {
                        [&](const QString& area) { return isAtOrBelow(rootPath, area); });
 }
 
-// "c:", "c:\" or "c:/" in any letter case; on Windows any drive letter.
-bool isBareDriveLetter(const QString& text, DriveStyle style) {
-    static const QRegularExpression anyLetter(QStringLiteral("^[A-Za-z]:[\\\\/]?$"));
-    static const QRegularExpression systemLetter(QStringLiteral("^[cC]:[\\\\/]?$"));
-    return (style == DriveStyle::Windows ? anyLetter : systemLetter).match(text).hasMatch();
+// "c:", "c:\" or "c:/", any drive letter in any letter case.
+bool isBareDriveLetter(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z]:[\\\\/]?$"));
+    return pattern.match(text).hasMatch();
+}
+
+// True when text begins with a drive letter and its colon.
+bool beginsWithDriveLetter(const QString& text) {
+    return text.size() >= 2 && text.at(1) == QLatin1Char(':') && text.at(0).isLetter() &&
+           text.at(0).unicode() < 128;
+}
+
+// True when a drive of the list is named by a drive letter: "c:" or "c: [...]".
+bool isDriveOfLetter(const Drive& drive, QChar letter) {
+    const QString& name = drive.designation;
+    return name.size() >= 2 && name.at(0).toLower() == letter.toLower() &&
+           name.at(1) == QLatin1Char(':') && (name.size() == 2 || name.at(2) == QLatin1Char(' '));
 }
 
 // Removes a final " [label]" as the drive list shows it; "" when there is none.
@@ -93,7 +105,49 @@ QList<Drive> systemDrives() {
             volumes.append({storage.rootPath(), storage.name()});
         }
     }
-    return browsableDrives(volumes, QStorageInfo::root().name(), HostDriveStyle);
+    QList<Drive> drives = browsableDrives(volumes, QStorageInfo::root().name(), HostDriveStyle);
+    if (const QString prefix = winePrefix(); !prefix.isEmpty()) {
+        drives += wineDrives(prefix);
+    }
+    return drives;
+}
+
+QString winePrefix() {
+    if (HostDriveStyle == DriveStyle::Windows) {
+        return QString();
+    }
+    QString prefix = qEnvironmentVariable("WINEPREFIX");
+    if (prefix.isEmpty()) {
+        prefix = QDir::homePath() + QStringLiteral("/.wine");
+    }
+    return QFileInfo(prefix + QStringLiteral("/dosdevices")).isDir() ? QDir::cleanPath(prefix)
+                                                                     : QString();
+}
+
+QList<Drive> wineDrives(const QString& prefix) {
+    static const QRegularExpression letterLink(QStringLiteral("^[a-z]:$"));
+    // System lists broken links too; a drive whose folder has gone is still one of Wine's.
+    const QStringList names =
+        QDir(prefix + QStringLiteral("/dosdevices"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                       QDir::Name);
+    QList<Drive> drives;
+    for (const QString& name : names) {
+        if (letterLink.match(name).hasMatch()) {
+            const QString root = wineDriveRoot(prefix, name.at(0));
+            drives.append({root, driveDesignation(name, root)});
+        }
+    }
+    return drives;
+}
+
+QString wineDriveRoot(const QString& prefix, QChar letter) {
+    const QFileInfo link(prefix + QStringLiteral("/dosdevices/") + letter.toLower() +
+                         QLatin1Char(':'));
+    if (link.isSymLink()) {
+        return QDir::cleanPath(link.symLinkTarget());
+    }
+    return link.isDir() ? QDir::cleanPath(link.absoluteFilePath()) : QString();
 }
 
 int driveIndexFor(const QList<Drive>& drives, const QString& text, DriveStyle style) {
@@ -114,9 +168,13 @@ int driveIndexFor(const QList<Drive>& drives, const QString& text, DriveStyle st
             return i;
         }
     }
-    if (text.size() >= 2 && text.at(1) == QLatin1Char(':') &&
-        text.at(0).toLower() == QLatin1Char('c')) {
-        return drives.isEmpty() ? -1 : 0;
+    if (beginsWithDriveLetter(text)) {
+        for (int i = 0; i < drives.size(); ++i) {
+            if (isDriveOfLetter(drives[i], text.at(0))) {
+                return i;
+            }
+        }
+        return text.at(0).toLower() == QLatin1Char('c') && !drives.isEmpty() ? 0 : -1;
     }
     if (!text.startsWith(QLatin1Char('/'))) {
         return -1;
@@ -132,7 +190,7 @@ int driveIndexFor(const QList<Drive>& drives, const QString& text, DriveStyle st
     return best;
 }
 
-QString bareDriveRoot(const QString& text, DriveStyle style) {
+QString bareDriveRoot(const QString& text, DriveStyle style, const QString& prefix) {
     QString name = text;
     if (const QString stripped = withoutLabel(text); !stripped.isEmpty()) {
         name = stripped;
@@ -140,10 +198,18 @@ QString bareDriveRoot(const QString& text, DriveStyle style) {
             return QDir::cleanPath(name);
         }
     }
-    if (!isBareDriveLetter(name, style)) {
+    if (!isBareDriveLetter(name)) {
         return QString();
     }
-    return style == DriveStyle::Windows ? name.left(2) + QLatin1Char('\\') : QStringLiteral("/");
+    if (style == DriveStyle::Windows) {
+        return name.left(2) + QLatin1Char('\\');
+    }
+    if (!prefix.isEmpty()) {
+        if (const QString root = wineDriveRoot(prefix, name.at(0)); !root.isEmpty()) {
+            return root;
+        }
+    }
+    return name.at(0).toLower() == QLatin1Char('c') ? QStringLiteral("/") : QString();
 }
 
 QString nativeFolderPath(const QString& path) {

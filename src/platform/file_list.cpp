@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/focus_frame.h"
 #include "story/errors.h"
 
 namespace yarnloom {
@@ -78,6 +80,33 @@ void FileList::changeEvent(QEvent* event) {
         sizeRows();
     }
     QListWidget::changeEvent(event);
+}
+
+// A key on its own, or from the keypad: Ctrl+Return is the dialog's, not the list's.
+bool isPlainEnter(const QKeyEvent& event) {
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The frame itself is painted here, not in paintEvent, which paints the rows.
+bool FileList::event(QEvent* event) {
+    const bool done = QListWidget::event(event);
+    if (event->type() == QEvent::Paint) {
+        paintFocusFrame(*this);
+    }
+    return done;
+}
+
+void FileList::keyPressEvent(QKeyEvent* event) {
+    if (isPlainEnter(*event)) {
+        if (QListWidgetItem* entry = currentItem(); entry != nullptr && isEnabled()) {
+            setCurrentItem(entry, QItemSelectionModel::ClearAndSelect);
+            emit fileDoubleClicked();
+        }
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void FileList::display(const QString& folder) {

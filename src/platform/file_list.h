@@ -7,14 +7,20 @@
 
 #include "platform/folder_listing.h"
 
+class QKeyEvent;
+
 namespace yarnloom {
 
 class UniformRows;
 
+// Return or Enter on its own or from the keypad, the key that opens what a list highlights.
+bool isPlainEnter(const QKeyEvent& event);
+
 // The files of one folder whose names match a pattern, in any letter case, sorted by name, one
-// selectable at a time. Disabled, it is greyed and takes no selection and no double-click. All rows
-// have one size, wide enough for the longest name, so a folder of many files lays out at once and
-// no name is cut off (a wide one scrolls).
+// selectable at a time. Return or Enter on an entry selects it and counts as its double-click.
+// Disabled, it is greyed and takes no selection and no double-click. All rows have one size,
+// wide enough for the longest name, so a folder of many files lays out at once and no name is
+// cut off (a wide one scrolls).
 // A new list has no folder and shows nothing until its path is set.
 class FileList : public QListWidget {
     Q_OBJECT
@@ -44,6 +50,8 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void display(const QString& folder);

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
 
 #include "platform/drives.h"
+#include "platform/file_list.h"
+#include "platform/focus_frame.h"
 #include "story/errors.h"
 
 namespace yarnloom {
@@ -58,7 +61,8 @@ QString FolderList::path() const {
 
 void FolderList::setPath(const QString& text) {
     QString folder = text;
-    if (const QString root = bareDriveRoot(text); !root.isEmpty() && !QFileInfo(text).isDir()) {
+    if (const QString root = bareDriveRoot(text, HostDriveStyle, winePrefix());
+        !root.isEmpty() && !QFileInfo(text).isDir()) {
         folder = root;
     }
     if (folder.isEmpty() || !canReadFolder(folder)) {
@@ -130,6 +134,26 @@ void FolderList::display(const QString& folder) {
     if (isVisible()) {
         scrollToItem(openLine_);
     }
+}
+
+// The frame itself is painted here, not in paintEvent, which paints the rows.
+bool FolderList::event(QEvent* event) {
+    const bool done = QTreeWidget::event(event);
+    if (event->type() == QEvent::Paint) {
+        paintFocusFrame(*this);
+    }
+    return done;
+}
+
+void FolderList::keyPressEvent(QKeyEvent* event) {
+    if (isPlainEnter(*event)) {
+        if (QTreeWidgetItem* line = currentItem()) {
+            openLineFolder(line);
+        }
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void FolderList::openLineFolder(QTreeWidgetItem* line) {

@@ -11,9 +11,10 @@
 namespace yarnloom {
 
 // A list of folders around one open folder: each folder from the root down to the open one, each
-// a step further indented and shown open, then the open folder's sub-folders, sorted. A double
-// click on a line opens that folder (on a parent's line it goes up); a single click only
-// highlights. changed() is emitted whenever the path changes, whether the user or the program
+// a step further indented and shown open, then the open folder's sub-folders, dot folders too,
+// sorted by name. A double click on a line opens that folder (on a parent's line it goes up); a
+// single click only highlights; Return or Enter opens the highlighted line's folder as its double
+// click does. changed() is emitted whenever the path changes, whether the user or the program
 // changes it, and it runs before the change operation returns.
 class FolderList : public QTreeWidget {
     Q_OBJECT
@@ -48,6 +49,8 @@ signals:
     void changed();
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Lines are indented only; a folder list has no expand and collapse arrows.
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include "platform/drives.h"
+
 namespace yarnloom {
 
 namespace {
@@ -35,9 +37,12 @@ const QFileInfoList& FolderListing::entries(const QString& folder) {
 }
 
 QStringList folderNames(const QFileInfoList& entries) {
+    // Dot folders too: the game's own Wine prefix is one. Windows hides by an attribute, not by
+    // the name, and its hidden folders stay hidden.
+    const bool showHidden = HostDriveStyle == DriveStyle::Posix;
     QStringList names;
     for (const QFileInfo& entry : entries) {
-        if (entry.isDir() && !entry.isHidden()) {
+        if (entry.isDir() && (showHidden || !entry.isHidden())) {
             names.append(entry.fileName());
         }
     }

@@ -37,8 +37,9 @@ private:
     int reads_ = 0;
 };
 
-// The entries a listing of the folders in it shows: folders, links to folders included, that are
-// not hidden (QDir::Dirs | QDir::NoDotAndDotDot).
+// The entries a listing of the folders in it shows: folders, links to folders included, and on
+// POSIX dot folders too, in the same order (QDir::Dirs | QDir::NoDotAndDotDot, with QDir::Hidden
+// on POSIX); on Windows a folder hidden by its attribute is left out.
 QStringList folderNames(const QFileInfoList& entries);
 // The files matching a wildcard pattern in any letter case that are not hidden (QDir::Files
 // with that name filter).

@@ -40,10 +40,10 @@ struct ChooserTest : MainWindowTest {
     QString gamePath() const { return game.path(); }
     QString themesPath() const { return game.path() + "/Themes"; }
 
-    // The open button with the folder box holding the game folder.
-    frmFile& openInOpenMode() {
+    // The open button with the folder box holding the game folder, or another folder.
+    frmFile& openInOpenMode(const QString& folder = QString()) {
         frmMain& w = window ? *window : openMain();
-        control<QLineEdit>(w, "txtDirectory")->setText(gamePath());
+        control<QLineEdit>(w, "txtDirectory")->setText(folder.isEmpty() ? gamePath() : folder);
         click(w, "cmdOpen");
         EXPECT_TRUE(chooser);
         return *chooser;

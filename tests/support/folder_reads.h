@@ -12,7 +12,9 @@
 namespace yarnloom::testing {
 
 // Counts how often a folder is opened for listing, as the kernel reports it (Linux only: each
-// opening of a watched folder is an event; looking at it with stat is none).
+// opening of a watched folder is an event; looking at it with stat is none). Closings are
+// watched too: the kernel merges an event into an identical one still queued, so two openings
+// in a row would count as one, while open, close, open, close stay four events.
 class FolderReads {
 public:
     static constexpr bool Supported =
@@ -25,7 +27,7 @@ public:
     explicit FolderReads(const QString& folder) {
 #ifdef __linux__
         fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        inotify_add_watch(fd_, folder.toLocal8Bit().constData(), IN_OPEN | IN_ONLYDIR);
+        inotify_add_watch(fd_, folder.toLocal8Bit().constData(), IN_OPEN | IN_CLOSE_NOWRITE | IN_ONLYDIR);
 #else
         (void)folder;
 #endif

@@ -52,6 +52,12 @@ frmFile::frmFile(Global& global, MessageBoxes& messages, ChooserHost& host, QWid
     connect(ui_->Filename, &FileList::fileDoubleClicked, this, &frmFile::cmdOpen_Click);
     connect(ui_->cmdOpen, &ImageButton::clicked, this, &frmFile::cmdOpen_Click);
     connect(ui_->cmdCancel, &ImageButton::clicked, this, &frmFile::cmdCancel_Click);
+    connectKeys();
+    // The tick's name says what it does in this mode, whether or not the set-up below gets as
+    // far as the caption.
+    if (global_.ChooserMode != ChooserModes::OpenMode) {
+        ui_->cmdOpen->setAccessibleName(QStringLiteral("Choose Folder"));
+    }
 
     loadSetUp();
 

@@ -53,6 +53,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void connectKeys();
     void loadSetUp();
     void loadPictures();
     void openStory();

@@ -74,6 +74,7 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
                        "Error", MessageButtons::Ok, MessageIcon::Exclamation);
     });
     connectControls();
+    connectKeys();
     installTextRules();
 
     // The window's load, in its order.
@@ -367,6 +368,13 @@ void frmMain::cmdFindFolder_Click() {
 
 void frmMain::cmdInfo_Click() {
     messages_.show(std::string(CreditsText), "Credits", MessageButtons::Ok, MessageIcon::None);
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) {
+        emit activatedWhileDisabled();
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

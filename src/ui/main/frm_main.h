@@ -57,7 +57,13 @@ public:
     // Where the title colours are in their cycle; the timer TimerColour steps it.
     const TitleColourCycle& titleColours() const;
 
+signals:
+    // The disabled window was activated (a click on it, the task switcher): whatever disabled
+    // it, the chooser, is to come to the front again.
+    void activatedWhileDisabled();
+
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -95,6 +101,7 @@ private:
     void StartTitleColours();
     void paintTitleColours();
     void connectControls();
+    void connectKeys();
     void installTextRules();
     bool focusMovedWithinWindow(const QFocusEvent& event) const;
     // SaveDirectory for the callers that have no guard of their own: a failure is shown and

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/accessibility.h"
 #include "settings/settings.h"
 #include "spell/dictionaries.h"
 #include "ui/chooser/frm_file.h"
@@ -14,9 +15,21 @@ Main::Main() {
     global_.AppDir = CurrentDirectory();
     global_.SpellDictionary = FindDictionary(DictionaryNameForLocale(UserLocale()));
     QApplication::setWindowIcon(yarnloomWindowIcon());
+    installAccessibility();
     frmMain_ = std::make_unique<frmMain>(global_, messages_);
     // A new chooser at every showing, without an owner window; it deletes itself on closing.
-    frmMain_->setShowChooser([this] { (new frmFile(global_, messages_, *frmMain_))->show(); });
+    frmMain_->setShowChooser([this] {
+        chooser_ = new frmFile(global_, messages_, *frmMain_);
+        chooser_->show();
+    });
+    // A window manager raises the window clicked on, also a disabled one; the chooser that
+    // disabled it comes back on top, so it is never lost behind its main window.
+    QObject::connect(frmMain_.get(), &frmMain::activatedWhileDisabled, frmMain_.get(), [this] {
+        if (chooser_) {
+            chooser_->raise();
+            chooser_->activateWindow();
+        }
+    });
     frmMain_->show();
 }
 

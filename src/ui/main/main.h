@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include <memory>
 
 #include "platform/message_box.h"
@@ -7,6 +9,7 @@
 
 namespace yarnloom {
 
+class frmFile;
 class frmMain;
 
 // The program's start-up: records the home folder, then shows the main window, whose load
@@ -25,6 +28,7 @@ private:
     Global global_;
     QtMessageBoxes messages_;
     std::unique_ptr<frmMain> frmMain_;
+    QPointer<frmFile> chooser_; // the chooser on show, if any; it deletes itself on closing
 };
 
 } // namespace yarnloom
