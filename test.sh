@@ -15,7 +15,10 @@ cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --timeout 300
 
 (
-    export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
+    # intercept_tls_get_addr=0: GCC 12's LeakSanitizer misreads glibc 2.36's dynamic TLS blocks and
+    # its tracer crashes at exit in some Qt programs ("Tracer caught signal 11"); leak checking
+    # itself stays on.
+    export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:intercept_tls_get_addr=0
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
     cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DYARNLOOM_WERROR=ON -DYARNLOOM_SANITIZE=ON \

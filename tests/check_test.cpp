@@ -421,5 +421,59 @@ TEST(CheckProgram, ExamplesAllOpen) {
               static_cast<long>(findStoryFiles(ExamplesDir).size()));
 }
 
+#if defined(YARNLOOM_CHECK_SPELL) && !defined(_WIN32)
+// --spell through the program: the options, the defaults from the environment and a status that
+// misspellings leave alone. The fixture's misspellings are listed in check_spell_test.cpp.
+const std::string SpellFixture = std::string(YARNLOOM_FIXTURES) + "/spell/GMSOOFMNFariway Fog.txt";
+const std::string TinyDictionary = std::string(YARNLOOM_FIXTURES) + "/spell/tiny";
+
+TEST(CheckSpellProgram, DictionaryAndWordListFromTheirOptions) {
+    TempFolder dir;
+    const std::string words = dir.file("words.txt", "Crew\r\nfariway\r\n");
+    const ProgramRun run = runProgram(
+        dir, {"--spell", "--dictionary", TinyDictionary, "--words", words, SpellFixture});
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The personal "fariway" covers "Fariway" too, as a dictionary's lower-case words do.
+    EXPECT_EQ(run.out.substr(run.out.find('\n') + 1), "  line 2: \"Teh\" (The)\n"
+                                                      "  line 6: \"waitng\" (waiting)\n"
+                                                      "  line 8: \"beginns\" (begins)\n");
+}
+
+// Without --words the installed editor's list is used, and without --dictionary the locale's.
+TEST(CheckSpellProgram, DefaultsAreTheInstalledEditorsListAndTheLocalesDictionary) {
+    TempFolder dir;
+    dir.file("data/yarnloom/words.txt", "waitng\n");
+    const ProgramRun run = yarnloom::testing::runProgram(
+        dir.path(), YARNLOOM_CHECK_PROGRAM, {"--spell", "--json", SpellFixture},
+        {"env", "XDG_DATA_HOME=" + utf8FromPath(dir.path() / "data"), "LC_ALL=en_GB.UTF-8"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const nlohmann::json object = nlohmann::json::parse(run.out);
+    std::vector<std::string> words;
+    for (const auto& entry : object.at("spelling")) {
+        words.push_back(entry.at("word"));
+    }
+    EXPECT_EQ(words, (std::vector<std::string>{"Fariway", "Teh", "fariway", "beginns"}));
+}
+
+TEST(CheckSpellProgram, AMissingDictionaryIsAUsageFailure) {
+    TempFolder dir;
+    const ProgramRun run =
+        runProgram(dir, {"--spell", "--dictionary", TinyDictionary + "-missing", SpellFixture});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("tiny-missing"), std::string::npos) << run.err;
+}
+
+TEST(CheckSpellProgram, MisspellingsLeaveTheStatusAndWithoutSpellTheOutputIsAsBefore) {
+    TempFolder dir;
+    const std::string threeParts =
+        std::string(YARNLOOM_FIXTURES) + "/check/GMSOOFMNThree Parts.txt";
+    EXPECT_EQ(runProgram(dir, {"--spell", "--dictionary", TinyDictionary, threeParts}).status, 1);
+    const ProgramRun plain = runProgram(dir, {"--dictionary", TinyDictionary, SpellFixture});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.out, toText(checkStoryFile(SpellFixture)) + "\n");
+}
+#endif
+
 } // namespace
 } // namespace yarnloom

@@ -14,3 +14,8 @@ target_compile_definitions(check_hardening_test PRIVATE
 
 # The sample stories must all open.
 add_test(NAME check_examples COMMAND yarnloom-check ${YARNLOOM_TEST_DRIVE}${PROJECT_SOURCE_DIR}/examples)
+
+if(TARGET yarnloom_check_spelling)
+    yarnloom_test(check_spell_test check_spell_test.cpp LIBS yarnloom_check_spelling)
+    target_compile_definitions(check_test PRIVATE YARNLOOM_CHECK_SPELL)
+endif()

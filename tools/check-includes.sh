@@ -2,7 +2,8 @@
 # The layers' include rules, checked on every source file under src/ (see CONTRIBUTING.md):
 #   story/ and settings/ include only the standard library, the operating system's C headers and
 #   themselves (settings/ also story/); platform/ never includes ui/; ui/chooser/ never includes
-#   ui/main/. Prints each offending include as file:line: include, and fails when there is one.
+#   ui/main/; spell/ includes the standard library, Nuspell, story/ and itself. Prints each
+#   offending include as file:line: include, and fails when there is one.
 set -euo pipefail
 src=$(cd "${1:-$(dirname "$0")/../src}" && pwd)
 
@@ -57,6 +58,11 @@ while IFS= read -r -d '' file; do
                     offend "$rel" "$line" "$include" "$from/ includes only the standard library and the system's C headers"
                 fi
                 ;;
+            spell)
+                if [[ $std_headers != *" $name "* && $name != nuspell/* ]]; then
+                    offend "$rel" "$line" "$include" "spell/ includes only the standard library and Nuspell"
+                fi
+                ;;
             esac
             continue
         fi
@@ -75,6 +81,8 @@ while IFS= read -r -d '' file; do
         story) [[ $to == story ]] || offend "$rel" "$line" "$include" "story/ includes only story/" ;;
         settings) [[ $to == story || $to == settings ]] ||
             offend "$rel" "$line" "$include" "settings/ includes only story/ and settings/" ;;
+        spell) [[ $to == story || $to == spell ]] ||
+            offend "$rel" "$line" "$include" "spell/ includes only story/ and spell/" ;;
         platform) [[ $to != ui* ]] || offend "$rel" "$line" "$include" "platform/ never includes ui/" ;;
         ui/chooser) [[ $to != ui/main ]] ||
             offend "$rel" "$line" "$include" "ui/chooser/ never includes ui/main/" ;;

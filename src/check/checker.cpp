@@ -260,7 +260,7 @@ std::string toText(const CheckResult& result) {
 }
 
 int runChecker(const std::vector<std::string>& paths, bool json, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, const ReportAddition* addition) {
     int status = 0;
     // Problems go to a terminal too, so their names are escaped like the report's.
     const auto problem = [&](const std::string& message) {
@@ -286,10 +286,20 @@ int runChecker(const std::vector<std::string>& paths, bool json, std::ostream& o
             try {
                 const CheckResult result = checkStoryFile(file);
                 ok = result.ok();
-                // Story texts are valid UTF-8; a file name on a POSIX system need not be.
-                line = json ? toJson(result).dump(-1, ' ', false,
-                                                  nlohmann::ordered_json::error_handler_t::replace)
-                            : toText(result);
+                if (json) {
+                    nlohmann::ordered_json object = toJson(result);
+                    if (addition != nullptr) {
+                        addition->addJson(result, object);
+                    }
+                    // Story texts are valid UTF-8; a file name on a POSIX system need not be.
+                    line = object.dump(-1, ' ', false,
+                                       nlohmann::ordered_json::error_handler_t::replace);
+                } else {
+                    line = toText(result);
+                    if (addition != nullptr) {
+                        addition->addText(result, line);
+                    }
+                }
             } catch (const Error& error) {
                 problem(error.what());
                 continue;

@@ -67,11 +67,21 @@ std::string toText(const CheckResult& result);
 // The text of a failure without its place, e.g. "the file ends too early".
 std::string failureText(CheckFailure failure);
 
-// Checks every path and writes one line per story file to out, problems with the paths to err.
-// A file that cannot be read or checked (even for want of memory) is reported on err and the run
-// goes on. Returns the exit status: 2 when a path, folder or file could not be read, else 1 when a
-// file does not open, else 0.
+// More to say about each file, after what the checker says (the spelling, for one).
+class ReportAddition {
+public:
+    virtual ~ReportAddition() = default;
+    // Adds keys after the checker's own.
+    virtual void addJson(const CheckResult& result, nlohmann::ordered_json& json) const = 0;
+    // Adds to the file's text, which may then run over several lines (no final line end).
+    virtual void addText(const CheckResult& result, std::string& text) const = 0;
+};
+
+// Checks every path and writes one line per story file to out (more when addition adds lines),
+// problems with the paths to err. A file that cannot be read or checked (even for want of memory)
+// is reported on err and the run goes on. Returns the exit status: 2 when a path, folder or file
+// could not be read, else 1 when a file does not open, else 0; the addition does not change it.
 int runChecker(const std::vector<std::string>& paths, bool json, std::ostream& out,
-               std::ostream& err);
+               std::ostream& err, const ReportAddition* addition = nullptr);
 
 } // namespace yarnloom

@@ -6,6 +6,12 @@
 
 #include "checker.h"
 #include "console.h"
+#ifdef YARNLOOM_SPELL
+#include "spell/dictionaries.h"
+#include "spell/spell_checker.h"
+#include "spell/word_list.h"
+#include "spelling.h"
+#endif
 
 namespace {
 
@@ -36,7 +42,26 @@ With --json each line is one JSON object instead, keys in this order:
           what was read before the failure: title, author, choices and items
           (name_code only; -1 and null where no code), parts
 
-A PATH that does not exist or is a loop of links, a sub-folder that cannot be listed
+)help";
+
+// Only where the build has the spell checker.
+constexpr const char* SpellFooter =
+    R"help(With --spell each report also lists the words the dictionary does not know, by line,
+with up to three suggestions: in text one indented line per word below the file's line
+(so a file's report runs over several lines),
+  line N: "WORD" (SUGGESTION, ...)
+in JSON a last key "spelling": [{"line": N, "word": "WORD", "suggest": [...]}, ...].
+The dictionary is the one for the user's locale (en_GB for British English, another
+English one where installed, else en_US) unless --dictionary names a Hunspell .aff/.dic
+pair by its path without the ending. The game's own words are always known, and so are
+the words of the personal word list (--words, by default the editor's
+${XDG_DATA_HOME:-~/.local/share}/yarnloom/words.txt). A misspelling does not change
+the exit status.
+
+)help";
+
+constexpr const char* FooterEnd =
+    R"help(A PATH that does not exist or is a loop of links, a sub-folder that cannot be listed
 (named by its own path) and a file that cannot be read are reported on stderr; the
 others are still checked.
 
@@ -54,8 +79,23 @@ int main(int argc, char** argv) {
     std::vector<std::string> paths;
     app.add_flag("--json", json, "Write one JSON object per file");
     app.add_option("PATH", paths, "Story file or folder")->required();
+#ifdef YARNLOOM_SPELL
+    bool spell = false;
+    std::string dictionary;
+    std::string words = yarnloom::defaultWordListPath();
+    app.add_flag("--spell", spell, "List the misspelled words of each story");
+    app.add_option("--dictionary", dictionary,
+                   "Hunspell dictionary for --spell: the .aff/.dic pair's path without ending")
+        ->type_name("PATH");
+    app.add_option("--words", words, "Personal word list for --spell, one word a line")
+        ->type_name("FILE");
+#endif
     app.set_version_flag("--version", std::string("yarnloom-check ") + YARNLOOM_VERSION);
-    app.footer(Footer);
+#ifdef YARNLOOM_SPELL
+    app.footer(std::string(Footer) + SpellFooter + FooterEnd);
+#else
+    app.footer(std::string(Footer) + FooterEnd);
+#endif
     std::vector<std::string> arguments = yarnloom::utf8Arguments(argc, argv);
     std::vector<char*> pointers;
     for (std::string& argument : arguments) {
@@ -67,5 +107,28 @@ int main(int argc, char** argv) {
         // Help and version end with status 0; every usage error ends with 2.
         return app.exit(error) == 0 ? 0 : 2;
     }
+#ifdef YARNLOOM_SPELL
+    if (spell) {
+        yarnloom::SpellChecker checker;
+        try {
+            if (dictionary.empty()) {
+                dictionary = yarnloom::FindDictionary(
+                    yarnloom::DictionaryNameForLocale(yarnloom::UserLocale()));
+                if (dictionary.empty()) {
+                    throw yarnloom::SpellError("No en_US dictionary is installed");
+                }
+            }
+            checker.loadDictionary(dictionary);
+            if (!words.empty()) {
+                checker.setPersonalWords(yarnloom::ReadWordList(words));
+            }
+        } catch (const yarnloom::Error& error) {
+            std::cerr << "yarnloom-check: " << error.what() << '\n';
+            return 2;
+        }
+        const yarnloom::SpellingReport report(checker);
+        return yarnloom::runChecker(paths, json, std::cout, std::cerr, &report);
+    }
+#endif
     return yarnloom::runChecker(paths, json, std::cout, std::cerr);
 }

@@ -25,6 +25,8 @@ struct Global : Story {
     ChooserModes ChooserMode = ChooserModes::OpenMode;
     // The path separator; the host's, but tests may run the program with the other style.
     char Separator = NativeSeparator;
+    // The spell checker's dictionary, its path without ending; empty: no spell checking.
+    std::string SpellDictionary;
 };
 
 } // namespace yarnloom

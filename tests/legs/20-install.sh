@@ -53,13 +53,16 @@ done
 flat=$(tr -s ' \n' '  ' <"$tmp/yarnloom-check.txt")
 options=0
 while read -r names text; do
+    # An option's value name ("--words FILE") stands before its description, padded as --help
+    # aligns it; the page runs them together with one blank.
+    text=$(tr -s ' ' <<<"$text")
     for option in ${names//,/ }; do
         [[ $flat == *"$option"* ]] || fail "yarnloom-check(1) lacks $option"
     done
     [[ $flat == *"$text"* ]] || fail "yarnloom-check(1) lacks \"$text\""
     options=$((options + 1))
 done < <(sed -n '/^Options:/,/^$/{/^  -/p}' "$tmp/help.txt")
-[ "$options" -eq 3 ] || fail "found $options options in yarnloom-check --help, expected 3"
+[ "$options" -eq 6 ] || fail "found $options options in yarnloom-check --help, expected 6"
 exit_line=$(grep -A1 '^Exit status:' "$tmp/help.txt" | tr -s ' \n' '  ' | sed 's/^Exit status: //; s/ *$//')
 [[ $flat == *"${exit_line%.}"* ]] || fail "yarnloom-check(1) does not give the exit status as --help does"
 

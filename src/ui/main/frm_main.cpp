@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "story/errors.h"
 #include "ui/design_fonts.h"
+#include "ui/main/box_spelling.h"
 #include "ui/main/credits.h"
 #include "ui/qt_text.h"
 #include "ui/window_icon.h"
@@ -61,6 +62,17 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
     TimerColour_.setParent(this);
     TimerColour_.setObjectName(QStringLiteral("TimerColour"));
     TimerColour_.setInterval(80);
+    DraftTimer_.setParent(this);
+    DraftTimer_.setObjectName(QStringLiteral("DraftTimer"));
+    DraftTimer_.setInterval(30'000);
+    spelling_ = new BoxSpelling(this);
+    spelling_->setObjectName(QStringLiteral("spelling"));
+    spelling_->setReportWordListFailure([this](const std::string& path) {
+        messages_.show("The word could not be stored in " + path +
+                           ".\rIt is known until the program ends, but it will not be "
+                           "remembered at the next start",
+                       "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+    });
     connectControls();
     connectKeys();
     installTextRules();
@@ -101,6 +113,17 @@ void frmMain::connectControls() {
     connect(ui_->lblMainTitle, &ClickLabel::clicked, this, &frmMain::toggleTitleColours);
     connect(ui_->lblKesmor, &ClickLabel::clicked, this, &frmMain::toggleTitleColours);
     connect(&TimerColour_, &QTimer::timeout, this, &frmMain::TimerColour_Timer);
+    connect(&DraftTimer_, &QTimer::timeout, this, &frmMain::DraftTimer_Timer);
+    // What a draft holds: the title, author and story boxes and the eight lists.
+    std::vector<QLineEdit*> storyBoxes{ui_->txtStoryTitle, ui_->txtAuthorName, ui_->txtStatement};
+    storyBoxes.insert(storyBoxes.end(), txtAnswer_.begin(), txtAnswer_.end());
+    for (QLineEdit* box : storyBoxes) {
+        connect(box, &QLineEdit::textEdited, this, &frmMain::markChanged);
+        spelling_->attach(box);
+    }
+    for (QComboBox* list : lists_) {
+        connect(list, &QComboBox::activated, this, &frmMain::markChanged);
+    }
     ui_->txtStatement->installEventFilter(this);
     for (QLineEdit* box : txtAnswer_) {
         box->installEventFilter(this);
@@ -181,6 +204,9 @@ void frmMain::paintEvent(QPaintEvent*) {
     if (!background_.isNull()) {
         painter.drawPixmap(0, 0, background_);
     }
+    if (!std::exchange(paintedBefore_, true)) {
+        QTimer::singleShot(0, this, &frmMain::loadSpelling);
+    }
 }
 
 void frmMain::showEvent(QShowEvent* event) {
@@ -188,6 +214,9 @@ void frmMain::showEvent(QShowEvent* event) {
     if (!std::exchange(shownBefore_, true) && picturesMissing_) {
         // Once the window is up, so the user sees which buttons lack their pictures.
         QMetaObject::invokeMethod(this, &frmMain::reportMissingPictures, Qt::QueuedConnection);
+    }
+    if (!std::exchange(draftOffered_, true)) {
+        QMetaObject::invokeMethod(this, &frmMain::offerDraft, Qt::QueuedConnection);
     }
 }
 
@@ -356,6 +385,9 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     saveDirectoryReportingFailure();
+    if (unsaved_ && draftStale_) {
+        keepDraft();
+    }
     event->accept();
 }
 
@@ -402,6 +434,7 @@ const TitleColourCycle& frmMain::titleColours() const {
 // --- What the chooser hands back ---
 
 void frmMain::putLoadedStory() {
+    forgetDraft();
     for (QLineEdit* box : txtAnswer_) {
         box->clear();
     }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/message_box.h"
+#include "story/draft.h"
 #include "ui/chooser/chooser_host.h"
 #include "ui/global.h"
 #include "ui/main/title_colours.h"
@@ -25,6 +26,7 @@ class frmMain;
 
 namespace yarnloom {
 
+class BoxSpelling;
 class ImageButton;
 
 // The main window and its only editor. Constructing it runs the window's load: pictures, choice
@@ -79,6 +81,18 @@ private:
     // A click on the title or the footer: pauses or resumes the colour cycle.
     void toggleTitleColours();
 
+    // Drafts of a story that is not saved: kept every 30 s while there are changes and at the
+    // close, offered back at the next start, dropped by a save that writes a file or an open.
+    void markChanged();
+    Draft currentDraft() const;
+    void keepDraft();
+    void DraftTimer_Timer();
+    void offerDraft();
+    void restoreDraft(const Draft& draft);
+    void forgetDraft();
+    // Spell checking starts once the window has been painted, so the start-up is not delayed.
+    void loadSpelling();
+
     void keepTextColoursWhileDisabled();
     void loadPictures();
     void FillCodeTables();
@@ -114,6 +128,12 @@ private:
     QPixmap background_;
     bool picturesMissing_ = false;
     bool shownBefore_ = false;
+    bool paintedBefore_ = false;
+    bool draftOffered_ = false;
+    BoxSpelling* spelling_ = nullptr;
+    QTimer DraftTimer_;
+    bool unsaved_ = false;    // changes neither saved nor opened over
+    bool draftStale_ = false; // changes since the draft was last kept
 };
 
 } // namespace yarnloom

@@ -4,6 +4,7 @@
 
 #include "platform/accessibility.h"
 #include "settings/settings.h"
+#include "spell/dictionaries.h"
 #include "ui/chooser/frm_file.h"
 #include "ui/main/frm_main.h"
 #include "ui/window_icon.h"
@@ -12,6 +13,7 @@ namespace yarnloom {
 
 Main::Main() {
     global_.AppDir = CurrentDirectory();
+    global_.SpellDictionary = FindDictionary(DictionaryNameForLocale(UserLocale()));
     QApplication::setWindowIcon(yarnloomWindowIcon());
     installAccessibility();
     frmMain_ = std::make_unique<frmMain>(global_, messages_);

@@ -57,6 +57,7 @@ void frmMain::cmdSave_Click() {
             return;
         }
 
+        int written = 0;
         for (int k = 1; k <= ThemeCount; ++k) {
             if (!chkFolder_[static_cast<std::size_t>(k - 1)]->isChecked()) {
                 continue;
@@ -68,6 +69,10 @@ void frmMain::cmdSave_Click() {
                           global_.StoryFileName, FileEncoding::Cp1252);
             WriteStoryText(global_, file);
             file.commit();
+            // The story is in the game now: its draft has done its job.
+            if (++written == 1) {
+                forgetDraft();
+            }
         }
         messages_.show("Story saved successfully", "Success", MessageButtons::Ok,
                        MessageIcon::None);

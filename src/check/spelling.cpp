@@ -1,0 +1,83 @@
+#include "spelling.h"
+
+#include <cstdlib>
+
+#include "spell/spell_checker.h"
+#include "story/errors.h"
+#include "story/files.h"
+#include "story/story_text.h"
+
+namespace yarnloom {
+
+namespace {
+
+constexpr std::size_t SuggestionCount = 3;
+
+} // namespace
+
+std::vector<SpellingEntry> spellStoryFile(const SpellChecker& checker, std::string_view path) {
+    std::vector<SpellingEntry> entries;
+    StoryFileReader reader(path);
+    long long line = 0;
+    while (!reader.atEnd()) {
+        const std::string text = reader.readLine();
+        ++line;
+        if (text == Signature) {
+            continue;
+        }
+        for (Misspelling& misspelling : checker.check(text)) {
+            entries.push_back({line, std::move(misspelling.word), {}});
+            entries.back().suggest = checker.suggest(entries.back().word, SuggestionCount);
+        }
+    }
+    return entries;
+}
+
+std::string defaultWordListPath() {
+    // As the XDG rules say, an empty or relative XDG_DATA_HOME counts as unset.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && *data == '/') {
+        return std::string(data) + "/yarnloom/words.txt";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        return std::string(home) + "/.local/share/yarnloom/words.txt";
+    }
+    return {};
+}
+
+std::vector<SpellingEntry> SpellingReport::entries(const CheckResult& result) const {
+    try {
+        return spellStoryFile(checker_, result.file);
+    } catch (const Error&) {
+        // The file was read a moment ago; one that has gone since has nothing to proofread.
+        return {};
+    }
+}
+
+void SpellingReport::addJson(const CheckResult& result, nlohmann::ordered_json& json) const {
+    nlohmann::ordered_json spelling = nlohmann::ordered_json::array();
+    for (const SpellingEntry& entry : entries(result)) {
+        nlohmann::ordered_json item;
+        item["line"] = entry.line;
+        item["word"] = entry.word;
+        item["suggest"] = entry.suggest;
+        spelling.push_back(std::move(item));
+    }
+    json["spelling"] = std::move(spelling);
+}
+
+void SpellingReport::addText(const CheckResult& result, std::string& text) const {
+    for (const SpellingEntry& entry : entries(result)) {
+        text += "\n  line " + std::to_string(entry.line) + ": \"" + entry.word + "\"";
+        if (!entry.suggest.empty()) {
+            text += " (";
+            for (std::size_t i = 0; i < entry.suggest.size(); ++i) {
+                text += (i > 0 ? ", " : "") + entry.suggest[i];
+            }
+            text += ")";
+        }
+    }
+}
+
+} // namespace yarnloom

@@ -1,0 +1,343 @@
+#include "draft.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "errors.h"
+#include "files.h"
+
+namespace yarnloom {
+namespace {
+
+constexpr std::string_view FirstLine = "Yarnloom draft 1";
+
+std::string escape(std::string_view text) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '\\') {
+            out += "\\\\";
+        } else if (ch == '\r') {
+            out += "\\r";
+        } else if (ch == '\n') {
+            out += "\\n";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += Hex[byte >> 4];
+            out += Hex[byte & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+int hexDigit(char ch) {
+    if (ch >= '0' && ch <= '9') {
+        return ch - '0';
+    }
+    if (ch >= 'A' && ch <= 'F') {
+        return ch - 'A' + 10;
+    }
+    if (ch >= 'a' && ch <= 'f') {
+        return ch - 'a' + 10;
+    }
+    return -1;
+}
+
+std::string unescape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i >= text.size()) {
+            throw DraftError("A draft value ends in a lone backslash");
+        }
+        switch (text[i]) {
+        case '\\':
+            out += '\\';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'x': {
+            const int high = i + 2 < text.size() ? hexDigit(text[i + 1]) : -1;
+            const int low = high >= 0 ? hexDigit(text[i + 2]) : -1;
+            if (low < 0) {
+                throw DraftError("A draft value holds a bad \\x escape");
+            }
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+            break;
+        }
+        default:
+            throw DraftError("A draft value holds an unknown escape");
+        }
+    }
+    return out;
+}
+
+std::string cellKey(int part, int line) {
+    return "cell " + std::to_string(part) + "." + std::to_string(line);
+}
+
+std::string boxKey(int k) {
+    return "box " + std::to_string(k);
+}
+
+// The fields in the order they are written; the reader wants each exactly once.
+std::vector<std::pair<std::string, std::string>> fields(const Draft& draft) {
+    std::string choices;
+    for (int n = 0; n < AttributeCount; ++n) {
+        if (n > 0) {
+            choices += ' ';
+        }
+        choices += std::to_string(draft.choices[n]);
+    }
+    std::vector<std::pair<std::string, std::string>> out{
+        {"saved", draft.savedAt},
+        {"title", draft.title},
+        {"author", draft.author},
+        {"choices", choices},
+        {"part", std::to_string(draft.part)},
+    };
+    for (int part = 1; part <= PartCount; ++part) {
+        for (int line = 1; line <= LinesPerPart; ++line) {
+            out.emplace_back(cellKey(part, line), draft.grid(part, line));
+        }
+    }
+    for (int k = 1; k <= LinesPerPart; ++k) {
+        out.emplace_back(boxKey(k), draft.boxes[static_cast<std::size_t>(k - 1)]);
+    }
+    return out;
+}
+
+long parseNumber(const std::string& text, long low, long high) {
+    if (text.empty() || text.size() > 6) {
+        throw DraftError("A draft number is missing or too long");
+    }
+    std::size_t at = text[0] == '-' ? 1 : 0;
+    if (at == text.size()) {
+        throw DraftError("A draft number is missing");
+    }
+    for (std::size_t i = at; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            throw DraftError("A draft number holds more than digits");
+        }
+    }
+    const long value = std::stol(text);
+    if (value < low || value > high) {
+        throw DraftError("A draft number is out of range");
+    }
+    return value;
+}
+
+std::filesystem::path draftPath(std::string_view appDir, char sep) {
+    return pathFromUtf8(DraftFolder(appDir, sep) + std::string(DraftFileName));
+}
+
+std::string formatTime(std::string_view format, bool utc) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm parts{};
+#ifdef _WIN32
+    utc ? gmtime_s(&parts, &now) : localtime_s(&parts, &now);
+#else
+    utc ? gmtime_r(&now, &parts) : localtime_r(&now, &parts);
+#endif
+    char buffer[64];
+    const std::size_t length =
+        std::strftime(buffer, sizeof buffer, std::string(format).c_str(), &parts);
+    return std::string(buffer, length);
+}
+
+} // namespace
+
+std::string DraftText(const Draft& draft) {
+    std::string text = std::string(FirstLine) + "\r\n";
+    for (const auto& [key, value] : fields(draft)) {
+        text += key + ": " + escape(value) + "\r\n";
+    }
+    return text;
+}
+
+Draft ParseDraft(std::string_view text) {
+    std::map<std::string, std::string> values;
+    bool first = true;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            throw DraftError("The draft is cut short");
+        }
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        start = end + 1;
+        if (first) {
+            if (line != FirstLine) {
+                throw DraftError("Not a draft of this program");
+            }
+            first = false;
+            continue;
+        }
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) {
+            throw DraftError("A draft line holds no field");
+        }
+        std::string_view value = line.substr(colon + 1);
+        if (!value.empty() && value.front() == ' ') {
+            value.remove_prefix(1);
+        }
+        if (!values.emplace(std::string(line.substr(0, colon)), unescape(value)).second) {
+            throw DraftError("A draft field is repeated");
+        }
+    }
+    if (first) {
+        throw DraftError("The draft is empty");
+    }
+
+    const auto take = [&](const std::string& key) {
+        const auto found = values.find(key);
+        if (found == values.end()) {
+            throw DraftError("The draft has no field " + key);
+        }
+        std::string value = std::move(found->second);
+        values.erase(found);
+        return value;
+    };
+    Draft draft;
+    draft.savedAt = take("saved");
+    draft.title = take("title");
+    draft.author = take("author");
+    std::istringstream choices(take("choices"));
+    for (int n = 0; n < AttributeCount; ++n) {
+        std::string number;
+        if (!(choices >> number)) {
+            throw DraftError("The draft holds fewer than eight list positions");
+        }
+        const long last = static_cast<long>(Attributes[n].table.size()) - 1;
+        draft.choices[n] = static_cast<std::int16_t>(parseNumber(number, -1, last));
+    }
+    if (std::string more; choices >> more) {
+        throw DraftError("The draft holds more than eight list positions");
+    }
+    draft.part = static_cast<std::int16_t>(parseNumber(take("part"), 1, PartCount));
+    for (int part = 1; part <= PartCount; ++part) {
+        for (int line = 1; line <= LinesPerPart; ++line) {
+            draft.grid(part, line) = take(cellKey(part, line));
+        }
+    }
+    for (int k = 1; k <= LinesPerPart; ++k) {
+        draft.boxes[static_cast<std::size_t>(k - 1)] = take(boxKey(k));
+    }
+    if (!values.empty()) {
+        throw DraftError("The draft holds an unknown field " + values.begin()->first);
+    }
+    return draft;
+}
+
+std::string DraftFolder(std::string_view appDir, char sep) {
+    return std::string(appDir) + sep + "drafts" + sep;
+}
+
+void KeepDraft(std::string_view appDir, char sep, const Draft& draft) {
+    const std::string folder = DraftFolder(appDir, sep);
+    std::error_code error;
+    std::filesystem::create_directories(pathFromUtf8(folder), error);
+    if (error) {
+        throw FileError("Cannot create the folder", folder);
+    }
+    SaveFile file(folder, DraftFileName, FileEncoding::Host);
+    const std::string text = DraftText(draft);
+    // Each line goes through the writer, which ends it with CR LF itself.
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        file.writeLine(std::string_view(text).substr(start, end - start));
+        start = end + 2;
+    }
+    file.commit();
+}
+
+bool HasDraft(std::string_view appDir, char sep) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(draftPath(appDir, sep), error);
+}
+
+Draft LoadDraft(std::string_view appDir, char sep) {
+    const std::filesystem::path path = draftPath(appDir, sep);
+    const std::string name = DraftFolder(appDir, sep) + std::string(DraftFileName);
+    // Only a regular file: reading a folder throws from inside the stream.
+    std::error_code error;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, error)) {
+        in.open(path, std::ios::binary);
+    }
+    if (!in.is_open()) {
+        throw FileError("Cannot read the file", name);
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        throw FileError("Cannot read the file", name);
+    }
+    return ParseDraft(bytes);
+}
+
+void RemoveDraft(std::string_view appDir, char sep) {
+    std::error_code error;
+    std::filesystem::remove(draftPath(appDir, sep), error);
+    if (error) {
+        throw FileError("Cannot remove the file",
+                        DraftFolder(appDir, sep) + std::string(DraftFileName));
+    }
+}
+
+std::string DiscardDraft(std::string_view appDir, char sep, std::string_view stamp) {
+    const std::string folder = DraftFolder(appDir, sep);
+    for (int n = 1; n < 1000; ++n) {
+        std::string name = "discarded-";
+        name += stamp;
+        if (n > 1) {
+            name += '-';
+            name += std::to_string(n);
+        }
+        name += ".txt";
+        const std::filesystem::path target = pathFromUtf8(folder + name);
+        std::error_code error;
+        if (std::filesystem::exists(target, error) || error) {
+            continue;
+        }
+        std::filesystem::rename(draftPath(appDir, sep), target, error);
+        if (error) {
+            break;
+        }
+        return name;
+    }
+    throw FileError("Cannot move the file aside", folder + std::string(DraftFileName));
+}
+
+std::string DraftTimeNow() {
+    return formatTime("%Y-%m-%dT%H:%M:%SZ", true);
+}
+
+std::string DraftStampNow() {
+    return formatTime("%Y%m%d-%H%M%S", false);
+}
+
+} // namespace yarnloom

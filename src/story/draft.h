@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "attributes.h"
+#include "errors.h"
+#include "story.h"
+
+namespace yarnloom {
+
+// Everything the editor holds of a story that is not saved yet, exactly as it stands: the texts
+// of the title and author boxes, the eight list positions, the grid, the six story boxes (which
+// may hold text not yet committed to the grid) and the part on show.
+struct Draft {
+    std::string savedAt; // when it was kept: UTC as "YYYY-MM-DDTHH:MM:SSZ"
+    std::string title;
+    std::string author;
+    Choices choices{-1, -1, -1, -1, -1, -1, -1, -1};
+    StoryGrid grid;
+    std::array<std::string, LinesPerPart> boxes; // txtStatement, then txtAnswer(1) to (5)
+    std::int16_t part = 1;
+    bool operator==(const Draft&) const = default;
+};
+
+// A draft file that is not one this program wrote, or is cut short.
+class DraftError : public Error {
+public:
+    using Error::Error;
+};
+
+// The draft as the text of its file, UTF-8 with CR LF line ends: a first line naming the format,
+// then one "key: value" line per field. Values keep every character: a backslash, CR, LF and the
+// other control characters are written as \\, \r, \n and \xHH, so blanks at either end and empty
+// texts come back exactly.
+std::string DraftText(const Draft& draft);
+
+// The draft that DraftText wrote. Throws DraftError for anything else: another first line, a
+// missing, repeated or unknown field, a bad escape, a part outside 1 to 4 or a list position
+// outside its list.
+Draft ParseDraft(std::string_view text);
+
+// The folder drafts are kept in: appDir + sep + "drafts" + sep.
+std::string DraftFolder(std::string_view appDir, char sep);
+
+inline constexpr std::string_view DraftFileName = "draft.txt";
+
+// Writes the draft safely into DraftFolder (created when missing) as DraftFileName. Throws
+// FileError; the draft kept before is then untouched.
+void KeepDraft(std::string_view appDir, char sep, const Draft& draft);
+
+// True when a draft file is there.
+bool HasDraft(std::string_view appDir, char sep);
+
+// The kept draft. Throws FileError when it cannot be read, DraftError when it is no draft.
+Draft LoadDraft(std::string_view appDir, char sep);
+
+// Removes the kept draft, if any. Throws FileError when it is there and stays.
+void RemoveDraft(std::string_view appDir, char sep);
+
+// Moves the kept draft aside as "discarded-" + stamp + ".txt" in the same folder (stamp e.g.
+// "20261222-053107"), adding "-2", "-3", ... when that name is taken, so nothing is overwritten.
+// Returns the new file's name. Throws FileError when it cannot be moved.
+std::string DiscardDraft(std::string_view appDir, char sep, std::string_view stamp);
+
+// The current time as Draft::savedAt and as a stamp for DiscardDraft, both in UTC.
+std::string DraftTimeNow();
+std::string DraftStampNow();
+
+} // namespace yarnloom

@@ -1,0 +1,240 @@
+#include "box_spelling.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTextCharFormat>
+
+#include "spell/word_list.h"
+#include "story/errors.h"
+#include "ui/qt_text.h"
+
+namespace yarnloom {
+
+namespace {
+
+constexpr std::size_t MenuSuggestions = 5;
+
+// A misspelling's place in the box's text, in UTF-16 units as Qt counts them.
+struct Range {
+    int start;
+    int length;
+};
+
+Range qtRange(const std::string& text, const Misspelling& misspelling) {
+    const auto units = [&](std::size_t from, std::size_t bytes) {
+        return static_cast<int>(
+            QString::fromUtf8(text.data() + from, static_cast<qsizetype>(bytes)).size());
+    };
+    return {units(0, misspelling.start), units(misspelling.start, misspelling.length)};
+}
+
+} // namespace
+
+struct BoxSpelling::Box {
+    QLineEdit* edit;
+    LineSpelling spelling;
+    std::string text;          // the text the misspellings were found in
+    std::vector<Range> ranges; // where they are underlined
+    bool composing = false;    // an input method is composing text in the box
+};
+
+BoxSpelling::BoxSpelling(QObject* parent) : QObject(parent) {}
+
+BoxSpelling::~BoxSpelling() {
+    for (const auto& box : boxes_) {
+        box->edit->removeEventFilter(this);
+    }
+}
+
+void BoxSpelling::attach(QLineEdit* edit) {
+    boxes_.push_back(std::make_unique<Box>(Box{edit, {}, {}, {}, false}));
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+        if (Box* box = find(edit)) {
+            recheck(*box);
+        }
+    });
+    connect(edit, &QObject::destroyed, this, [this, edit] {
+        std::erase_if(boxes_, [edit](const auto& box) { return box->edit == edit; });
+    });
+    recheck(*boxes_.back());
+}
+
+void BoxSpelling::load(const std::string& dictionary, const std::string& appDir, char sep) {
+    appDir_ = appDir;
+    sep_ = sep;
+    if (!dictionary.empty()) {
+        try {
+            checker_.loadDictionary(dictionary);
+        } catch (const Error&) {
+            // Without a dictionary nothing is flagged: the editor works as without spell checking.
+        }
+    }
+    try {
+        checker_.setPersonalWords(ReadWordList(PersonalWordListPath(appDir_, sep_)));
+    } catch (const Error&) {
+        // An unreadable list leaves its words flagged; adding a word rewrites it.
+    }
+    recheckAll();
+}
+
+bool BoxSpelling::loaded() const {
+    return checker_.hasDictionary();
+}
+
+void BoxSpelling::setReportWordListFailure(std::function<void(const std::string&)> report) {
+    reportWordListFailure_ = std::move(report);
+}
+
+BoxSpelling::Box* BoxSpelling::find(const QObject* edit) {
+    for (const auto& box : boxes_) {
+        if (box->edit == edit) {
+            return box.get();
+        }
+    }
+    return nullptr;
+}
+
+const BoxSpelling::Box* BoxSpelling::find(const QObject* edit) const {
+    return const_cast<BoxSpelling*>(this)->find(edit);
+}
+
+void BoxSpelling::recheck(Box& box) {
+    box.text = toStdString(box.edit->text());
+    box.ranges.clear();
+    for (const Misspelling& misspelling : box.spelling.update(checker_, box.text)) {
+        box.ranges.push_back(qtRange(box.text, misspelling));
+    }
+    underline(box);
+}
+
+void BoxSpelling::recheckAll() {
+    for (const auto& box : boxes_) {
+        recheck(*box);
+    }
+}
+
+// A line edit draws the text formats of an input method event over its own text; an event that
+// carries no text changes nothing else. The formats' places count from the cursor.
+void BoxSpelling::underline(Box& box) {
+    // Our event carries no text to compose, so it would end a composition under way; the
+    // underline waits until the input method has finished.
+    if (box.composing) {
+        return;
+    }
+    QTextCharFormat wavy;
+    wavy.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    wavy.setUnderlineColor(Qt::red);
+    QList<QInputMethodEvent::Attribute> attributes;
+    const int cursor = box.edit->cursorPosition();
+    for (const Range& range : box.ranges) {
+        attributes.append(
+            {QInputMethodEvent::TextFormat, range.start - cursor, range.length, wavy});
+    }
+    QInputMethodEvent event(QString(), attributes);
+    sending_ = true;
+    QCoreApplication::sendEvent(box.edit, &event);
+    sending_ = false;
+}
+
+QStringList BoxSpelling::misspelledWords(const QLineEdit* edit) const {
+    QStringList words;
+    if (const Box* box = find(edit)) {
+        const QString text = box->edit->text();
+        for (const Range& range : box->ranges) {
+            words.append(text.mid(range.start, range.length));
+        }
+    }
+    return words;
+}
+
+QMenu* BoxSpelling::contextMenu(QLineEdit* edit, QPoint pos) {
+    QMenu* menu = edit->createStandardContextMenu();
+    Box* box = find(edit);
+    if (box == nullptr) {
+        return menu;
+    }
+    const int at = edit->cursorPositionAt(pos);
+    for (const Range& range : box->ranges) {
+        if (at < range.start || at > range.start + range.length) {
+            continue;
+        }
+        const QString word = edit->text().mid(range.start, range.length);
+        const std::string stdWord = toStdString(word);
+        QAction* first = menu->actions().value(0);
+        const auto add = [&](QAction* action) { menu->insertAction(first, action); };
+        for (const std::string& suggestion : checker_.suggest(stdWord, MenuSuggestions)) {
+            QAction* action = new QAction(toQString(suggestion), menu);
+            // Like typing over the word: the box's undo takes it back, and only the box's next
+            // focus loss commits it.
+            connect(action, &QAction::triggered, edit, [edit, range, word, suggestion] {
+                if (edit->text().mid(range.start, range.length) != word) {
+                    return;
+                }
+                edit->setSelection(range.start, range.length);
+                edit->insert(toQString(suggestion));
+            });
+            add(action);
+        }
+        QAction* addWord = new QAction(tr("Add to Dictionary"), menu);
+        connect(addWord, &QAction::triggered, this, [this, stdWord] { addToDictionary(stdWord); });
+        add(addWord);
+        QAction* ignoreWord = new QAction(tr("Ignore"), menu);
+        connect(ignoreWord, &QAction::triggered, this, [this, stdWord] { ignore(stdWord); });
+        add(ignoreWord);
+        menu->insertSeparator(first);
+        break;
+    }
+    return menu;
+}
+
+void BoxSpelling::addToDictionary(const std::string& word) {
+    checker_.addPersonalWord(word);
+    recheckAll();
+    try {
+        WriteWordList(appDir_ + sep_, checker_.personalWords());
+    } catch (const Error&) {
+        if (reportWordListFailure_) {
+            reportWordListFailure_(PersonalWordListPath(appDir_, sep_));
+        }
+    }
+}
+
+void BoxSpelling::ignore(const std::string& word) {
+    checker_.ignore(word);
+    recheckAll();
+}
+
+bool BoxSpelling::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::InputMethod && !sending_) {
+        if (Box* box = find(watched)) {
+            box->composing = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+            if (!box->composing) {
+                // Once the box has taken the composed text, which replaces the formats it drew.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, edit = box->edit] {
+                        if (Box* done = find(edit)) {
+                            underline(*done);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+    }
+    if (event->type() == QEvent::ContextMenu) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr && find(edit)) {
+            const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+            QMenu* menu = contextMenu(edit, menuEvent->pos());
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(menuEvent->globalPos());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace yarnloom

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "spell/spell_checker.h"
+
+class QLineEdit;
+class QMenu;
+
+namespace yarnloom {
+
+// Spell checking in a window's text boxes. Misspelled words get the wavy red spell-check
+// underline, drawn as a text format of the box's own text layout (handed over as an input method
+// event with no text in it), so the box's text, colours, font, focus and signals stay as they
+// are. The boxes' context menu gains up to five suggestions at its top, "Add to Dictionary" and
+// "Ignore". Until load() has run no word is flagged.
+class BoxSpelling : public QObject {
+    Q_OBJECT
+
+public:
+    explicit BoxSpelling(QObject* parent = nullptr);
+    ~BoxSpelling() override;
+
+    // Checks box from now on; the box must outlive this object or be destroyed with its window.
+    void attach(QLineEdit* box);
+
+    // Loads the dictionary (its path without ending; empty for none) and the personal word list
+    // words.txt of the home folder appDir, then checks every box again. A dictionary that cannot
+    // be loaded leaves spell checking off; "Add to Dictionary" rewrites that word list.
+    void load(const std::string& dictionary, const std::string& appDir, char sep);
+    bool loaded() const;
+
+    // What "Add to Dictionary" does when the word list cannot be written: the word is known until
+    // the program ends. Receives the list's path.
+    void setReportWordListFailure(std::function<void(const std::string&)> report);
+
+    // The misspelled words of box as it is underlined now, in text order.
+    QStringList misspelledWords(const QLineEdit* box) const;
+
+    // The box's context menu for a right-click at pos (in the box's coordinates): the box's
+    // standard menu, with the suggestions, "Add to Dictionary" and "Ignore" on top when pos is
+    // over a misspelled word. The caller owns the menu.
+    QMenu* contextMenu(QLineEdit* box, QPoint pos);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Box;
+    Box* find(const QObject* box);
+    const Box* find(const QObject* box) const;
+    void recheck(Box& box);
+    void recheckAll();
+    void underline(Box& box);
+    void addToDictionary(const std::string& word);
+    void ignore(const std::string& word);
+
+    SpellChecker checker_;
+    std::vector<std::unique_ptr<Box>> boxes_;
+    std::string appDir_;
+    char sep_ = '/';
+    bool sending_ = false; // the input method event on its way is our own underline
+    std::function<void(const std::string&)> reportWordListFailure_;
+};
+
+} // namespace yarnloom

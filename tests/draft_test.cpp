@@ -1,0 +1,190 @@
+// Drafts of unsaved stories: the file's exact text, every field back as it was, what the reader
+// refuses, and keeping, removing and moving aside the draft in the home folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "story/draft.h"
+#include "story/errors.h"
+#include "story/paths.h"
+#include "support/files.h"
+
+namespace yarnloom {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A draft whose fields hold what a lossy format would lose: blanks at both ends, empty cells
+// between filled ones, backslashes, control characters, a line break and non-ASCII text.
+Draft awkwardDraft() {
+    Draft draft;
+    draft.savedAt = "2026-12-22T05:31:07Z";
+    draft.title = "  Fog \\ on the Fairway ";
+    draft.author = " ";
+    draft.choices = {8, 2, 2, 1, 2, 3, 5, -1};
+    draft.part = 3;
+    draft.grid(1, 1) = "Caf\u00e9 cr\u00e8me?";
+    draft.grid(1, 2) = "\tTab first";
+    draft.grid(1, 4) = "";
+    draft.grid(1, 5) = "after a gap  ";
+    draft.grid(2, 1) = "line\r\nbreak\x01\x7f";
+    draft.grid(4, 6) = "last: cell \\n not a break";
+    draft.boxes = {"typed, not committed ", "", "\\", " two", "", "  "};
+    return draft;
+}
+
+TEST(DraftText, EveryFieldComesBackExactly) {
+    const Draft draft = awkwardDraft();
+    EXPECT_EQ(ParseDraft(DraftText(draft)), draft);
+    EXPECT_EQ(ParseDraft(DraftText(Draft{})), Draft{});
+}
+
+TEST(DraftText, OneEscapedFieldALine) {
+    const std::string text = DraftText(awkwardDraft());
+    EXPECT_EQ(text.substr(0, text.find("cell 1.1")), "Yarnloom draft 1\r\n"
+                                                     "saved: 2026-12-22T05:31:07Z\r\n"
+                                                     "title:   Fog \\\\ on the Fairway \r\n"
+                                                     "author:  \r\n"
+                                                     "choices: 8 2 2 1 2 3 5 -1\r\n"
+                                                     "part: 3\r\n");
+    EXPECT_NE(text.find("\r\ncell 2.1: line\\r\\nbreak\\x01\\x7F\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\ncell 4.6: last: cell \\\\n not a break\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nbox 6:   \r\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("box 6:   \r\n"));
+}
+
+TEST(ParseDraft, TakesLoneLineFeedsAndAFieldWithoutItsBlank) {
+    std::string text = DraftText(Draft{});
+    std::string plain;
+    for (const char c : text) {
+        if (c != '\r') {
+            plain += c;
+        }
+    }
+    EXPECT_EQ(ParseDraft(plain), Draft{});
+    const std::size_t title = plain.find("title: ");
+    plain.replace(title, 7, "title:");
+    EXPECT_EQ(ParseDraft(plain), Draft{});
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
+class ParseDraftRefuses : public ::testing::TestWithParam<std::pair<std::string, std::string>> {};
+
+TEST_P(ParseDraftRefuses, AnythingItDidNotWrite) {
+    const std::string good = DraftText(awkwardDraft());
+    const std::string bad = GetParam().first.empty()
+                                ? std::string()
+                                : replaced(good, GetParam().first, GetParam().second);
+    EXPECT_THROW(ParseDraft(bad), DraftError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ParseDraftRefuses,
+    ::testing::Values(std::pair<std::string, std::string>{"", ""},
+                      std::pair<std::string, std::string>{"Yarnloom draft 1", "Yarnloom draft 2"},
+                      std::pair<std::string, std::string>{"part: 3", "part: 5"},
+                      std::pair<std::string, std::string>{"part: 3", "part: three"},
+                      std::pair<std::string, std::string>{"8 2 2 1 2 3 5 -1", "11 2 2 1 2 3 5 -1"},
+                      std::pair<std::string, std::string>{"8 2 2 1 2 3 5 -1", "8 2 2 1 2 3 5"},
+                      std::pair<std::string, std::string>{"8 2 2 1 2 3 5 -1", "8 2 2 1 2 3 5 -1 0"},
+                      std::pair<std::string, std::string>{"8 2 2 1 2 3 5 -1", "8 2 2 1 2 3 5 -2"},
+                      std::pair<std::string, std::string>{"\\x01", "\\x0"},
+                      std::pair<std::string, std::string>{"\\x01", "\\q"},
+                      std::pair<std::string, std::string>{"box 6:   \r\n", "box 6:   \\\r\n"},
+                      std::pair<std::string, std::string>{"box 6:   \r\n", "box 6:   "},
+                      std::pair<std::string, std::string>{"box 6:   \r\n", ""},
+                      std::pair<std::string, std::string>{"box 6:   \r\n", "box 6:\r\nbox 6:\r\n"},
+                      std::pair<std::string, std::string>{"box 6:   \r\n", "box 6:\r\nbox 7:\r\n"},
+                      std::pair<std::string, std::string>{"box 6:   \r\n",
+                                                          "box 6:\r\nno field\r\n"}));
+
+using testing::readWholeFile;
+using testing::TempFolder;
+
+// A home folder of its own: the program names it without its final separator.
+std::string homeDir(const TempFolder& home) {
+    return utf8FromPath(home.path());
+}
+
+TEST(KeepDraft, CreatesTheFolderAndWritesTheDraftText) {
+    TempFolder home;
+    EXPECT_EQ(DraftFolder(homeDir(home), '/'), homeDir(home) + "/drafts/");
+    EXPECT_EQ(DraftFolder("C:\\Yarnloom", '\\'), "C:\\Yarnloom\\drafts\\");
+    EXPECT_FALSE(HasDraft(homeDir(home), '/'));
+    const Draft draft = awkwardDraft();
+    KeepDraft(homeDir(home), '/', draft);
+    EXPECT_TRUE(HasDraft(homeDir(home), '/'));
+    EXPECT_EQ(readWholeFile(home.path() / "drafts" / "draft.txt"), DraftText(draft));
+    EXPECT_EQ(LoadDraft(homeDir(home), '/'), draft);
+    // Only the draft is in the folder: the safe write leaves no temporary file.
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(home.path() / "drafts"), fs::directory_iterator()), 1);
+
+    Draft later = draft;
+    later.boxes[0] = "changed";
+    KeepDraft(homeDir(home), '/', later);
+    EXPECT_EQ(LoadDraft(homeDir(home), '/'), later);
+}
+
+TEST(KeepDraft, AFolderThatCannotBeCreatedFails) {
+    TempFolder home;
+    home.file("drafts", "a file where the folder should be");
+    EXPECT_THROW(KeepDraft(homeDir(home), '/', Draft{}), FileError);
+}
+
+TEST(LoadDraft, AMissingOrBrokenDraftFails) {
+    TempFolder home;
+    EXPECT_THROW(LoadDraft(homeDir(home), '/'), FileError);
+    home.file("drafts/draft.txt", "Yarnloom draft 1\r\nti");
+    EXPECT_THROW(LoadDraft(homeDir(home), '/'), DraftError);
+    home.file("drafts/draft.txt", "");
+    EXPECT_THROW(LoadDraft(homeDir(home), '/'), DraftError);
+    std::filesystem::remove(home.path() / "drafts" / "draft.txt");
+    std::filesystem::create_directories(home.path() / "drafts" / "draft.txt");
+    EXPECT_THROW(LoadDraft(homeDir(home), '/'), FileError);
+}
+
+TEST(RemoveDraft, RemovesItAndANoDraftIsFine) {
+    TempFolder home;
+    RemoveDraft(homeDir(home), '/');
+    KeepDraft(homeDir(home), '/', Draft{});
+    RemoveDraft(homeDir(home), '/');
+    EXPECT_FALSE(HasDraft(homeDir(home), '/'));
+}
+
+TEST(DiscardDraft, MovesItAsideUnderAFreeName) {
+    TempFolder home;
+    const Draft draft = awkwardDraft();
+    KeepDraft(homeDir(home), '/', draft);
+    EXPECT_EQ(DiscardDraft(homeDir(home), '/', "20261222-053107"), "discarded-20261222-053107.txt");
+    EXPECT_FALSE(HasDraft(homeDir(home), '/'));
+    KeepDraft(homeDir(home), '/', Draft{});
+    EXPECT_EQ(DiscardDraft(homeDir(home), '/', "20261222-053107"),
+              "discarded-20261222-053107-2.txt");
+    EXPECT_EQ(readWholeFile(home.path() / "drafts" / "discarded-20261222-053107.txt"),
+              DraftText(draft));
+    EXPECT_EQ(readWholeFile(home.path() / "drafts" / "discarded-20261222-053107-2.txt"),
+              DraftText(Draft{}));
+    EXPECT_THROW(DiscardDraft(homeDir(home), '/', "20261222-053107"), FileError);
+}
+
+TEST(DraftTime, StampsHaveTheirShape) {
+    const std::string saved = DraftTimeNow();
+    ASSERT_EQ(saved.size(), 20u);
+    EXPECT_EQ(saved[4], '-');
+    EXPECT_EQ(saved[10], 'T');
+    EXPECT_EQ(saved.back(), 'Z');
+    const std::string stamp = DraftStampNow();
+    ASSERT_EQ(stamp.size(), 15u);
+    EXPECT_EQ(stamp[8], '-');
+}
+
+} // namespace
+} // namespace yarnloom

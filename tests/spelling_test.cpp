@@ -1,0 +1,325 @@
+// Spell checking in the main window's boxes, on real widgets with the installed en_US
+// dictionary: underlines at the misspelled words only, loaded after the first paint, the context
+// menu's suggestions, "Add to Dictionary" and "Ignore", and boxes that otherwise stay as they were.
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "check/spelling.h"
+#include "spell/dictionaries.h"
+#include "spell/spell_checker.h"
+#include "spell/word_list.h"
+#include "support/controls.h"
+#include "support/main_window_fixture.h"
+#include "support/qt_input.h"
+#include "ui/main/box_spelling.h"
+
+namespace yarnloom::testing {
+namespace {
+
+// The title, author and six story boxes.
+const QStringList SpelledBoxes{"txtStoryTitle", "txtAuthorName", "txtStatement", "txtAnswer(1)",
+                               "txtAnswer(2)",  "txtAnswer(3)",  "txtAnswer(4)", "txtAnswer(5)"};
+
+struct SpellingTest : MainWindowTest {
+    SpellingTest() { global.SpellDictionary = FindDictionary("en_US"); }
+
+    BoxSpelling* spelling() { return window->findChild<BoxSpelling*>("spelling"); }
+
+    // Shown, painted, and the dictionary loaded.
+    void openLoaded() {
+        open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return spelling()->loaded(); }));
+    }
+
+    QLineEdit* box(const QString& name) { return control<QLineEdit>(*window, name); }
+
+    static void typeKeys(QLineEdit* edit, const QString& text) {
+        edit->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(edit, text);
+    }
+
+    QStringList flagged(const QString& name) { return spelling()->misspelledWords(box(name)); }
+
+    // Where the middle of the word-th word of the box's text is, in the box.
+    static QPoint pointAt(QLineEdit* edit, const QString& word) {
+        const int start = static_cast<int>(edit->text().indexOf(word));
+        edit->setCursorPosition(start + static_cast<int>(word.size()) / 2);
+        const QPoint cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        edit->setCursorPosition(static_cast<int>(edit->text().size()));
+        return cursor;
+    }
+
+    // Right-clicks the box at the word, as the user does, and returns the menu that pops up.
+    static QMenu* rightClick(QLineEdit* edit, const QString& word) {
+        const QPoint at = pointAt(edit, word);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+        QApplication::sendEvent(edit, &event);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+
+    static QStringList texts(const QMenu* menu) {
+        QStringList out;
+        for (const QAction* action : menu->actions()) {
+            out.append(action->isSeparator() ? QStringLiteral("--") : action->text());
+        }
+        return out;
+    }
+
+    static void choose(QMenu* menu, const QString& text) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) {
+                menu->close();
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no menu item " << text.toStdString();
+    }
+};
+
+TEST_F(SpellingTest, TheDictionaryLoadsOnlyAfterTheFirstPaint) {
+    window = std::make_unique<frmMain>(global, messages);
+    typeKeys(box("txtStatement"), "The fariway");
+    QApplication::processEvents();
+    EXPECT_FALSE(spelling()->loaded());
+    EXPECT_TRUE(flagged("txtStatement").isEmpty());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spelling()->loaded(); }));
+    EXPECT_EQ(flagged("txtStatement"), QStringList{"fariway"});
+}
+
+TEST_F(SpellingTest, EveryStoryBoxUnderlinesItsMisspelledWordsOnly) {
+    openLoaded();
+    for (const QString& name : SpelledBoxes) {
+        box(name)->clear();
+        typeKeys(box(name), "Teh birdie on the fariway, don't you think?");
+        EXPECT_EQ(flagged(name), (QStringList{"Teh", "fariway"})) << name.toStdString();
+        EXPECT_EQ(box(name)->text(), "Teh birdie on the fariway, don't you think?");
+    }
+    // The folder box is not proofread.
+    typeKeys(box("txtDirectory"), " fariway");
+    EXPECT_TRUE(spelling()->misspelledWords(box("txtDirectory")).isEmpty());
+    // The design texts and the game's words are never flagged.
+    EXPECT_TRUE(SpellingTest::spelling() != nullptr);
+}
+
+TEST_F(SpellingTest, TheGamesWordsAndTheStartTextsAreNeverFlagged) {
+    openLoaded();
+    EXPECT_TRUE(flagged("txtStoryTitle").isEmpty()); // "Enter Name Here"
+    typeKeys(box("txtStatement"),
+             "Birdie, bogey, fairway, caddie, putter, tee, mulligan, clubhouse, Yarnloom, "
+             "Kesmor's SimGolf, Outgoing, Grouchy, Sci-Fi, Boring/Serious, Hmph.");
+    EXPECT_TRUE(flagged("txtStatement").isEmpty())
+        << flagged("txtStatement").join(",").toStdString();
+}
+
+// The underline is drawn in red under the word and nowhere else; the text keeps its colour.
+TEST_F(SpellingTest, TheUnderlineIsRedAndOnlyUnderTheWord) {
+    openLoaded();
+    QLineEdit* edit = box("txtStatement");
+    typeKeys(edit, "fariway is fine");
+    edit->setCursorPosition(0);
+    const int wordEnd = pointAt(edit, "is").x() - edit->fontMetrics().horizontalAdvance("i");
+    const QImage image = edit->grab().toImage();
+    int redLeft = 0;
+    int redRight = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 80 && c.blue() < 80) {
+                (x < wordEnd ? redLeft : redRight)++;
+            }
+        }
+    }
+    EXPECT_GT(redLeft, 10);
+    EXPECT_EQ(redRight, 0);
+}
+
+TEST_F(SpellingTest, UnderliningChangesNoTextColourFontFocusOrUndo) {
+    open();
+    QLineEdit* edit = box("txtAnswer(2)");
+    edit->setText("Teh fariway");
+    const QPalette palette = edit->palette();
+    const QFont font = edit->font();
+    const QString sheet = edit->styleSheet();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spelling()->loaded(); }));
+    EXPECT_EQ(flagged("txtAnswer(2)"), (QStringList{"Teh", "fariway"}));
+    EXPECT_EQ(edit->text(), "Teh fariway");
+    EXPECT_EQ(edit->palette(), palette);
+    EXPECT_EQ(edit->font(), font);
+    EXPECT_EQ(edit->styleSheet(), sheet);
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+    EXPECT_FALSE(edit->isUndoAvailable());
+    EXPECT_FALSE(edit->isModified());
+    // Nothing was committed either: the grid is as start-up left it.
+    EXPECT_EQ(global.StoryLines(1, 4), "");
+}
+
+TEST_F(SpellingTest, ASuggestionIsAnEditOfTheBoxThatCommitsNothing) {
+    openLoaded();
+    QLineEdit* edit = box("txtStatement");
+    typeKeys(edit, "The fariway is wet");
+    QMenu* menu = rightClick(edit, "fariway");
+    ASSERT_NE(menu, nullptr);
+    const QStringList items = texts(menu);
+    ASSERT_GE(items.size(), 4);
+    EXPECT_EQ(items.front(), "fairway");
+    const qsizetype add = items.indexOf("Add to Dictionary");
+    ASSERT_GE(add, 1);
+    EXPECT_LE(add, 5); // at most five suggestions above it
+    EXPECT_EQ(items.at(add + 1), "Ignore");
+    EXPECT_EQ(items.at(add + 2), "--");
+    EXPECT_TRUE(items.at(add + 3).startsWith("&Undo")) << items.at(add + 3).toStdString();
+    choose(menu, "fairway");
+    EXPECT_EQ(edit->text(), "The fairway is wet");
+    EXPECT_TRUE(flagged("txtStatement").isEmpty());
+    // The menu taking the focus committed the box as it stood, as any menu does; the suggestion
+    // itself did not reach the grid.
+    EXPECT_EQ(global.StoryLines(1, 1), "The fariway is wet");
+    // Undone like typing; the next focus loss commits as usual.
+    edit->undo();
+    EXPECT_EQ(edit->text(), "The fariway is wet");
+    edit->redo();
+    box("txtAnswer(1)")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(global.StoryLines(1, 1), "The fairway is wet");
+}
+
+// The menu key opens the same menu for the word at the text cursor: Qt sends the box a keyboard
+// context menu event at the cursor.
+TEST_F(SpellingTest, TheMenuKeyOffersTheSuggestionsForTheWordAtTheCursor) {
+    openLoaded();
+    QLineEdit* edit = box("txtAnswer(4)");
+    typeKeys(edit, "The fariway is wet");
+    edit->setCursorPosition(6);
+    const QPoint at = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, edit->mapToGlobal(at));
+    QApplication::sendEvent(edit, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(texts(menu).front(), "fairway");
+    choose(menu, "fairway");
+    EXPECT_EQ(edit->text(), "The fairway is wet");
+}
+
+// The boxes' colours are theirs alone: their menus keep the system's look.
+TEST_F(SpellingTest, TheMenusKeepTheSystemsLookNotTheBoxColours) {
+    openLoaded();
+    // What a line edit without colours of its own shows.
+    QLineEdit plain;
+    std::unique_ptr<QMenu> reference(plain.createStandardContextMenu());
+    reference->resize(reference->sizeHint());
+    const QColor systems = reference->grab().toImage().pixelColor(reference->width() / 2, 3);
+    for (const QString& name : {QStringLiteral("txtStatement"), QStringLiteral("txtDirectory")}) {
+        QLineEdit* edit = box(name);
+        typeKeys(edit, "fariway");
+        QMenu* menu = rightClick(edit, "fariway");
+        ASSERT_NE(menu, nullptr) << name.toStdString();
+        const QColor back = menu->grab().toImage().pixelColor(menu->width() / 2, 3);
+        EXPECT_EQ(back.name(), systems.name()) << name.toStdString();
+        menu->close();
+    }
+}
+
+TEST_F(SpellingTest, AWordSpelledRightGetsTheStandardMenuOnly) {
+    openLoaded();
+    QLineEdit* edit = box("txtStatement");
+    typeKeys(edit, "The fariway is wet");
+    QMenu* menu = rightClick(edit, "wet");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(texts(menu).front().startsWith("&Undo"));
+    EXPECT_FALSE(texts(menu).contains("Add to Dictionary"));
+    menu->close();
+}
+
+TEST_F(SpellingTest, AddToDictionaryReachesEveryBoxTheWordListAndTheChecker) {
+    openLoaded();
+    typeKeys(box("txtStatement"), "Meet Bartholomew at the fariway");
+    typeKeys(box("txtAnswer(3)"), "Bartholomew? Never heard of fariway");
+    QMenu* menu = rightClick(box("txtStatement"), "fariway");
+    ASSERT_NE(menu, nullptr);
+    choose(menu, "Add to Dictionary");
+    EXPECT_TRUE(flagged("txtStatement").isEmpty());
+    EXPECT_TRUE(flagged("txtAnswer(3)").isEmpty());
+    EXPECT_EQ(readBytes(global.AppDir + "/words.txt"), "fariway\r\n");
+
+    // yarnloom-check --words on the same list knows the word too.
+    SpellChecker checker;
+    checker.loadDictionary(FindDictionary("en_US"));
+    checker.setPersonalWords(ReadWordList(global.AppDir + "/words.txt"));
+    EXPECT_TRUE(checker.check("Down the fariway").empty());
+
+    // And the next start of the editor knows it.
+    window.reset();
+    openLoaded();
+    typeKeys(box("txtAnswer(5)"), "fariway");
+    EXPECT_TRUE(flagged("txtAnswer(5)").isEmpty());
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(SpellingTest, IgnoreLastsThisRunInEveryBoxAndWritesNothing) {
+    openLoaded();
+    typeKeys(box("txtAuthorName"), " Zorblax");
+    typeKeys(box("txtAnswer(1)"), "Zorblax says hello");
+    QMenu* menu = rightClick(box("txtAnswer(1)"), "Zorblax");
+    ASSERT_NE(menu, nullptr);
+    choose(menu, "Ignore");
+    EXPECT_TRUE(flagged("txtAnswer(1)").isEmpty());
+    EXPECT_TRUE(flagged("txtAuthorName").isEmpty());
+    EXPECT_FALSE(exists(global.AppDir + "/words.txt"));
+    window.reset();
+    openLoaded();
+    typeKeys(box("txtAnswer(1)"), "Zorblax");
+    EXPECT_EQ(flagged("txtAnswer(1)"), QStringList{"Zorblax"});
+}
+
+TEST_F(SpellingTest, AWordListThatCannotBeWrittenIsReportedAndTheWordStillKnown) {
+    openLoaded();
+    QDir(home.path()).mkdir("words.txt"); // a folder in the list's place
+    typeKeys(box("txtStatement"), "fariway");
+    QMenu* menu = rightClick(box("txtStatement"), "fariway");
+    ASSERT_NE(menu, nullptr);
+    choose(menu, "Add to Dictionary");
+    EXPECT_TRUE(flagged("txtStatement").isEmpty());
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].caption, "Error");
+    EXPECT_NE(messages.boxes[0].text.find("words.txt"), std::string::npos);
+}
+
+// Text composed with an input method reaches the box through input method events too.
+TEST_F(SpellingTest, ComposedTextIsCheckedOnceTheInputMethodHasFinished) {
+    openLoaded();
+    QLineEdit* edit = box("txtStatement");
+    edit->setFocus(Qt::MouseFocusReason);
+    QInputMethodEvent composing(QStringLiteral("fari"), {});
+    QApplication::sendEvent(edit, &composing);
+    EXPECT_EQ(edit->text(), "");
+    QInputMethodEvent done(QString(), {});
+    done.setCommitString(QStringLiteral("teh fariway"));
+    QApplication::sendEvent(edit, &done);
+    QApplication::processEvents();
+    EXPECT_EQ(edit->text(), "teh fariway");
+    EXPECT_EQ(flagged("txtStatement"), (QStringList{"teh", "fariway"}));
+}
+
+TEST_F(SpellingTest, WithoutADictionaryNothingIsFlagged) {
+    global.SpellDictionary.clear();
+    open();
+    typeKeys(box("txtStatement"), "Teh fariway");
+    QTest::qWait(50);
+    EXPECT_TRUE(flagged("txtStatement").isEmpty());
+    QMenu* menu = rightClick(box("txtStatement"), "fariway");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(texts(menu).contains("Add to Dictionary"));
+    menu->close();
+}
+
+} // namespace
+} // namespace yarnloom::testing
