@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace yarnloom::bench {
@@ -33,9 +35,14 @@ inline void onFirstPaint(QWidget& window, std::function<void()> done) {
     new Watcher(window, std::move(done));
 }
 
-// Ends the program once window has painted for the first time.
+// Ends the program once window has painted for the first time, at once: work the program queues
+// for after its first paint (the editor's spelling dictionary) and the tear-down are not part of
+// the start-up it measures.
 inline void quitAfterFirstPaint(QWidget& window) {
-    onFirstPaint(window, [] { QCoreApplication::quit(); });
+    onFirstPaint(window, [] {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
 }
 
 } // namespace yarnloom::bench

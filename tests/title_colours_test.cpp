@@ -5,6 +5,7 @@
 #include "support/controls.h"
 #include "support/main_window_fixture.h"
 #include "ui/main/title_colours.h"
+#include "ui/main/title_label.h"
 
 using namespace yarnloom;
 using yarnloom::testing::control;
@@ -14,15 +15,17 @@ namespace {
 
 struct TitleColoursTest : MainWindowTest {
     frmMain* w = nullptr;
-    QLabel* title = nullptr;
-    QLabel* footer = nullptr;
+    TitleLabel* title = nullptr;
+    TitleLabel* footer = nullptr;
 
     // The window with its timer paused before it is shown, so that only the ticks the test makes
     // happen: a real tick while the window is being shown would move the cycle on.
     void SetUp() override {
         w = &create();
-        title = w->findChild<QLabel*>("lblMainTitle");
-        footer = w->findChild<QLabel*>("lblKesmor");
+        title = w->findChild<TitleLabel*>("lblMainTitle");
+        footer = w->findChild<TitleLabel*>("lblKesmor");
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(footer, nullptr);
         yarnloom::testing::click(*w, "lblMainTitle");
         ASSERT_FALSE(running());
         open();
@@ -36,16 +39,13 @@ struct TitleColoursTest : MainWindowTest {
         }
     }
 
-    static std::string back(QLabel* label) {
-        return label->palette().color(QPalette::Window).name().toStdString();
-    }
-    static std::string text(QLabel* label) {
-        return label->palette().color(QPalette::WindowText).name().toStdString();
-    }
+    // The colours each label paints with.
+    static std::string back(TitleLabel* label) { return label->backColour().name().toStdString(); }
+    static std::string text(TitleLabel* label) { return label->textColour().name().toStdString(); }
 
     // Both labels show back on text.
     void expectPainted(const char* backColour, const char* textColour) {
-        for (QLabel* label : {title, footer}) {
+        for (TitleLabel* label : {title, footer}) {
             EXPECT_EQ(back(label), backColour) << label->objectName().toStdString();
             EXPECT_EQ(text(label), textColour) << label->objectName().toStdString();
         }
@@ -121,11 +121,18 @@ TEST_F(TitleColoursTest, TheCycleStaysVisibleWhileTheWindowIsDisabled) {
     w->setEnabled(false);
     ticks(17 + 1 + 5); // on the way from yellow to red
     expectPainted("#ffb400", "#004bff");
-    EXPECT_EQ(title->palette().color(QPalette::Disabled, QPalette::WindowText).name().toStdString(),
-              "#004bff");
     const QImage shot = w->grab().toImage();
     EXPECT_EQ(shot.pixelColor(3, 3).name().toStdString(), "#ffb400");
     EXPECT_EQ(shot.pixelColor(100, 545).name().toStdString(), "#ffb400");
+    // The title's text in the cycle's text colour, not greyed: its strokes hold pixels of
+    // exactly that colour.
+    int textPixels = 0;
+    for (int y = 1; y < 30; ++y) {
+        for (int x = 1; x < 548; ++x) {
+            textPixels += shot.pixelColor(x, y) == QColor("#004bff") ? 1 : 0;
+        }
+    }
+    EXPECT_GT(textPixels, 20);
 }
 
 // The cycle changes the labels' colours only: their border keeps the window's text colour, and

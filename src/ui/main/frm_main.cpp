@@ -408,18 +408,14 @@ void frmMain::TimerColour_Timer() {
     }
 }
 
-// Through the labels' palettes, in every colour group so that the colours also hold while the
-// window is disabled; each label repaints itself and nothing else, its border still in the
-// window's text colour (TitleLabel).
+// The labels keep these colours in every state of the window, also while it is disabled; each
+// label repaints itself and nothing else, its border still in the window's text colour.
 void frmMain::paintTitleColours() {
     const Colour& c = colours_.CurrentColour();
     const QColor back(c[0], c[1], c[2]);
     const QColor text(255 - c[0], 255 - c[1], 255 - c[2]);
-    for (QLabel* label : {ui_->lblMainTitle, ui_->lblKesmor}) {
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::Window, back);
-        colours.setColor(label->foregroundRole(), text);
-        label->setPalette(colours);
+    for (TitleLabel* label : {ui_->lblMainTitle, ui_->lblKesmor}) {
+        label->setColours(back, text);
     }
 }
 

@@ -10,10 +10,33 @@ TitleLabel::TitleLabel(QWidget* parent) : ClickLabel(parent) {
     laidOut_.setPerformanceHint(QStaticText::AggressiveCaching);
 }
 
+void TitleLabel::setColours(const QColor& back, const QColor& text) {
+    if (!back_) {
+        // From here on the label fills itself, so a repaint needs no painter for the background
+        // beside its own.
+        setAutoFillBackground(false);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    back_ = back;
+    text_ = text;
+    update();
+}
+
+QColor TitleLabel::backColour() const {
+    return back_.value_or(palette().color(backgroundRole()));
+}
+
+QColor TitleLabel::textColour() const {
+    return text_.value_or(palette().color(foregroundRole()));
+}
+
 // As a label paints its plain text, except that the frame takes the window's text colour rather
 // than the label's own, which the colour cycle changes.
 void TitleLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (back_) {
+        painter.fillRect(rect(), *back_);
+    }
     const QWidget* owner = parentWidget() ? parentWidget() : this;
     const QColor border = owner->palette().color(QPalette::WindowText);
     const QRect frame = frameRect();
@@ -30,7 +53,7 @@ void TitleLabel::paintEvent(QPaintEvent*) {
     const QRect place = QStyle::alignedRect(layoutDirection(), alignment(),
                                             laidOut_.size().toSize(), contentsRect());
     painter.setFont(font());
-    painter.setPen(palette().color(foregroundRole()));
+    painter.setPen(textColour());
     painter.drawStaticText(place.topLeft(), laidOut_);
 }
 

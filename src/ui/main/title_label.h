@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QStaticText>
+
+#include <optional>
 
 #include "platform/click_label.h"
 
@@ -9,12 +12,20 @@ namespace yarnloom {
 
 // The title and footer labels: a clickable label whose colours cycle with the title colours
 // while its single-line border keeps the window's text colour. The colour cycle repaints it a dozen
-// times a second, so the layout of its text is kept between paints.
+// times a second, so the layout of its text is kept between paints, and the cycle's colours are
+// the label's own rather than its palette's: a palette change would also redo the window's
+// bookkeeping of which controls cover it, at every tick.
 class TitleLabel : public ClickLabel {
     Q_OBJECT
 
 public:
     explicit TitleLabel(QWidget* parent = nullptr);
+
+    // From now on the label shows text on back, in every state of the window, and repaints.
+    void setColours(const QColor& back, const QColor& text);
+    // What the label shows: the colours last set, else its design colours (its palette's).
+    QColor backColour() const;
+    QColor textColour() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -22,6 +33,8 @@ protected:
 private:
     QStaticText laidOut_;
     QFont laidOutFont_;
+    std::optional<QColor> back_;
+    std::optional<QColor> text_;
 };
 
 } // namespace yarnloom
