@@ -39,7 +39,8 @@ if [ "${1:-}" = "--idle" ]; then
     exit 0
 fi
 
-yarnloom_install_missing "${yarnloom_test_packages[@]}" "${yarnloom_screenshot_packages[@]}"
+# A Release build without tests: Google Benchmark, and a display for the idle figures.
+yarnloom_install_missing libbenchmark-dev "${yarnloom_screenshot_packages[@]}"
 build=build-bench
 jobs=${YARNLOOM_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DYARNLOOM_TESTS=OFF -DYARNLOOM_BENCH=ON >/dev/null

@@ -4,7 +4,7 @@ yarnloom_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libcl
     nlohmann-json3-dev fonts-comic-neue)
 # What the tests and benchmarks add; test.sh installs these too.
 yarnloom_test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
-# Only the screenshot scripts need these: a virtual display, the tools to capture it, and a
+# Only the screenshot scripts and tools/bench.sh need these: a virtual display, the tools to capture it, and a
 # clicker for tools/screenshot-chooser.sh.
 yarnloom_screenshot_packages=(xvfb xauth xdotool imagemagick)
 

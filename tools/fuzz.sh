@@ -5,6 +5,8 @@
 # Usage: tools/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/deps.sh
+yarnloom_install_missing clang libclang-rt-14-dev
 seconds=${1:-60}
 build=${YARNLOOM_FUZZ_BUILD:-build-fuzz}
 jobs=${YARNLOOM_JOBS:-$(nproc 2>/dev/null || echo 2)}
