@@ -3,8 +3,6 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -151,6 +149,15 @@ std::filesystem::path draftPath(std::string_view appDir, char sep) {
     return pathFromUtf8(DraftFolder(appDir, sep) + std::string(DraftFileName));
 }
 
+// The draft's lines without their ends: the first line, then one escaped field a line.
+std::vector<std::string> draftLines(const Draft& draft) {
+    std::vector<std::string> lines{std::string(FirstLine)};
+    for (const auto& [key, value] : fields(draft)) {
+        lines.push_back(key + ": " + escape(value));
+    }
+    return lines;
+}
+
 std::string formatTime(std::string_view format, bool utc) {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm parts{};
@@ -168,9 +175,9 @@ std::string formatTime(std::string_view format, bool utc) {
 } // namespace
 
 std::string DraftText(const Draft& draft) {
-    std::string text = std::string(FirstLine) + "\r\n";
-    for (const auto& [key, value] : fields(draft)) {
-        text += key + ": " + escape(value) + "\r\n";
+    std::string text;
+    for (const std::string& line : draftLines(draft)) {
+        text += line + "\r\n";
     }
     return text;
 }
@@ -264,13 +271,8 @@ void KeepDraft(std::string_view appDir, char sep, const Draft& draft) {
         throw FileError("Cannot create the folder", folder);
     }
     SaveFile file(folder, DraftFileName, FileEncoding::Host);
-    const std::string text = DraftText(draft);
-    // Each line goes through the writer, which ends it with CR LF itself.
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        file.writeLine(std::string_view(text).substr(start, end - start));
-        start = end + 2;
+    for (const std::string& line : draftLines(draft)) {
+        file.writeLine(line);
     }
     file.commit();
 }
@@ -281,22 +283,14 @@ bool HasDraft(std::string_view appDir, char sep) {
 }
 
 Draft LoadDraft(std::string_view appDir, char sep) {
-    const std::filesystem::path path = draftPath(appDir, sep);
-    const std::string name = DraftFolder(appDir, sep) + std::string(DraftFileName);
-    // Only a regular file: reading a folder throws from inside the stream.
-    std::error_code error;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, error)) {
-        in.open(path, std::ios::binary);
+    // Opened as the program opens every file: a regular file only, each line of bounded length.
+    FileLineReader file(DraftFolder(appDir, sep) + std::string(DraftFileName), FileEncoding::Host);
+    std::string text;
+    while (!file.atEnd()) {
+        text += file.readLine();
+        text += "\r\n";
     }
-    if (!in.is_open()) {
-        throw FileError("Cannot read the file", name);
-    }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        throw FileError("Cannot read the file", name);
-    }
-    return ParseDraft(bytes);
+    return ParseDraft(text);
 }
 
 void RemoveDraft(std::string_view appDir, char sep) {

@@ -65,7 +65,8 @@ void RemoveDraft(std::string_view appDir, char sep);
 // Returns the new file's name. Throws FileError when it cannot be moved.
 std::string DiscardDraft(std::string_view appDir, char sep, std::string_view stamp);
 
-// The current time as Draft::savedAt and as a stamp for DiscardDraft, both in UTC.
+// The current time as Draft::savedAt, in UTC, and as a stamp for DiscardDraft, in local time
+// (the name the writer reads).
 std::string DraftTimeNow();
 std::string DraftStampNow();
 

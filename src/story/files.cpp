@@ -70,9 +70,7 @@ void removeStaleTemporaryFiles(const std::filesystem::path& folder) {
     std::filesystem::directory_iterator it(folder, error);
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
         std::error_code ignored;
-        const std::u8string name = it->path().filename().u8string();
-        if (!isTemporaryFileName(
-                std::string_view(reinterpret_cast<const char*>(name.data()), name.size())) ||
+        if (!isTemporaryFileName(utf8FromPath(it->path().filename())) ||
             !it->is_regular_file(ignored)) {
             continue;
         }
@@ -172,11 +170,13 @@ void SaveFile::commit() {
         throw FileError("Cannot write the file", target_);
     }
     // An unnamed file gets a temporary name first: a name can only be given to a free name.
-    std::mt19937_64 random = seededRandom();
-    for (int attempt = 0; attempt < 16 && tempPath_.empty(); ++attempt) {
-        const std::filesystem::path candidate = folder_ / pathFromUtf8(temporaryName(random));
-        if (host::nameUnnamedFile(file_, candidate)) {
-            tempPath_ = candidate;
+    if (tempPath_.empty()) {
+        std::mt19937_64 random = seededRandom();
+        for (int attempt = 0; attempt < 16 && tempPath_.empty(); ++attempt) {
+            const std::filesystem::path candidate = folder_ / pathFromUtf8(temporaryName(random));
+            if (host::nameUnnamedFile(file_, candidate)) {
+                tempPath_ = candidate;
+            }
         }
     }
     host::closeFile(file_);
