@@ -1,6 +1,9 @@
 #include "spelling.h"
 
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "spell/spell_checker.h"
 #include "story/errors.h"
@@ -19,6 +22,8 @@ std::vector<SpellingEntry> spellStoryFile(const SpellChecker& checker, std::stri
     std::vector<SpellingEntry> entries;
     StoryFileReader reader(path);
     long long line = 0;
+    // A word misspelled again gets the suggestions it got before: suggesting is the slow part.
+    std::unordered_map<std::string, std::vector<std::string>> suggested;
     while (!reader.atEnd()) {
         const std::string text = reader.readLine();
         ++line;
@@ -26,8 +31,11 @@ std::vector<SpellingEntry> spellStoryFile(const SpellChecker& checker, std::stri
             continue;
         }
         for (Misspelling& misspelling : checker.check(text)) {
-            entries.push_back({line, std::move(misspelling.word), {}});
-            entries.back().suggest = checker.suggest(entries.back().word, SuggestionCount);
+            auto [known, isNew] = suggested.try_emplace(misspelling.word);
+            if (isNew) {
+                known->second = checker.suggest(misspelling.word, SuggestionCount);
+            }
+            entries.push_back({line, std::move(misspelling.word), known->second});
         }
     }
     return entries;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "story/paths.h"
+
 namespace yarnloom {
 
 std::string DictionaryNameForLocale(std::string_view locale) {
@@ -31,8 +33,7 @@ std::string FindDictionary(std::string_view name) {
         std::filesystem::path found =
             nuspell::search_dirs_for_one_dict(folders, std::filesystem::path(candidate));
         if (!found.empty()) {
-            const std::u8string text = found.replace_extension().u8string();
-            return std::string(text.begin(), text.end());
+            return utf8FromPath(found.replace_extension());
         }
     }
     return {};

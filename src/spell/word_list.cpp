@@ -1,8 +1,6 @@
 #include "word_list.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "story/errors.h"
@@ -21,30 +19,14 @@ std::vector<std::string> ReadWordList(std::string_view path) {
     if (!std::filesystem::exists(file, error)) {
         return {};
     }
-    // Only a regular file: reading a folder throws from inside the stream.
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(file, error)) {
-        in.open(file, std::ios::binary);
-    }
-    if (!in.is_open()) {
-        throw FileError("Cannot read the file", std::string(path));
-    }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        throw FileError("Cannot read the file", std::string(path));
-    }
+    // Read as every file of the program: a regular file only, each line of bounded length.
+    FileLineReader in(path, FileEncoding::Host);
     std::vector<std::string> words;
-    std::size_t start = 0;
-    while (start <= bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            end = bytes.size();
-        }
-        std::string word = trimBlanks(std::string_view(bytes).substr(start, end - start));
+    while (!in.atEnd()) {
+        std::string word = trimBlanks(in.readLine());
         if (!word.empty()) {
             words.push_back(std::move(word));
         }
-        start = end + 1;
     }
     return words;
 }
