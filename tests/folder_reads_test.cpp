@@ -66,6 +66,37 @@ TEST(FolderListingTest, GivesTheFoldersAndFilesQDirListsInItsOrder) {
     }
 }
 
+// Enough entries that the sort is not a plain insertion, names that differ only in letter case
+// (whose order QDir leaves to its sort), letters beyond ASCII, dot entries and sub-folders: the
+// reading holds exactly QDir's entries, paths and order.
+TEST(FolderListingTest, HoldsQDirsEntriesInItsOrderForManyNamesAndNamesAlikeInAnyCase) {
+    QTemporaryDir dir;
+    const QString f = dir.path();
+    QStringList names;
+    for (int i = 0; i < 60; ++i) {
+        const QString name = QString("Story %1 %2.txt").arg(i % 7).arg(QChar(u'a' + i % 26));
+        names += {name, name.toUpper(), name.toLower(), "." + name};
+    }
+    names +=
+        {"Émile.txt", "émile.TXT", "Zoë.txt", "zoë.txt", "Straße.txt", "_x.txt", "~y.txt", "0.txt"};
+    for (const QString& name : names) {
+        makeFile(f + "/" + name);
+    }
+    for (const char* name : {"Folder", "FOLDER", "folder", ".Folder", "Ärger", "ärger", "Zebra"}) {
+        ASSERT_TRUE(QDir(f).mkdir(name));
+    }
+
+    FolderListing listing;
+    const QFileInfoList& entries = listing.entries(f);
+    const QFileInfoList expected =
+        QDir(f).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                              QDir::Name | QDir::IgnoreCase);
+    ASSERT_EQ(entries.size(), expected.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].filePath(), expected[i].filePath()) << i;
+    }
+}
+
 TEST(FolderListingTest, AFolderIsReadAgainAtTheNextActionOrWhenItChanged) {
     QTemporaryDir dir;
     makeFile(dir.filePath("a.txt"));

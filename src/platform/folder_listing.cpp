@@ -1,7 +1,11 @@
 #include "folder_listing.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <vector>
 
 #include "platform/drives.h"
 
@@ -10,6 +14,32 @@ namespace yarnloom {
 namespace {
 // Coarser than any file system's modification times (FAT keeps two seconds).
 constexpr int TimeResolutionSeconds = 2;
+
+// Every entry of folder in the order QDir::Name | QDir::IgnoreCase gives: by the lower-case names,
+// compared code unit by code unit, through std::sort. QDir lowers names inside its comparisons and
+// copies every entry into and out of its sort, which costs more than the reading itself; here each
+// name is lowered once beforehand. The comparisons, and so the order, ties included, are the same.
+QFileInfoList readSortedByName(const QString& folder) {
+    struct Entry {
+        QString key;
+        QFileInfo info;
+    };
+    std::vector<Entry> read;
+    QDir dir(folder);
+    dir.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (QDirIterator it(dir); it.hasNext();) {
+        QFileInfo info = it.nextFileInfo();
+        read.push_back({info.fileName().toLower(), std::move(info)});
+    }
+    std::sort(read.begin(), read.end(),
+              [](const Entry& a, const Entry& b) { return a.key.compare(b.key) < 0; });
+    QFileInfoList entries;
+    entries.reserve(static_cast<qsizetype>(read.size()));
+    for (Entry& each : read) {
+        entries.append(std::move(each.info));
+    }
+    return entries;
+}
 } // namespace
 
 FolderListing::FolderListing(QObject* parent) : QObject(parent) {}
@@ -24,9 +54,8 @@ const QFileInfoList& FolderListing::entries(const QString& folder) {
     readAt_ = QDateTime::currentDateTimeUtc();
     modified_ = modified;
     folder_ = folder;
-    entries_ = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                              QDir::System,
-                                          QDir::Name | QDir::IgnoreCase);
+    entries_.clear(); // before the new reading, not beside it
+    entries_ = readSortedByName(folder);
     ++reads_;
     if (!std::exchange(current_, true)) {
         // The user's next action reads again.
@@ -58,12 +87,14 @@ QStringList fileNames(const QFileInfoList& entries, const QString& pattern) {
                                    QRegularExpression::CaseInsensitiveOption);
     QStringList names;
     for (const QFileInfo& entry : entries) {
-        if (!entry.isFile() || entry.isHidden()) {
+        if (!entry.isFile()) {
             continue;
         }
-        const QString name = entry.fileName();
-        if (byEnding ? name.endsWith(ending, Qt::CaseInsensitive) : match.match(name).hasMatch()) {
-            names.append(name);
+        QString name = entry.fileName();
+        const bool matches =
+            byEnding ? name.endsWith(ending, Qt::CaseInsensitive) : match.match(name).hasMatch();
+        if (matches && !entry.isHidden()) {
+            names.append(std::move(name));
         }
     }
     return names;
