@@ -116,7 +116,7 @@ void FileList::keyPressEvent(QKeyEvent* event) {
 }
 
 void FileList::display(const QString& folder) {
-    const QFileInfoList& entries = listing_->entries(folder);
+    const FolderEntries& entries = listing_->entries(folder);
     if (folder == path_ && pattern_ == shownPattern_ && listing_->reads() == shownReading_) {
         // The reading on show already, as after a refresh that follows setting the same folder:
         // the rows stay, and only the selection goes, as with a new listing.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -19,24 +20,25 @@ constexpr int TimeResolutionSeconds = 2;
 // compared code unit by code unit, through std::sort. QDir lowers names inside its comparisons and
 // copies every entry into and out of its sort, which costs more than the reading itself; here each
 // name is lowered once beforehand. The comparisons, and so the order, ties included, are the same.
-QFileInfoList readSortedByName(const QString& folder) {
-    struct Entry {
+FolderEntries readSortedByName(const QString& folder) {
+    struct Read {
         QString key;
-        QFileInfo info;
+        FolderEntry entry;
     };
-    std::vector<Entry> read;
+    std::vector<Read> read;
     QDir dir(folder);
     dir.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (QDirIterator it(dir); it.hasNext();) {
-        QFileInfo info = it.nextFileInfo();
-        read.push_back({info.fileName().toLower(), std::move(info)});
+        const QFileInfo info = it.nextFileInfo();
+        FolderEntry entry{info.fileName(), info.isFile(), info.isDir(), info.isHidden()};
+        read.push_back({entry.name.toLower(), std::move(entry)});
     }
     std::sort(read.begin(), read.end(),
-              [](const Entry& a, const Entry& b) { return a.key.compare(b.key) < 0; });
-    QFileInfoList entries;
+              [](const Read& a, const Read& b) { return a.key.compare(b.key) < 0; });
+    FolderEntries entries;
     entries.reserve(static_cast<qsizetype>(read.size()));
-    for (Entry& each : read) {
-        entries.append(std::move(each.info));
+    for (Read& each : read) {
+        entries.append(std::move(each.entry));
     }
     return entries;
 }
@@ -44,7 +46,7 @@ QFileInfoList readSortedByName(const QString& folder) {
 
 FolderListing::FolderListing(QObject* parent) : QObject(parent) {}
 
-const QFileInfoList& FolderListing::entries(const QString& folder) {
+const FolderEntries& FolderListing::entries(const QString& folder) {
     const QDateTime modified = QFileInfo(folder).lastModified();
     const bool unchanged = modified.isValid() && modified == modified_ &&
                            modified.secsTo(readAt_) > TimeResolutionSeconds;
@@ -65,20 +67,20 @@ const QFileInfoList& FolderListing::entries(const QString& folder) {
     return entries_;
 }
 
-QStringList folderNames(const QFileInfoList& entries) {
+QStringList folderNames(const FolderEntries& entries) {
     // Dot folders too: the game's own Wine prefix is one. Windows hides by an attribute, not by
     // the name, and its hidden folders stay hidden.
     const bool showHidden = HostDriveStyle == DriveStyle::Posix;
     QStringList names;
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir() && (showHidden || !entry.isHidden())) {
-            names.append(entry.fileName());
+    for (const FolderEntry& entry : entries) {
+        if (entry.isDir && (showHidden || !entry.isHidden)) {
+            names.append(entry.name);
         }
     }
     return names;
 }
 
-QStringList fileNames(const QFileInfoList& entries, const QString& pattern) {
+QStringList fileNames(const FolderEntries& entries, const QString& pattern) {
     // "*.txt" and its like match by their ending alone, far faster than the general pattern.
     const QString ending = pattern.mid(1);
     const bool byEnding = pattern.startsWith(QLatin1Char('*')) &&
@@ -86,15 +88,11 @@ QStringList fileNames(const QFileInfoList& entries, const QString& pattern) {
     const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
                                    QRegularExpression::CaseInsensitiveOption);
     QStringList names;
-    for (const QFileInfo& entry : entries) {
-        if (!entry.isFile()) {
-            continue;
-        }
-        QString name = entry.fileName();
-        const bool matches =
-            byEnding ? name.endsWith(ending, Qt::CaseInsensitive) : match.match(name).hasMatch();
-        if (matches && !entry.isHidden()) {
-            names.append(std::move(name));
+    for (const FolderEntry& entry : entries) {
+        if (entry.isFile && !entry.isHidden &&
+            (byEnding ? entry.name.endsWith(ending, Qt::CaseInsensitive)
+                      : match.match(entry.name).hasMatch())) {
+            names.append(entry.name);
         }
     }
     return names;
