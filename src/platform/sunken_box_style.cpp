@@ -16,9 +16,9 @@ constexpr int LinePadding = 1;
 constexpr int ListPadding = 2;
 constexpr int ArrowWidth = 16;
 
-// A border of width w round rect: four trapezoids meeting at the corners' diagonals, drawn lower,
+// A border just inside rect: four trapezoids meeting at the corners' diagonals, drawn lower,
 // right, left, upper, anti-aliased. An inset border lightens its lower and right edges; a solid
-// one is drawn as four plain bands.
+// one, all of one colour, is four plain bands.
 void drawBorder(QPainter& painter, const QRect& rect, const QColor& colour, bool inset) {
     const qreal w = BorderWidth;
     const QRectF r(rect);
