@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include <utility>
+
 namespace yarnloom {
 
 DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) {}
