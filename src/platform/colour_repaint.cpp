@@ -133,6 +133,7 @@ struct ColourRepaint::Screen : QObject {
     // Set up for one X window: the one holding the widget.
     QPointer<QWindow> hostWindow;
     xcb_window_t window = 0;
+    xcb_window_t unusableWindow = 0; // one whose visual Render cannot draw on
     xcb_render_picture_t windowPicture = 0;
     ServerPicture inkColour; // one pixel, repeated
     // The ink's masks for the pairs of component values met so far, for the widget's size.
@@ -147,6 +148,8 @@ struct ColourRepaint::Screen : QObject {
     QSize inkSize;
     bool inkStale = true;
     std::vector<Cover> covers;
+    std::vector<std::pair<QWidget*, QRect>> found; // kept to spare an allocation at each paint
+    QRect clip;                                    // the window picture's, once set
     bool rendering = false;
 
     Screen(QWidget& w, std::function<void(QPainter&)> ink) : widget(w), paintInk(std::move(ink)) {
@@ -180,7 +183,9 @@ struct ColourRepaint::Screen : QObject {
     }
 
     ~Screen() override {
-        if (connection != nullptr && xcb_connection_has_error(connection) == 0) {
+        // Qt's connection ends with the application.
+        if (connection != nullptr && QCoreApplication::instance() != nullptr &&
+            xcb_connection_has_error(connection) == 0) {
             releaseWindow();
             xcb_flush(connection);
         }
@@ -198,6 +203,7 @@ struct ColourRepaint::Screen : QObject {
         }
         windowPicture = 0;
         window = 0;
+        clip = QRect();
         inkStale = true;
         if (hostWindow) {
             hostWindow->removeEventFilter(this);
@@ -237,12 +243,18 @@ struct ColourRepaint::Screen : QObject {
         if (id == window && windowPicture != 0) {
             return true;
         }
+        if (id == unusableWindow) {
+            return false;
+        }
         releaseWindow();
+        xcb_generic_error_t* error = nullptr; // a window gone already: no reply, no warning
         ReplyPtr<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
-            connection, xcb_get_window_attributes(connection, id), nullptr));
+            connection, xcb_get_window_attributes(connection, id), &error));
+        std::free(error);
         const xcb_render_pictformat_t format =
             attributes ? visualFormat(*formats, attributes->visual) : 0;
         if (format == 0) {
+            unusableWindow = id;
             return false;
         }
         window = id;
@@ -374,24 +386,39 @@ struct ColourRepaint::Screen : QObject {
     // The siblings (and the ancestors' siblings) stacked above the widget that cover part of it,
     // in the order Qt paints them; their pictures rendered again where Qt has painted them since.
     void findCovers(QWidget& host, const QRect& area) {
-        std::vector<Cover> found;
+        // Looked over at every paint, which is cheap; pictures are made only for what changed.
+        found.clear();
         for (QWidget* below = &widget; below != &host && below->parentWidget() != nullptr;
              below = below->parentWidget()) {
-            const QObjectList& siblings = below->parentWidget()->children();
+            const QWidget* parent = below->parentWidget();
+            const QPoint origin = parent == &host ? QPoint() : parent->mapTo(&host, QPoint());
+            const QObjectList& siblings = parent->children();
             for (qsizetype i = siblings.indexOf(below) + 1; i < siblings.size(); ++i) {
-                auto* sibling = qobject_cast<QWidget*>(siblings[i]);
-                if (sibling == nullptr || sibling->isWindow() || !sibling->isVisible()) {
+                if (!siblings[i]->isWidgetType()) {
                     continue;
                 }
-                const QRect geometry(sibling->mapTo(&host, QPoint()), sibling->size());
+                auto* sibling = static_cast<QWidget*>(siblings[i]);
+                if (sibling->isWindow() || !sibling->isVisible()) {
+                    continue;
+                }
+                const QRect geometry = sibling->geometry().translated(origin);
                 if (geometry.intersects(area)) {
-                    found.push_back({sibling, geometry, {}, true});
+                    found.push_back({sibling, geometry});
                 }
             }
         }
-        for (Cover& cover : found) {
+        if (std::equal(found.begin(), found.end(), covers.begin(), covers.end(),
+                       [](const std::pair<QWidget*, QRect>& now, const Cover& cover) {
+                           return cover.widget == now.first && cover.geometry == now.second &&
+                                  !cover.stale;
+                       })) {
+            return;
+        }
+        std::vector<Cover> next;
+        for (const auto& [sibling, geometry] : found) {
+            Cover& cover = next.emplace_back(Cover{sibling, geometry, {}, true});
             for (Cover& old : covers) {
-                if (old.widget == cover.widget && old.geometry == cover.geometry && !old.stale) {
+                if (old.widget == sibling && old.geometry == geometry && !old.stale) {
                     std::swap(cover.look, old.look);
                     cover.stale = false;
                 }
@@ -399,13 +426,13 @@ struct ColourRepaint::Screen : QObject {
         }
         for (Cover& old : covers) {
             old.look.release(connection);
-            if (old.widget && std::none_of(found.begin(), found.end(), [&](const Cover& c) {
+            if (old.widget && std::none_of(next.begin(), next.end(), [&](const Cover& c) {
                     return c.widget == old.widget;
                 })) {
                 old.widget->removeEventFilter(this);
             }
         }
-        covers = std::move(found);
+        covers = std::move(next);
         for (Cover& cover : covers) {
             if (cover.stale) {
                 QImage look(cover.geometry.size(), QImage::Format_ARGB32_Premultiplied);
@@ -437,8 +464,9 @@ struct ColourRepaint::Screen : QObject {
             widget.internalWinId() != 0 || hasChildWidgets()) {
             return false;
         }
-        if (!setUpWindow(*host, *qtWindow)) {
-            return false;
+        if (!look.back.isValid() || look.back.alpha() != 255 || look.ink.alpha() != 255 ||
+            look.frame.alpha() != 255 || !setUpWindow(*host, *qtWindow)) {
+            return false; // colours over what is below are for Qt to blend
         }
         // The part of the widget its ancestors leave visible, in the window's coordinates.
         const QPoint at = widget.mapTo(host, QPoint());
@@ -465,8 +493,11 @@ struct ColourRepaint::Screen : QObject {
         }
         findCovers(*host, area);
 
-        const xcb_rectangle_t clip = xRect(area);
-        xcb_render_set_picture_clip_rectangles(connection, windowPicture, 0, 0, 1, &clip);
+        if (area != clip) {
+            const xcb_rectangle_t rect = xRect(area);
+            xcb_render_set_picture_clip_rectangles(connection, windowPicture, 0, 0, 1, &rect);
+            clip = area;
+        }
         const xcb_rectangle_t whole = xRect(QRect(at, widget.size()));
         xcb_render_fill_rectangles(connection, XCB_RENDER_PICT_OP_SRC, windowPicture,
                                    renderColour(look.back), 1, &whole);
