@@ -9,6 +9,7 @@
 
 #include "platform/image_button.h"
 #include "platform/story_text_validator.h"
+#include "platform/sunken_box_style.h"
 #include "platform/window_placement.h"
 #include "settings/settings.h"
 #include "story/errors.h"
@@ -55,6 +56,7 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
         lists_[n] = findChild<QComboBox*>(formObjectName(Attributes[n].list));
         Q_ASSERT(lists_[n] != nullptr);
     }
+    styleSunkenBoxes();
 
     setFixedSize(size());
     setWindowIcon(yarnloomWindowIcon());
@@ -141,6 +143,25 @@ void frmMain::keepTextColoursWhileDisabled() {
         colours.setColor(QPalette::Disabled, role, text);
     }
     setPalette(colours);
+}
+
+// The boxes and lists are sunken: the story's statement and responses white on purple, the
+// title, author, folder and the lists in the window's text colour on lavender.
+void frmMain::styleSunkenBoxes() {
+    const QColor purple(0xC0, 0x00, 0xC0);
+    const SunkenBoxColours story{purple, Qt::white, Qt::white, purple};
+    const SunkenBoxColours plain{QColor(0xC0, 0xC0, 0xFF),
+                                 palette().color(QPalette::Active, QPalette::WindowText)};
+    styleSunkenBox(*ui_->txtStatement, story);
+    for (QLineEdit* box : txtAnswer_) {
+        styleSunkenBox(*box, story);
+    }
+    for (QWidget* box : {ui_->txtStoryTitle, ui_->txtAuthorName, ui_->txtDirectory}) {
+        styleSunkenBox(*box, plain);
+    }
+    for (QComboBox* list : lists_) {
+        styleSunkenBox(*list, plain);
+    }
 }
 
 // The story's own boxes take only what a story file can hold: no line break, which would split

@@ -94,6 +94,7 @@ private:
     void loadSpelling();
 
     void keepTextColoursWhileDisabled();
+    void styleSunkenBoxes();
     void loadPictures();
     void FillCodeTables();
     void FillChoiceLists();
