@@ -16,6 +16,7 @@
 #include "spell/spell_checker.h"
 #include "spell/word_list.h"
 #include "support/controls.h"
+#include "support/files.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_input.h"
 #include "ui/main/box_spelling.h"
@@ -93,6 +94,35 @@ TEST_F(SpellingTest, TheDictionaryLoadsOnlyAfterTheFirstPaint) {
     window->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return spelling()->loaded(); }));
     EXPECT_EQ(flagged("txtStatement"), QStringList{"fariway"});
+}
+
+// The dictionary is read on another thread: the boxes take typing while it is read, and what
+// was typed meanwhile is checked once it is in.
+TEST(BoxSpellingTest, TheDictionaryIsReadWhileTheBoxesTakeInput) {
+    const TempFolder home;
+    QLineEdit edit;
+    BoxSpelling spelling;
+    spelling.attach(&edit);
+    spelling.load(FindDictionary("en_US"), home.path().string(), '/');
+    // Taken over only through the event loop, however fast the reading is.
+    EXPECT_FALSE(spelling.loaded());
+    edit.setText("Teh fariway");
+    EXPECT_TRUE(spelling.misspelledWords(&edit).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spelling.loaded(); }));
+    EXPECT_EQ(spelling.misspelledWords(&edit), (QStringList{"Teh", "fariway"}));
+}
+
+TEST(BoxSpellingTest, GoingAwayWhileTheDictionaryIsReadIsSafe) {
+    const TempFolder home;
+    QLineEdit edit;
+    {
+        BoxSpelling spelling;
+        spelling.attach(&edit);
+        spelling.load(FindDictionary("en_US"), home.path().string(), '/');
+    }
+    // Whatever the reading thread handed back went with the object.
+    QApplication::processEvents();
+    edit.setText("Teh");
 }
 
 TEST_F(SpellingTest, EveryStoryBoxUnderlinesItsMisspelledWordsOnly) {

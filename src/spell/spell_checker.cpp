@@ -22,15 +22,24 @@ SpellChecker::SpellChecker() {
 
 SpellChecker::~SpellChecker() = default;
 
-void SpellChecker::loadDictionary(const std::string& pathWithoutEnding) {
-    auto loaded = std::make_unique<Dictionary>();
+std::shared_ptr<const SpellChecker::Dictionary>
+SpellChecker::readDictionary(const std::string& pathWithoutEnding) {
+    auto loaded = std::make_shared<Dictionary>();
     try {
         loaded->nuspell.load_aff_dic(pathFromUtf8(pathWithoutEnding + ".aff"));
     } catch (const std::exception& error) {
         throw SpellError("Cannot load the dictionary " + pathWithoutEnding + ": " + error.what());
     }
-    dictionary_ = std::move(loaded);
+    return loaded;
+}
+
+void SpellChecker::useDictionary(std::shared_ptr<const Dictionary> dictionary) {
+    dictionary_ = std::move(dictionary);
     ++generation_;
+}
+
+void SpellChecker::loadDictionary(const std::string& pathWithoutEnding) {
+    useDictionary(readDictionary(pathWithoutEnding));
 }
 
 bool SpellChecker::hasDictionary() const {

@@ -39,8 +39,14 @@ public:
     SpellChecker(const SpellChecker&) = delete;
     SpellChecker& operator=(const SpellChecker&) = delete;
 
-    // Loads the .aff/.dic pair named by its path without the ending. Throws SpellError; the
-    // dictionary loaded before stays then.
+    // A dictionary as read from its files.
+    struct Dictionary;
+    // Reads the .aff/.dic pair named by its path without the ending. It touches no checker, so
+    // any thread may read one for a checker to use later. Throws SpellError.
+    static std::shared_ptr<const Dictionary> readDictionary(const std::string& pathWithoutEnding);
+    void useDictionary(std::shared_ptr<const Dictionary> dictionary);
+    // Reads and uses the dictionary at once. Throws SpellError; the dictionary used before stays
+    // then.
     void loadDictionary(const std::string& pathWithoutEnding);
     bool hasDictionary() const;
 
@@ -62,8 +68,7 @@ public:
 private:
     bool inLists(std::string_view word) const;
 
-    struct Dictionary;
-    std::unique_ptr<Dictionary> dictionary_;
+    std::shared_ptr<const Dictionary> dictionary_;
     std::unordered_set<std::string> listed_; // game, personal and ignored words
     std::vector<std::string> personal_;
     std::uint64_t generation_ = 0;

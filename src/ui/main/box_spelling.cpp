@@ -7,6 +7,9 @@
 #include <QMenu>
 #include <QTextCharFormat>
 
+#include <optional>
+#include <system_error>
+
 #include "spell/word_list.h"
 #include "story/errors.h"
 #include "ui/qt_text.h"
@@ -44,6 +47,10 @@ struct BoxSpelling::Box {
 BoxSpelling::BoxSpelling(QObject* parent) : QObject(parent) {}
 
 BoxSpelling::~BoxSpelling() {
+    // What the reading thread hands back is dropped with this object.
+    if (reading_.valid()) {
+        reading_.wait();
+    }
     for (const auto& box : boxes_) {
         box->edit->removeEventFilter(this);
     }
@@ -63,22 +70,54 @@ void BoxSpelling::attach(QLineEdit* edit) {
     recheck(*boxes_.back());
 }
 
-void BoxSpelling::load(const std::string& dictionary, const std::string& appDir, char sep) {
-    appDir_ = appDir;
-    sep_ = sep;
+// What load reads, off the interface thread.
+struct BoxSpelling::Read {
+    std::shared_ptr<const SpellChecker::Dictionary> dictionary;
+    std::optional<std::vector<std::string>> personalWords;
+};
+
+BoxSpelling::Read BoxSpelling::read(const std::string& dictionary, const std::string& wordList) {
+    Read read;
     if (!dictionary.empty()) {
         try {
-            checker_.loadDictionary(dictionary);
-        } catch (const Error&) {
+            read.dictionary = SpellChecker::readDictionary(dictionary);
+        } catch (const std::exception&) {
             // Without a dictionary nothing is flagged: the editor works as without spell checking.
         }
     }
     try {
-        checker_.setPersonalWords(ReadWordList(PersonalWordListPath(appDir_, sep_)));
-    } catch (const Error&) {
+        read.personalWords = ReadWordList(wordList);
+    } catch (const std::exception&) {
         // An unreadable list leaves its words flagged; adding a word rewrites it.
     }
+    return read;
+}
+
+void BoxSpelling::take(const Read& read) {
+    if (read.dictionary) {
+        checker_.useDictionary(read.dictionary);
+    }
+    if (read.personalWords) {
+        checker_.setPersonalWords(*read.personalWords);
+    }
     recheckAll();
+}
+
+void BoxSpelling::load(const std::string& dictionary, const std::string& appDir, char sep) {
+    appDir_ = appDir;
+    sep_ = sep;
+    const std::string wordList = PersonalWordListPath(appDir_, sep_);
+    const auto readAndHandBack = [this, dictionary, wordList] {
+        const Read done = read(dictionary, wordList);
+        QMetaObject::invokeMethod(
+            this, [this, done] { take(done); }, Qt::QueuedConnection);
+    };
+    try {
+        reading_ = std::async(std::launch::async, readAndHandBack);
+    } catch (const std::system_error&) {
+        // No thread to spare: read here.
+        take(read(dictionary, wordList));
+    }
 }
 
 bool BoxSpelling::loaded() const {

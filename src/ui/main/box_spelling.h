@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,8 +34,10 @@ public:
     void attach(QLineEdit* box);
 
     // Loads the dictionary (its path without ending; empty for none) and the personal word list
-    // words.txt of the home folder appDir, then checks every box again. A dictionary that cannot
-    // be loaded leaves spell checking off; "Add to Dictionary" rewrites that word list.
+    // words.txt of the home folder appDir, then checks every box again. Both are read on another
+    // thread, so the window takes input meanwhile; the boxes are checked again once they are in,
+    // when the event loop next runs. A dictionary that cannot be loaded leaves spell checking
+    // off; "Add to Dictionary" rewrites that word list.
     void load(const std::string& dictionary, const std::string& appDir, char sep);
     bool loaded() const;
 
@@ -62,8 +65,12 @@ private:
     void underline(Box& box);
     void addToDictionary(const std::string& word);
     void ignore(const std::string& word);
+    struct Read;
+    static Read read(const std::string& dictionary, const std::string& wordList);
+    void take(const Read& read);
 
     SpellChecker checker_;
+    std::future<void> reading_;
     std::vector<std::unique_ptr<Box>> boxes_;
     std::string appDir_;
     char sep_ = '/';
