@@ -8,10 +8,15 @@ namespace yarnloom {
 TitleLabel::TitleLabel(QWidget* parent) : ClickLabel(parent) {
     laidOut_.setTextFormat(Qt::PlainText);
     laidOut_.setPerformanceHint(QStaticText::AggressiveCaching);
+    quickRepaint_ =
+        std::make_unique<ColourRepaint>(*this, [this](QPainter& painter) { paintText(painter); });
 }
 
+TitleLabel::~TitleLabel() = default;
+
 void TitleLabel::setColours(const QColor& back, const QColor& text) {
-    if (!back_) {
+    const bool first = !back_;
+    if (first) {
         // From here on the label fills itself, so a repaint needs no painter for the background
         // beside its own.
         setAutoFillBackground(false);
@@ -19,7 +24,11 @@ void TitleLabel::setColours(const QColor& back, const QColor& text) {
     }
     back_ = back;
     text_ = text;
-    update();
+    const QWidget* owner = parentWidget() ? parentWidget() : this;
+    if (first || !quickRepaint_->paint(
+                     {back, owner->palette().color(QPalette::WindowText), frameRects(), text})) {
+        update();
+    }
 }
 
 QColor TitleLabel::backColour() const {
@@ -39,12 +48,23 @@ void TitleLabel::paintEvent(QPaintEvent*) {
     }
     const QWidget* owner = parentWidget() ? parentWidget() : this;
     const QColor border = owner->palette().color(QPalette::WindowText);
+    for (const QRect& side : frameRects()) {
+        painter.fillRect(side, border);
+    }
+    painter.setPen(textColour());
+    paintText(painter);
+}
+
+std::vector<QRect> TitleLabel::frameRects() const {
     const QRect frame = frameRect();
     const int line = lineWidth();
-    painter.fillRect(frame.left(), frame.top(), frame.width(), line, border);
-    painter.fillRect(frame.left(), frame.bottom() - line + 1, frame.width(), line, border);
-    painter.fillRect(frame.left(), frame.top(), line, frame.height(), border);
-    painter.fillRect(frame.right() - line + 1, frame.top(), line, frame.height(), border);
+    return {QRect(frame.left(), frame.top(), frame.width(), line),
+            QRect(frame.left(), frame.bottom() - line + 1, frame.width(), line),
+            QRect(frame.left(), frame.top(), line, frame.height()),
+            QRect(frame.right() - line + 1, frame.top(), line, frame.height())};
+}
+
+void TitleLabel::paintText(QPainter& painter) {
     if (laidOut_.text() != text() || laidOutFont_ != font()) {
         laidOut_.setText(text());
         laidOut_.prepare(QTransform(), font());
@@ -53,7 +73,6 @@ void TitleLabel::paintEvent(QPaintEvent*) {
     const QRect place = QStyle::alignedRect(layoutDirection(), alignment(),
                                             laidOut_.size().toSize(), contentsRect());
     painter.setFont(font());
-    painter.setPen(textColour());
     painter.drawStaticText(place.topLeft(), laidOut_);
 }
 
