@@ -622,3 +622,24 @@ TEST_F(FileListTest, RowsAreUniformAndWideEnoughForTheLongestName) {
     }
     EXPECT_GT(list.horizontalScrollBar()->maximum() + list.viewport()->width(), width);
 }
+
+// A font set once the rows are listed sizes them again, for the names already on show.
+TEST_F(FileListTest, ANewFontSizesTheRowsAgain) {
+    const QString wide = "WWWW Story with a title far too long for the list to show at once.txt";
+    makeFile(folder + "/" + wide);
+    list.setPath(folder);
+    QFont larger = list.font();
+    larger.setPointSize(larger.pointSize() * 2);
+    list.setFont(larger);
+    QApplication::processEvents();
+
+    QListWidget plain;
+    plain.setFont(larger);
+    plain.addItem(wide);
+    const int row = static_cast<int>(texts().indexOf(wide));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list.visualItemRect(list.item(0)).height(),
+              plain.visualItemRect(plain.item(0)).height());
+    EXPECT_GT(list.visualItemRect(list.item(row)).width(),
+              QFontMetrics(larger).horizontalAdvance(wide));
+}

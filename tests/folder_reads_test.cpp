@@ -52,7 +52,7 @@ TEST(FolderListingTest, GivesTheFoldersAndFilesQDirListsInItsOrder) {
     QFile::link(f + "/missing", f + "/broken.txt");
 
     FolderListing listing;
-    const QFileInfoList& entries = listing.entries(f);
+    const FolderEntries& entries = listing.entries(f);
     // Dot folders too on POSIX: a Wine prefix is one.
     const QDir::Filters folders = HostDriveStyle == DriveStyle::Posix
                                       ? QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden
@@ -63,6 +63,43 @@ TEST(FolderListingTest, GivesTheFoldersAndFilesQDirListsInItsOrder) {
         EXPECT_EQ(fileNames(entries, pattern),
                   QDir(f).entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase))
             << pattern;
+    }
+}
+
+// Enough entries that the sort is not a plain insertion, names that differ only in letter case
+// (whose order QDir leaves to its sort), letters beyond ASCII, dot entries, sub-folders and links:
+// the reading holds exactly QDir's entries, in its order, with what QFileInfo says of each.
+TEST(FolderListingTest, HoldsQDirsEntriesInItsOrderForManyNamesAndNamesAlikeInAnyCase) {
+    QTemporaryDir dir;
+    const QString f = dir.path();
+    QStringList names;
+    for (int i = 0; i < 60; ++i) {
+        const QString name = QString("Story %1 %2.txt").arg(i % 7).arg(QChar(u'a' + i % 26));
+        names += {name, name.toUpper(), name.toLower(), "." + name};
+    }
+    names +=
+        {"Émile.txt", "émile.TXT", "Zoë.txt", "zoë.txt", "Straße.txt", "_x.txt", "~y.txt", "0.txt"};
+    for (const QString& name : names) {
+        makeFile(f + "/" + name);
+    }
+    for (const char* name : {"Folder", "FOLDER", "folder", ".Folder", "Ärger", "ärger", "Zebra"}) {
+        ASSERT_TRUE(QDir(f).mkdir(name));
+    }
+    QFile::link(f + "/Zoë.txt", f + "/link.txt");
+    QFile::link(f + "/Zebra", f + "/Linked folder");
+    QFile::link(f + "/missing", f + "/broken.txt");
+
+    FolderListing listing;
+    const FolderEntries& entries = listing.entries(f);
+    const QFileInfoList expected =
+        QDir(f).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                              QDir::Name | QDir::IgnoreCase);
+    ASSERT_EQ(entries.size(), expected.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].name, expected[i].fileName()) << i;
+        EXPECT_EQ(entries[i].isFile, expected[i].isFile()) << i;
+        EXPECT_EQ(entries[i].isDir, expected[i].isDir()) << i;
+        EXPECT_EQ(entries[i].isHidden, expected[i].isHidden()) << i;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/drives.h"
@@ -77,7 +78,12 @@ void FileList::changeEvent(QEvent* event) {
         clearSelection();
     }
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        sizeRows();
+        QStringList names;
+        names.reserve(count());
+        for (int row = 0; row < count(); ++row) {
+            names.append(item(row)->text());
+        }
+        sizeRows(names);
     }
     QListWidget::changeEvent(event);
 }
@@ -110,7 +116,7 @@ void FileList::keyPressEvent(QKeyEvent* event) {
 }
 
 void FileList::display(const QString& folder) {
-    const QFileInfoList& entries = listing_->entries(folder);
+    const FolderEntries& entries = listing_->entries(folder);
     if (folder == path_ && pattern_ == shownPattern_ && listing_->reads() == shownReading_) {
         // The reading on show already, as after a refresh that follows setting the same folder:
         // the rows stay, and only the selection goes, as with a new listing.
@@ -121,7 +127,7 @@ void FileList::display(const QString& folder) {
     const QStringList names = fileNames(entries, pattern_);
     clear();
     addItems(names);
-    sizeRows();
+    sizeRows(names);
     path_ = folder;
     shownPattern_ = pattern_;
     shownReading_ = listing_->reads();
@@ -131,23 +137,36 @@ void FileList::display(const QString& folder) {
 // afford, so each name's width is estimated from its characters' advances, and only the names with
 // the widest estimates are measured exactly; the row is as wide as the widest of both, so that
 // kerning, which makes an estimate differ by a pixel or two, cuts off no name either.
-void FileList::sizeRows() {
+void FileList::sizeRows(const QStringList& names) {
     rows_->rowSize = QSize();
-    if (count() == 0) {
+    if (names.isEmpty()) {
         return;
     }
     const QFontMetrics metrics(font());
-    QHash<QChar, int> advances;
-    std::vector<std::pair<int, int>> estimates; // width, row
-    estimates.reserve(static_cast<std::size_t>(count()));
-    for (int row = 0; row < count(); ++row) {
-        int width = 0;
-        for (const QChar c : item(row)->text()) {
-            auto advance = advances.constFind(c);
-            if (advance == advances.constEnd()) {
-                advance = advances.insert(c, metrics.horizontalAdvance(c));
+    // Names are mostly Latin-1: their advances in a table, the rest looked up.
+    std::array<int, 256> latin1;
+    latin1.fill(-1);
+    QHash<QChar, int> others;
+    const auto advance = [&](QChar c) {
+        if (c.unicode() < latin1.size()) {
+            int& width = latin1[c.unicode()];
+            if (width < 0) {
+                width = metrics.horizontalAdvance(c);
             }
-            width += *advance;
+            return width;
+        }
+        auto found = others.constFind(c);
+        if (found == others.constEnd()) {
+            found = others.insert(c, metrics.horizontalAdvance(c));
+        }
+        return *found;
+    };
+    std::vector<std::pair<int, int>> estimates; // width, row
+    estimates.reserve(static_cast<std::size_t>(names.size()));
+    for (int row = 0; row < names.size(); ++row) {
+        int width = 0;
+        for (const QChar c : names[row]) {
+            width += advance(c);
         }
         estimates.emplace_back(width, row);
     }
@@ -162,8 +181,8 @@ void FileList::sizeRows() {
     int margins = 0;
     for (auto each = estimates.begin(); each != widest; ++each) {
         const QSize measured = rows_->measured(option, model()->index(each->second, 0));
-        margins = std::max(margins, measured.width() -
-                                        metrics.horizontalAdvance(item(each->second)->text()));
+        margins =
+            std::max(margins, measured.width() - metrics.horizontalAdvance(names[each->second]));
         size = size.expandedTo(measured);
     }
     size.setWidth(std::max(size.width(), estimates.front().first + margins));

@@ -55,7 +55,8 @@ protected:
 
 private:
     void display(const QString& folder);
-    void sizeRows();
+    // names: the rows' texts, in order.
+    void sizeRows(const QStringList& names);
 
     std::shared_ptr<FolderListing> listing_ = std::make_shared<FolderListing>();
     UniformRows* rows_ = nullptr;

@@ -95,7 +95,7 @@ QList<QTreeWidgetItem*> FolderList::lines() const {
 }
 
 void FolderList::display(const QString& folder) {
-    const QFileInfoList& entries = listing_->entries(folder);
+    const FolderEntries& entries = listing_->entries(folder);
     if (folder == path_ && listing_->reads() == shownReading_ && openLine_ != nullptr) {
         // The reading on show already, as after a refresh that follows setting the same folder:
         // the lines stay, and the open folder's line is the current one again.

@@ -1,7 +1,12 @@
 #include "folder_listing.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <vector>
 
 #include "platform/drives.h"
 
@@ -10,11 +15,38 @@ namespace yarnloom {
 namespace {
 // Coarser than any file system's modification times (FAT keeps two seconds).
 constexpr int TimeResolutionSeconds = 2;
+
+// Every entry of folder in the order QDir::Name | QDir::IgnoreCase gives: by the lower-case names,
+// compared code unit by code unit, through std::sort. QDir lowers names inside its comparisons and
+// copies every entry into and out of its sort, which costs more than the reading itself; here each
+// name is lowered once beforehand. The comparisons, and so the order, ties included, are the same.
+FolderEntries readSortedByName(const QString& folder) {
+    struct Read {
+        QString key;
+        FolderEntry entry;
+    };
+    std::vector<Read> read;
+    QDir dir(folder);
+    dir.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (QDirIterator it(dir); it.hasNext();) {
+        const QFileInfo info = it.nextFileInfo();
+        FolderEntry entry{info.fileName(), info.isFile(), info.isDir(), info.isHidden()};
+        read.push_back({entry.name.toLower(), std::move(entry)});
+    }
+    std::sort(read.begin(), read.end(),
+              [](const Read& a, const Read& b) { return a.key.compare(b.key) < 0; });
+    FolderEntries entries;
+    entries.reserve(static_cast<qsizetype>(read.size()));
+    for (Read& each : read) {
+        entries.append(std::move(each.entry));
+    }
+    return entries;
+}
 } // namespace
 
 FolderListing::FolderListing(QObject* parent) : QObject(parent) {}
 
-const QFileInfoList& FolderListing::entries(const QString& folder) {
+const FolderEntries& FolderListing::entries(const QString& folder) {
     const QDateTime modified = QFileInfo(folder).lastModified();
     const bool unchanged = modified.isValid() && modified == modified_ &&
                            modified.secsTo(readAt_) > TimeResolutionSeconds;
@@ -24,9 +56,8 @@ const QFileInfoList& FolderListing::entries(const QString& folder) {
     readAt_ = QDateTime::currentDateTimeUtc();
     modified_ = modified;
     folder_ = folder;
-    entries_ = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                              QDir::System,
-                                          QDir::Name | QDir::IgnoreCase);
+    entries_.clear(); // before the new reading, not beside it
+    entries_ = readSortedByName(folder);
     ++reads_;
     if (!std::exchange(current_, true)) {
         // The user's next action reads again.
@@ -36,20 +67,20 @@ const QFileInfoList& FolderListing::entries(const QString& folder) {
     return entries_;
 }
 
-QStringList folderNames(const QFileInfoList& entries) {
+QStringList folderNames(const FolderEntries& entries) {
     // Dot folders too: the game's own Wine prefix is one. Windows hides by an attribute, not by
     // the name, and its hidden folders stay hidden.
     const bool showHidden = HostDriveStyle == DriveStyle::Posix;
     QStringList names;
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir() && (showHidden || !entry.isHidden())) {
-            names.append(entry.fileName());
+    for (const FolderEntry& entry : entries) {
+        if (entry.isDir && (showHidden || !entry.isHidden)) {
+            names.append(entry.name);
         }
     }
     return names;
 }
 
-QStringList fileNames(const QFileInfoList& entries, const QString& pattern) {
+QStringList fileNames(const FolderEntries& entries, const QString& pattern) {
     // "*.txt" and its like match by their ending alone, far faster than the general pattern.
     const QString ending = pattern.mid(1);
     const bool byEnding = pattern.startsWith(QLatin1Char('*')) &&
@@ -57,13 +88,11 @@ QStringList fileNames(const QFileInfoList& entries, const QString& pattern) {
     const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
                                    QRegularExpression::CaseInsensitiveOption);
     QStringList names;
-    for (const QFileInfo& entry : entries) {
-        if (!entry.isFile() || entry.isHidden()) {
-            continue;
-        }
-        const QString name = entry.fileName();
-        if (byEnding ? name.endsWith(ending, Qt::CaseInsensitive) : match.match(name).hasMatch()) {
-            names.append(name);
+    for (const FolderEntry& entry : entries) {
+        if (entry.isFile && !entry.isHidden &&
+            (byEnding ? entry.name.endsWith(ending, Qt::CaseInsensitive)
+                      : match.match(entry.name).hasMatch())) {
+            names.append(entry.name);
         }
     }
     return names;

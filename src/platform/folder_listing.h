@@ -1,11 +1,21 @@
 #pragma once
 
 #include <QDateTime>
-#include <QFileInfoList>
+#include <QList>
 #include <QObject>
 #include <QString>
 
 namespace yarnloom {
+
+// What the lists need of one entry of a folder, taken while it is read: a list of many entries
+// goes over these names and flags, not over the file system's records.
+struct FolderEntry {
+    QString name;
+    bool isFile = false;   // a file or a link to one, as QFileInfo::isFile
+    bool isDir = false;    // a folder or a link to one, as QFileInfo::isDir
+    bool isHidden = false; // as QFileInfo::isHidden
+};
+using FolderEntries = QList<FolderEntry>;
 
 // One reading of a folder's entries, which the lists of a chooser share, so that one user action
 // reads each folder from disk once: a list that sets its path and then refreshes it, or the
@@ -23,14 +33,14 @@ public:
 
     // Every entry of folder but "." and "..", hidden and system entries included, sorted by name
     // in any letter case, as QDir sorts them. Empty when the folder cannot be listed.
-    const QFileInfoList& entries(const QString& folder);
+    const FolderEntries& entries(const QString& folder);
 
     // How often a folder has been read from disk; for tests and benchmarks.
     int reads() const { return reads_; }
 
 private:
     QString folder_;
-    QFileInfoList entries_;
+    FolderEntries entries_;
     QDateTime modified_;
     QDateTime readAt_;
     bool current_ = false;
@@ -40,9 +50,9 @@ private:
 // The entries a listing of the folders in it shows: folders, links to folders included, and on
 // POSIX dot folders too, in the same order (QDir::Dirs | QDir::NoDotAndDotDot, with QDir::Hidden
 // on POSIX); on Windows a folder hidden by its attribute is left out.
-QStringList folderNames(const QFileInfoList& entries);
+QStringList folderNames(const FolderEntries& entries);
 // The files matching a wildcard pattern in any letter case that are not hidden (QDir::Files
 // with that name filter).
-QStringList fileNames(const QFileInfoList& entries, const QString& pattern);
+QStringList fileNames(const FolderEntries& entries, const QString& pattern);
 
 } // namespace yarnloom
