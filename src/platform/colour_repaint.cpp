@@ -152,7 +152,14 @@ struct ColourRepaint::Screen : QObject {
     QRect clip;                                    // the window picture's, once set
     bool rendering = false;
 
-    Screen(QWidget& w, std::function<void(QPainter&)> ink) : widget(w), paintInk(std::move(ink)) {
+    bool probed = false; // whether the X server has been asked what it can do
+
+    Screen(QWidget& w, std::function<void(QPainter&)> ink) : widget(w), paintInk(std::move(ink)) {}
+
+    // Asked at the first quick repaint rather than when the widget is made, so the round trips
+    // stay off the window's start-up. Until then every upload counts as stale.
+    void probe() {
+        probed = true;
         if (QGuiApplication::platformName() != QLatin1String("xcb")) {
             return;
         }
@@ -454,6 +461,9 @@ struct ColourRepaint::Screen : QObject {
     }
 
     bool paint(const Look& look) {
+        if (!probed) {
+            probe();
+        }
         if (connection == nullptr || xcb_connection_has_error(connection) != 0) {
             return false;
         }
