@@ -129,8 +129,8 @@ void FolderList::display(const QString& folder) {
     path_ = folder;
     shownReading_ = listing_->reads();
     setCurrentItem(openLine_);
-    // Only once shown: scrolling lays the lines out, which before the style sheet's font has
-    // been applied would use the wrong font.
+    // Only once shown: scrolling lays the lines out, which before the form's font has been
+    // applied would use the wrong font.
     if (isVisible()) {
         scrollToItem(openLine_);
     }
