@@ -15,10 +15,14 @@
 #include <memory>
 
 #include "platform/drop_down_list.h"
+#include "platform/file_list.h"
+#include "platform/folder_list.h"
 #include "platform/rounded_panel.h"
 #include "platform/sunken_box_style.h"
 
 using yarnloom::DropDownList;
+using yarnloom::FileList;
+using yarnloom::FolderList;
 using yarnloom::RoundedPanel;
 using yarnloom::styleSunkenBox;
 using yarnloom::SunkenBoxColours;
@@ -54,6 +58,10 @@ const char* const ListSheet = R"(QComboBox {
   font-size: 8.25pt;
 }
 QComboBox:focus {
+  border: 2px solid palette(highlight);
+})";
+
+const char* const FocusFrameSheet = R"(#list:focus {
   border: 2px solid palette(highlight);
 })";
 
@@ -258,6 +266,33 @@ TEST(RoundedPanelTest, LooksAsItsDesignAtAnySize) {
             EXPECT_EQ(differingPixels(expected, actual), 0)
                 << size.width() << "x" << size.height() << ", " << state.name;
         }
+    }
+}
+
+// The chooser's lists show the focus in their frame as the sheet above drew it, corners too,
+// and look as a plain list while the focus is elsewhere.
+TEST(FocusFrameTest, TheChoosersListsLookAsTheirDesignInEveryState) {
+    const struct {
+        const char* name;
+        std::function<QAbstractItemView*(QWidget*)> make;
+    } cases[] = {
+        {"file list", [](QWidget* parent) { return new FileList(parent); }},
+        {"folder list", [](QWidget* parent) { return new FolderList(parent); }},
+    };
+    for (const auto& c : cases) {
+        Pair pair;
+        // The chooser's window greys its text while disabled, as the system's does.
+        for (QWidget* window : {pair.designedWindow.get(), pair.drawnWindow.get()}) {
+            window->setPalette(QApplication::palette());
+        }
+        QAbstractItemView* designed = c.make(pair.designedWindow.get());
+        designed->setObjectName(QStringLiteral("list"));
+        designed->setStyleSheet(FocusFrameSheet);
+        QAbstractItemView* drawn = c.make(pair.drawnWindow.get());
+        for (QAbstractItemView* list : {designed, drawn}) {
+            list->setGeometry(10, 10, 150, 70);
+        }
+        pair.expectSame(*designed, *drawn, c.name);
     }
 }
 

@@ -10,7 +10,9 @@ void paintFocusFrame(QWidget& widget) {
         return;
     }
     QPainter painter(&widget);
-    painter.setPen(QPen(widget.palette().color(QPalette::Highlight), 2));
+    // Mitred, so the corners are filled as a 2-pixel border's are, not cut off.
+    painter.setPen(QPen(widget.palette().color(QPalette::Highlight), 2, Qt::SolidLine,
+                        Qt::SquareCap, Qt::MiterJoin));
     painter.drawRect(QRectF(widget.rect()).adjusted(1, 1, -1, -1));
 }
 
