@@ -94,6 +94,12 @@ QStringList entryListFolders(const QString& folder) {
     return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }
 
+// The lists and the chooser on 1,000, 10,000 and 100,000 entries, each pair timed by hand.
+void onEachSize(benchmark::internal::Benchmark* bench) {
+    bench->MinTime(2)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(
+        benchmark::kMillisecond);
+}
+
 // The folder handler's step: set the path, refresh, and the list painted as the user sees it.
 void BM_FileList(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -114,13 +120,7 @@ void BM_FileList(benchmark::State& state) {
         },
         [&] { benchmark::DoNotOptimize(entryListFiles(g.themes)); });
 }
-BENCHMARK(BM_FileList)
-    ->MinTime(2)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileList)->Apply(onEachSize);
 
 void BM_FolderList(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -143,13 +143,7 @@ void BM_FolderList(benchmark::State& state) {
         },
         [&] { benchmark::DoNotOptimize(entryListFolders(g.folders)); });
 }
-BENCHMARK(BM_FolderList)
-    ->MinTime(2)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderList)->Apply(onEachSize);
 
 class SilentMessageBoxes : public yarnloom::MessageBoxes {
 public:
@@ -187,13 +181,7 @@ void BM_ChooserOpen(benchmark::State& state) {
         },
         [&] { benchmark::DoNotOptimize(entryListFiles(g.themes)); });
 }
-BENCHMARK(BM_ChooserOpen)
-    ->MinTime(2)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChooserOpen)->Apply(onEachSize);
 
 // One tick that moves the colours, with the repaint it causes; the reference repaints the same
 // two labels with nothing changed.
