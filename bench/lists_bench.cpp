@@ -14,8 +14,8 @@
 #include <map>
 
 #include "first_paint.h"
-#include "platform/file_list.h"
-#include "platform/folder_list.h"
+#include "platform/widgets/file_list.h"
+#include "platform/widgets/folder_list.h"
 #include "table_reporter.h"
 #include "ui/chooser/frm_file.h"
 #include "ui/global.h"
@@ -24,7 +24,7 @@
 namespace {
 
 // A folder that nobody has changed for a while, as a game's theme folders are: listings of a
-// folder changed within the last seconds are never reused (see platform/folder_listing.h).
+// folder changed within the last seconds are never reused (see platform/host/folder_listing.h).
 void ageFolder(const QString& folder) {
     const auto path = std::filesystem::path(folder.toStdString());
     std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) -

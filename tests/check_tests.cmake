@@ -1,13 +1,13 @@
 # The story checker: its library in-process, and the built yarnloom-check program spawned by the
 # same suite for exit status and output.
-yarnloom_test(check_test check_test.cpp LIBS yarnloom_checker)
+yarnloom_test(check_test check/check_test.cpp LIBS yarnloom_checker)
 add_dependencies(check_test yarnloom-check)
 target_compile_definitions(check_test PRIVATE
     YARNLOOM_CHECK_PROGRAM="${YARNLOOM_TEST_DRIVE}$<TARGET_FILE:yarnloom-check>"
     YARNLOOM_VERSION="${PROJECT_VERSION}")
 
 # The program on hostile trees, names and huge files.
-yarnloom_test(check_hardening_test check_hardening_test.cpp LIBS yarnloom_checker)
+yarnloom_test(check_hardening_test check/check_hardening_test.cpp LIBS yarnloom_checker)
 add_dependencies(check_hardening_test yarnloom-check)
 target_compile_definitions(check_hardening_test PRIVATE
     YARNLOOM_CHECK_PROGRAM="$<TARGET_FILE:yarnloom-check>")
@@ -16,6 +16,6 @@ target_compile_definitions(check_hardening_test PRIVATE
 add_test(NAME check_examples COMMAND yarnloom-check ${YARNLOOM_TEST_DRIVE}${PROJECT_SOURCE_DIR}/examples)
 
 if(TARGET yarnloom_check_spelling)
-    yarnloom_test(check_spell_test check_spell_test.cpp LIBS yarnloom_check_spelling)
+    yarnloom_test(check_spell_test check/check_spell_test.cpp LIBS yarnloom_check_spelling)
     target_compile_definitions(check_test PRIVATE YARNLOOM_CHECK_SPELL)
 endif()

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The layers' include rules, checked on every source file under src/ (see CONTRIBUTING.md):
 #   story/ and settings/ include only the standard library, the operating system's C headers and
-#   themselves (settings/ also story/); platform/ never includes ui/; ui/chooser/ never includes
-#   ui/main/; spell/ includes the standard library, Nuspell, story/ and itself. Prints each
+#   themselves (settings/ also story/); document/ is standard C++ on story/ and settings/;
+#   platform/ never includes ui/ nor document/, and its rooms lean one way: host/ includes no other
+#   room (only platform/qt_text.h), look/ no widgets/ nor a11y/, widgets/ no a11y/, title_repaint/
+#   nothing of platform/; ui/chooser/ never includes ui/main/; spell/ includes the standard
+#   library, Nuspell, story/ and itself. Prints each
 #   offending include as file:line: include, and fails when there is one.
 set -euo pipefail
 src=$(cd "${1:-$(dirname "$0")/../src}" && pwd)
@@ -28,6 +31,12 @@ area_of() {
     case "$1" in
     story/*) echo story ;;
     settings/*) echo settings ;;
+    document/*) echo document ;;
+    platform/host/*) echo platform/host ;;
+    platform/look/*) echo platform/look ;;
+    platform/widgets/*) echo platform/widgets ;;
+    platform/a11y/*) echo platform/a11y ;;
+    platform/title_repaint/*) echo platform/title_repaint ;;
     platform/*) echo platform ;;
     ui/main/*) echo ui/main ;;
     ui/chooser/*) echo ui/chooser ;;
@@ -52,7 +61,7 @@ while IFS= read -r -d '' file; do
         name=${include:1:${#include}-2}
         if [[ $include == \<* ]]; then
             case $from in
-            story | settings)
+            story | settings | document)
                 if [[ $std_headers != *" $name "* && $os_headers != *" ${name,,} "* &&
                     $name != sys/*.h ]]; then
                     offend "$rel" "$line" "$include" "$from/ includes only the standard library and the system's C headers"
@@ -83,7 +92,23 @@ while IFS= read -r -d '' file; do
             offend "$rel" "$line" "$include" "settings/ includes only story/ and settings/" ;;
         spell) [[ $to == story || $to == spell ]] ||
             offend "$rel" "$line" "$include" "spell/ includes only story/ and spell/" ;;
-        platform) [[ $to != ui* ]] || offend "$rel" "$line" "$include" "platform/ never includes ui/" ;;
+        document) [[ $to == story || $to == settings || $to == document ]] ||
+            offend "$rel" "$line" "$include" "document/ includes only story/, settings/ and document/" ;;
+        platform*)
+            if [[ $to == ui* || $to == document ]]; then
+                offend "$rel" "$line" "$include" "platform/ never includes ui/ nor document/"
+            fi
+            case $from in
+            platform/host) [[ $to == platform/host || $to != platform/* ]] ||
+                offend "$rel" "$line" "$include" "platform/host/ includes no other room of platform/" ;;
+            platform/look) [[ $to != platform/widgets && $to != platform/a11y && $to != platform/title_repaint ]] ||
+                offend "$rel" "$line" "$include" "platform/look/ includes neither widgets/, a11y/ nor title_repaint/" ;;
+            platform/widgets) [[ $to != platform/a11y && $to != platform/title_repaint ]] ||
+                offend "$rel" "$line" "$include" "platform/widgets/ includes neither a11y/ nor title_repaint/" ;;
+            platform/title_repaint) [[ $to == platform/title_repaint || $to != platform* ]] ||
+                offend "$rel" "$line" "$include" "platform/title_repaint/ includes nothing else of platform/" ;;
+            esac
+            ;;
         ui/chooser) [[ $to != ui/main ]] ||
             offend "$rel" "$line" "$include" "ui/chooser/ never includes ui/main/" ;;
         esac

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The title colours on a real X server: tests/title_colours_x11_test.cpp under Xvfb with a window
+# The title colours on a real X server: tests/ui/title_colours_x11_test.cpp under Xvfb with a window
 # manager, on Qt's X11 platform (ctest runs the Qt suites offscreen, where a tick always goes
 # through Qt's repaint).
 set -euo pipefail

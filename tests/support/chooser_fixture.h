@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "platform/drive_list.h"
-#include "platform/file_list.h"
-#include "platform/folder_list.h"
-#include "platform/image_button.h"
+#include "platform/widgets/drive_list.h"
+#include "platform/widgets/file_list.h"
+#include "platform/widgets/folder_list.h"
+#include "platform/widgets/image_button.h"
 #include "support/controls.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_input.h"

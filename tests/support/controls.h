@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "platform/click_label.h"
+#include "platform/widgets/click_label.h"
 #include "story/attributes.h"
 
 namespace yarnloom::testing {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/image_button.h"
+#include "platform/widgets/image_button.h"
 #include "story/errors.h"
 #include "support/files.h"
 #include "support/recording_message_boxes.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 namespace yarnloom::testing {
 

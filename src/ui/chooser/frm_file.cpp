@@ -6,14 +6,14 @@
 
 #include <exception>
 
-#include "platform/drive_list.h"
-#include "platform/file_list.h"
-#include "platform/folder_list.h"
-#include "platform/image_button.h"
-#include "platform/window_placement.h"
+#include "platform/widgets/drive_list.h"
+#include "platform/widgets/file_list.h"
+#include "platform/widgets/folder_list.h"
+#include "platform/widgets/image_button.h"
+#include "platform/widgets/window_placement.h"
 #include "story/errors.h"
-#include "ui/design_fonts.h"
-#include "ui/qt_text.h"
+#include "platform/look/design_fonts.h"
+#include "platform/qt_text.h"
 #include "ui/window_icon.h"
 #include "ui_frm_file.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 #include "ui/chooser/chooser_host.h"
 #include "ui/global.h"
 

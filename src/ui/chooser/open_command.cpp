@@ -1,7 +1,7 @@
 #include <exception>
 
-#include "platform/file_list.h"
-#include "platform/folder_list.h"
+#include "platform/widgets/file_list.h"
+#include "platform/widgets/folder_list.h"
 #include "story/errors.h"
 #include "story/open_story_file.h"
 #include "ui/chooser/frm_file.h"

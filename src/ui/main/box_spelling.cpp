@@ -12,7 +12,7 @@
 
 #include "spell/word_list.h"
 #include "story/errors.h"
-#include "ui/qt_text.h"
+#include "platform/qt_text.h"
 
 namespace yarnloom {
 

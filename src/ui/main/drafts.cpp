@@ -8,7 +8,7 @@
 #include "story/errors.h"
 #include "ui/main/box_spelling.h"
 #include "ui/main/frm_main.h"
-#include "ui/qt_text.h"
+#include "platform/qt_text.h"
 #include "ui_frm_main.h"
 
 namespace yarnloom {

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "platform/accessibility.h"
+#include "platform/a11y/accessibility.h"
 #include "settings/settings.h"
 #include "spell/dictionaries.h"
 #include "ui/chooser/frm_file.h"

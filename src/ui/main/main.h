@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 #include "ui/global.h"
 
 namespace yarnloom {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/folder_listing.h"
+#include "platform/host/folder_listing.h"
 
 class QKeyEvent;
 

@@ -14,11 +14,11 @@
 #include <functional>
 #include <memory>
 
-#include "platform/drop_down_list.h"
-#include "platform/file_list.h"
-#include "platform/folder_list.h"
-#include "platform/rounded_panel.h"
-#include "platform/sunken_box_style.h"
+#include "platform/widgets/drop_down_list.h"
+#include "platform/widgets/file_list.h"
+#include "platform/widgets/folder_list.h"
+#include "platform/look/rounded_panel.h"
+#include "platform/look/sunken_box_style.h"
 
 using yarnloom::DropDownList;
 using yarnloom::FileList;

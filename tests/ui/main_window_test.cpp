@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "platform/image_button.h"
+#include "platform/widgets/image_button.h"
 #include "story/attributes.h"
 #include "support/controls.h"
 #include "support/main_window_fixture.h"

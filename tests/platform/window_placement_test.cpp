@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/window_placement.h"
+#include "platform/widgets/window_placement.h"
 
 using yarnloom::centredWindowPosition;
 

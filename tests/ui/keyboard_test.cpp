@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "platform/accessibility.h"
+#include "platform/a11y/accessibility.h"
 #include "support/chooser_fixture.h"
 #include "support/controls.h"
 #include "ui/main/main.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/folder_listing.h"
+#include "platform/host/folder_listing.h"
 
 namespace yarnloom {
 

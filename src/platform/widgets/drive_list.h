@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "platform/drives.h"
+#include "platform/host/drives.h"
 
 namespace yarnloom {
 

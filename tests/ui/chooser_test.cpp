@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "platform/drives.h"
+#include "platform/host/drives.h"
 #include "support/chooser_fixture.h"
 #include "support/controls.h"
 #include "support/wine_prefix.h"

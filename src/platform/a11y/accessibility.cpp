@@ -3,7 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 
-#include "platform/image_button.h"
+#include "platform/widgets/image_button.h"
 
 namespace yarnloom {
 

@@ -10,8 +10,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/drives.h"
-#include "platform/focus_frame.h"
+#include "platform/host/drives.h"
+#include "platform/look/focus_frame.h"
 #include "story/errors.h"
 
 namespace yarnloom {

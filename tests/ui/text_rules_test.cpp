@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
-#include "platform/story_text_validator.h"
+#include "platform/widgets/story_text_validator.h"
 #include "story/open_story_file.h"
 #include "support/controls.h"
 #include "support/main_window_fixture.h"

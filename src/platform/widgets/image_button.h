@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/click_label.h"
+#include "platform/widgets/click_label.h"
 
 namespace yarnloom {
 

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "platform/drives.h"
-#include "platform/folder_listing.h"
+#include "platform/host/drives.h"
+#include "platform/host/folder_listing.h"
 #include "support/chooser_fixture.h"
 #include "support/folder_reads.h"
 

@@ -6,10 +6,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "platform/drive_list.h"
-#include "platform/drives.h"
-#include "platform/file_list.h"
-#include "platform/folder_list.h"
+#include "platform/widgets/drive_list.h"
+#include "platform/host/drives.h"
+#include "platform/widgets/file_list.h"
+#include "platform/widgets/folder_list.h"
 #include "story/errors.h"
 #include "support/qt_input.h"
 #include "support/wine_prefix.h"

@@ -17,8 +17,21 @@
 #include <cstdlib>
 #include <deque>
 #endif
+#include <cstdlib>
+#include <string_view>
 
 namespace yarnloom {
+
+namespace {
+
+// YARNLOOM_NO_QUICK_REPAINT=1 sends every tick through Qt's repaint: for an X server or a
+// compositor that draws the quick repaint wrongly, and to compare the two.
+[[maybe_unused]] bool quickRepaintSwitchedOff() {
+    const char* value = std::getenv("YARNLOOM_NO_QUICK_REPAINT");
+    return value != nullptr && *value != '\0' && std::string_view(value) != "0";
+}
+
+} // namespace
 
 #ifdef YARNLOOM_COLOUR_REPAINT
 
@@ -547,13 +560,16 @@ struct ColourRepaint::Screen : QObject {
     }
 };
 
-ColourRepaint::ColourRepaint(QWidget& widget, std::function<void(QPainter&)> paintInk)
-    : screen_(std::make_unique<Screen>(widget, std::move(paintInk))) {}
+ColourRepaint::ColourRepaint(QWidget& widget, std::function<void(QPainter&)> paintInk) {
+    if (!quickRepaintSwitchedOff()) {
+        screen_ = std::make_unique<Screen>(widget, std::move(paintInk));
+    }
+}
 
 ColourRepaint::~ColourRepaint() = default;
 
 bool ColourRepaint::paint(const Look& look) {
-    return screen_->paint(look);
+    return screen_ && screen_->paint(look);
 }
 
 #else

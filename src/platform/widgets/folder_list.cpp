@@ -7,9 +7,9 @@
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
 
-#include "platform/drives.h"
-#include "platform/file_list.h"
-#include "platform/focus_frame.h"
+#include "platform/host/drives.h"
+#include "platform/widgets/file_list.h"
+#include "platform/look/focus_frame.h"
 #include "story/errors.h"
 
 namespace yarnloom {

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "platform/accessibility.h"
-#include "platform/image_button.h"
+#include "platform/a11y/accessibility.h"
+#include "platform/widgets/image_button.h"
 
 using yarnloom::doubleSizePicturePath;
 using yarnloom::ImageButton;

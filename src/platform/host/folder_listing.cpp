@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/drives.h"
+#include "platform/host/drives.h"
 
 namespace yarnloom {
 

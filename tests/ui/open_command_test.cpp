@@ -2,7 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "platform/drives.h"
+#include "platform/host/drives.h"
 #include "story/attributes.h"
 #include "support/chooser_fixture.h"
 #include "support/controls.h"
