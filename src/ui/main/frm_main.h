@@ -28,6 +28,7 @@ namespace yarnloom {
 
 class BoxSpelling;
 class ImageButton;
+class StoryLibrary;
 
 // The main window and its only editor. Constructing it runs the window's load: pictures, choice
 // lists, the game folder from dir.dat, the background, an empty story on part 1 and the title
@@ -80,6 +81,9 @@ private:
     void TimerColour_Timer();
     // A click on the title or the footer: pauses or resumes the colour cycle.
     void toggleTitleColours();
+    // The story library beside the window, and a story it opens (library_host.cpp).
+    void showLibrary();
+    void openFromLibrary(const QString& path);
 
     // Drafts of a story that is not saved: kept every 30 s while there are changes and at the
     // close, offered back at the next start, dropped by a save that writes a file or an open.
@@ -132,6 +136,7 @@ private:
     bool paintedBefore_ = false;
     bool draftOffered_ = false;
     BoxSpelling* spelling_ = nullptr;
+    std::unique_ptr<StoryLibrary> library_;
     QTimer DraftTimer_;
     bool unsaved_ = false;    // changes neither saved nor opened over
     bool draftStale_ = false; // changes since the draft was last kept

@@ -5,7 +5,8 @@
 
 namespace yarnloom {
 
-// Each key is also written in its control's accessible description in the form.
+// Each key is also written in its control's accessible description in the form; the library's,
+// which has no control, in the window's own.
 void frmMain::connectKeys() {
     addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { cmdSave_Click(); });
     addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { cmdOpen_Click(); });
@@ -14,6 +15,7 @@ void frmMain::connectKeys() {
     addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { lblChange_Click(2); });
     addWindowKey(*this, QKeySequence(Qt::Key_F1), [this] { cmdInfo_Click(); });
     addWindowKey(*this, QKeySequence(Qt::Key_F2), [this] { toggleTitleColours(); });
+    addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_L), [this] { showLibrary(); });
 }
 
 } // namespace yarnloom
