@@ -85,6 +85,7 @@ CompareView::CompareView(std::vector<CompareCandidate> candidates, QWidget* pare
       candidates_(std::move(candidates)) {
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowIcon(yarnloomWindowIcon());
     for (const CompareCandidate& candidate : candidates_) {
         ui_->cmbLeft->addItem(candidate.label);

@@ -88,6 +88,7 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
 }
 
 StoryLibrary::~StoryLibrary() {
+    delete compare_;
     // A reading in progress stops at its next file.
     latest_->store(-1);
     thread_.quit();
@@ -339,7 +340,9 @@ void StoryLibrary::compareCurrent() {
         return;
     }
     delete compare_;
-    compare_ = new CompareView(std::move(candidates), this);
+    // A window of its own, not the library's child, so that it takes the activation (and its
+    // keys) as any window does.
+    compare_ = new CompareView(std::move(candidates));
     compare_->show();
     compare_->raise();
     compare_->activateWindow();
