@@ -30,8 +30,8 @@ struct DraftRecoveryTest : MainWindowTest {
 
     void tick() { QMetaObject::invokeMethod(draftTimer(), "timeout"); }
 
-    bool hasDraft() const { return HasDraft(global.AppDir, '/'); }
-    Draft draft() const { return LoadDraft(global.AppDir, '/'); }
+    bool hasDraft() const { return HasDraft(settings.AppDir, '/'); }
+    Draft draft() const { return LoadDraft(settings.AppDir, '/'); }
 
     QStringList draftFiles() const {
         return QDir(home.path() + "/drafts").entryList(QDir::Files, QDir::Name);
@@ -103,7 +103,7 @@ TEST_F(DraftRecoveryTest, TheTimerKeepsTheBoxesAsTheyStandWithoutCommitting) {
     EXPECT_EQ(kept.boxes[0], "Part two, not committed");
     EXPECT_EQ(kept.boxes[2], "  ");
     // The box typed in last still has the focus: the timer read it and left the grid alone.
-    EXPECT_EQ(global.StoryLines(2, 3), "");
+    EXPECT_EQ(document.StoryLines()(2, 3), "");
     EXPECT_FALSE(kept.savedAt.empty());
 }
 
@@ -141,9 +141,9 @@ TEST_F(DraftRecoveryTest, YesAtTheNextStartPutsEveryFieldBack) {
     for (int n = 1; n <= AttributeCount; ++n) {
         EXPECT_EQ(attributeList(*window, n)->currentIndex(), before.choices[n - 1]) << n;
     }
-    EXPECT_EQ(global.CurrentPart, 2);
+    EXPECT_EQ(document.CurrentPart(), 2);
     EXPECT_EQ(control<QLabel>(*window, "lblStorySection")->text(), "Story Part 2");
-    EXPECT_EQ(global.StoryLines, before.grid);
+    EXPECT_EQ(document.StoryLines(), before.grid);
     EXPECT_EQ(box("txtStatement")->text(), "Part two, not committed");
     EXPECT_EQ(box("txtAnswer(2)")->text(), "  ");
     for (int k = 3; k <= 5; ++k) {
@@ -169,7 +169,7 @@ TEST_F(DraftRecoveryTest, NoMovesTheDraftAsideAndStartsEmpty) {
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].startsWith("discarded-")) << files[0].toStdString();
     EXPECT_TRUE(files[0].endsWith(".txt"));
-    const std::string moved = readBytes(global.AppDir + "/drafts/" + files[0].toStdString());
+    const std::string moved = readBytes(settings.AppDir + "/drafts/" + files[0].toStdString());
     EXPECT_EQ(ParseDraft(moved).boxes[0], "Not wanted");
     // Nothing more is asked at the start after.
     closeWindow();
@@ -181,7 +181,7 @@ TEST_F(DraftRecoveryTest, NoMovesTheDraftAsideAndStartsEmpty) {
 
 TEST_F(DraftRecoveryTest, ABrokenDraftIsMovedAsideWithoutAQuestion) {
     QDir(home.path()).mkpath("drafts");
-    writeBytes(global.AppDir + "/drafts/draft.txt", "not a draft\r\n");
+    writeBytes(settings.AppDir + "/drafts/draft.txt", "not a draft\r\n");
     open();
     QTest::qWait(20);
     EXPECT_TRUE(messages.boxes.empty());
@@ -190,7 +190,7 @@ TEST_F(DraftRecoveryTest, ABrokenDraftIsMovedAsideWithoutAQuestion) {
 }
 
 TEST_F(DraftRecoveryTest, ASaveThatWritesAFileRemovesTheDraft) {
-    global.SimGolfDir.clear();
+    settings.SimGolfDir.clear();
     open();
     box("txtDirectory")->setText(QString::fromStdString(makeThemes()));
     typeACompleteStory();
@@ -227,7 +227,7 @@ struct DraftOpenTest : ChooserTest {
         statement->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(statement, "Being written");
         QMetaObject::invokeMethod(control<QTimer>(w, "DraftTimer"), "timeout");
-        ASSERT_TRUE(HasDraft(global.AppDir, '/'));
+        ASSERT_TRUE(HasDraft(settings.AppDir, '/'));
     }
 };
 
@@ -238,11 +238,11 @@ TEST_F(DraftOpenTest, OpeningAnotherStoryRemovesTheDraft) {
     openFolderLine("Standard");
     selectFile("GMSOOFMNLost Ball.txt");
     clickTick();
-    EXPECT_EQ(global.StoryTitle, "Lost Ball");
-    EXPECT_FALSE(HasDraft(global.AppDir, '/'));
+    EXPECT_EQ(document.StoryTitle(), "Lost Ball");
+    EXPECT_FALSE(HasDraft(settings.AppDir, '/'));
     EXPECT_FALSE(control<QTimer>(*window, "DraftTimer")->isActive());
     window->close();
-    EXPECT_FALSE(HasDraft(global.AppDir, '/'));
+    EXPECT_FALSE(HasDraft(settings.AppDir, '/'));
 }
 
 TEST_F(DraftOpenTest, AFailedOpenKeepsTheDraft) {
@@ -253,8 +253,8 @@ TEST_F(DraftOpenTest, AFailedOpenKeepsTheDraft) {
     selectFile("GMSOOFMNThree Parts.txt");
     clickTick();
     ASSERT_FALSE(messages.boxes.empty());
-    EXPECT_TRUE(HasDraft(global.AppDir, '/'));
-    EXPECT_EQ(LoadDraft(global.AppDir, '/').boxes[0], "Being written");
+    EXPECT_TRUE(HasDraft(settings.AppDir, '/'));
+    EXPECT_EQ(LoadDraft(settings.AppDir, '/').boxes[0], "Being written");
 }
 
 } // namespace

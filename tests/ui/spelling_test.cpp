@@ -29,7 +29,7 @@ const QStringList SpelledBoxes{"txtStoryTitle", "txtAuthorName", "txtStatement",
                                "txtAnswer(2)",  "txtAnswer(3)",  "txtAnswer(4)", "txtAnswer(5)"};
 
 struct SpellingTest : MainWindowTest {
-    SpellingTest() { global.SpellDictionary = FindDictionary("en_US"); }
+    SpellingTest() { settings.SpellDictionary = FindDictionary("en_US"); }
 
     BoxSpelling* spelling() { return window->findChild<BoxSpelling*>("spelling"); }
 
@@ -86,7 +86,7 @@ struct SpellingTest : MainWindowTest {
 };
 
 TEST_F(SpellingTest, TheDictionaryLoadsOnlyAfterTheFirstPaint) {
-    window = std::make_unique<frmMain>(global, messages);
+    window = std::make_unique<frmMain>(settings, document, messages);
     typeKeys(box("txtStatement"), "The fariway");
     QApplication::processEvents();
     EXPECT_FALSE(spelling()->loaded());
@@ -190,7 +190,7 @@ TEST_F(SpellingTest, UnderliningChangesNoTextColourFontFocusOrUndo) {
     EXPECT_FALSE(edit->isUndoAvailable());
     EXPECT_FALSE(edit->isModified());
     // Nothing was committed either: the grid is as start-up left it.
-    EXPECT_EQ(global.StoryLines(1, 4), "");
+    EXPECT_EQ(document.StoryLines()(1, 4), "");
 }
 
 TEST_F(SpellingTest, ASuggestionIsAnEditOfTheBoxThatCommitsNothing) {
@@ -213,13 +213,13 @@ TEST_F(SpellingTest, ASuggestionIsAnEditOfTheBoxThatCommitsNothing) {
     EXPECT_TRUE(flagged("txtStatement").isEmpty());
     // The menu taking the focus committed the box as it stood, as any menu does; the suggestion
     // itself did not reach the grid.
-    EXPECT_EQ(global.StoryLines(1, 1), "The fariway is wet");
+    EXPECT_EQ(document.StoryLines()(1, 1), "The fariway is wet");
     // Undone like typing; the next focus loss commits as usual.
     edit->undo();
     EXPECT_EQ(edit->text(), "The fariway is wet");
     edit->redo();
     box("txtAnswer(1)")->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(global.StoryLines(1, 1), "The fairway is wet");
+    EXPECT_EQ(document.StoryLines()(1, 1), "The fairway is wet");
 }
 
 // The menu key opens the same menu for the word at the text cursor: Qt sends the box a keyboard
@@ -278,12 +278,12 @@ TEST_F(SpellingTest, AddToDictionaryReachesEveryBoxTheWordListAndTheChecker) {
     choose(menu, "Add to Dictionary");
     EXPECT_TRUE(flagged("txtStatement").isEmpty());
     EXPECT_TRUE(flagged("txtAnswer(3)").isEmpty());
-    EXPECT_EQ(readBytes(global.AppDir + "/words.txt"), "fariway\r\n");
+    EXPECT_EQ(readBytes(settings.AppDir + "/words.txt"), "fariway\r\n");
 
     // yarnloom-check --words on the same list knows the word too.
     SpellChecker checker;
     checker.loadDictionary(FindDictionary("en_US"));
-    checker.setPersonalWords(ReadWordList(global.AppDir + "/words.txt"));
+    checker.setPersonalWords(ReadWordList(settings.AppDir + "/words.txt"));
     EXPECT_TRUE(checker.check("Down the fariway").empty());
 
     // And the next start of the editor knows it.
@@ -303,7 +303,7 @@ TEST_F(SpellingTest, IgnoreLastsThisRunInEveryBoxAndWritesNothing) {
     choose(menu, "Ignore");
     EXPECT_TRUE(flagged("txtAnswer(1)").isEmpty());
     EXPECT_TRUE(flagged("txtAuthorName").isEmpty());
-    EXPECT_FALSE(exists(global.AppDir + "/words.txt"));
+    EXPECT_FALSE(exists(settings.AppDir + "/words.txt"));
     window.reset();
     openLoaded();
     typeKeys(box("txtAnswer(1)"), "Zorblax");
@@ -340,7 +340,7 @@ TEST_F(SpellingTest, ComposedTextIsCheckedOnceTheInputMethodHasFinished) {
 }
 
 TEST_F(SpellingTest, WithoutADictionaryNothingIsFlagged) {
-    global.SpellDictionary.clear();
+    settings.SpellDictionary.clear();
     open();
     typeKeys(box("txtStatement"), "Teh fariway");
     QTest::qWait(50);

@@ -10,9 +10,9 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/qt_text.h"
 #include "spell/word_list.h"
 #include "story/errors.h"
-#include "platform/qt_text.h"
 
 namespace yarnloom {
 

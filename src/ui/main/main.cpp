@@ -12,14 +12,14 @@
 namespace yarnloom {
 
 Main::Main() {
-    global_.AppDir = CurrentDirectory();
-    global_.SpellDictionary = FindDictionary(DictionaryNameForLocale(UserLocale()));
+    settings_.AppDir = CurrentDirectory();
+    settings_.SpellDictionary = FindDictionary(DictionaryNameForLocale(UserLocale()));
     QApplication::setWindowIcon(yarnloomWindowIcon());
     installAccessibility();
-    frmMain_ = std::make_unique<frmMain>(global_, messages_);
+    frmMain_ = std::make_unique<frmMain>(settings_, document_, messages_);
     // A new chooser at every showing, without an owner window; it deletes itself on closing.
-    frmMain_->setShowChooser([this] {
-        chooser_ = new frmFile(global_, messages_, *frmMain_);
+    frmMain_->setShowChooser([this](ChooserModes mode) {
+        chooser_ = new frmFile(settings_, messages_, frmMain_->chooserHost(), mode);
         chooser_->show();
     });
     // A window manager raises the window clicked on, also a disabled one; the chooser that

@@ -4,8 +4,9 @@
 
 #include <memory>
 
+#include "document/story_document.h"
 #include "platform/widgets/message_box.h"
-#include "ui/global.h"
+#include "settings/editor_settings.h"
 
 namespace yarnloom {
 
@@ -21,11 +22,13 @@ public:
     Main(const Main&) = delete;
     Main& operator=(const Main&) = delete;
 
-    Global& global() { return global_; }
+    EditorSettings& settings() { return settings_; }
+    StoryDocument& document() { return document_; }
     frmMain& mainWindow() { return *frmMain_; }
 
 private:
-    Global global_;
+    EditorSettings settings_;
+    StoryDocument document_;
     QtMessageBoxes messages_;
     std::unique_ptr<frmMain> frmMain_;
     QPointer<frmFile> chooser_; // the chooser on show, if any; it deletes itself on closing

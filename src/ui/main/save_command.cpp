@@ -1,13 +1,11 @@
 // The save command: the click of cmdSave.
 
-#include <QCheckBox>
-#include <QLineEdit>
+#include "save_command.h"
 
 #include <exception>
 
 #include "story/files.h"
-#include "ui/main/frm_main.h"
-#include "ui_frm_main.h"
+#include "ui/main/draft_keeper.h"
 
 namespace yarnloom {
 
@@ -24,24 +22,28 @@ constexpr std::string_view FailureText =
 
 } // namespace
 
-void frmMain::cmdSave_Click() {
+SaveCommand::SaveCommand(EditorSettings& settings, StoryDocument& document, EditorView& view,
+                         MessageBoxes& messages, DraftKeeper& drafts)
+    : settings_(settings), document_(document), view_(view), messages_(messages), drafts_(drafts) {}
+
+void SaveCommand::run() {
     try {
-        StoreStoryPart();
-        if (!CheckStoryComplete(global_)) {
+        view_.StoreStoryPart();
+        if (!CheckStoryComplete(document_.story())) {
             messages_.show(std::string(IncompleteText), "Error", MessageButtons::Ok,
                            MessageIcon::Exclamation);
             return;
         }
-        global_.StoryFileName.clear();
-        SaveDirectory();
-        global_.StoryTitle = ui_->txtStoryTitle->text().toStdString();
-        global_.AuthorName = ui_->txtAuthorName->text().toStdString();
-        global_.StoryFileName = ComposeStoryFileName(selectedChoices(), global_.StoryTitle);
+        document_.beginSave();
+        view_.SaveDirectory();
+        document_.takeTitleAndAuthor(view_.titleText(), view_.authorText(),
+                                     view_.selectedChoices());
 
         // Asking to confirm and reporting a success would be wrong when nothing is to be written.
+        const std::array<bool, ThemeCount> ticked = view_.tickedFolders();
         bool anyTicked = false;
-        for (const QCheckBox* box : chkFolder_) {
-            anyTicked = anyTicked || box->isChecked();
+        for (const bool box : ticked) {
+            anyTicked = anyTicked || box;
         }
         if (!anyTicked) {
             messages_.show(std::string(NoFolderText), "Error", MessageButtons::Ok,
@@ -49,8 +51,8 @@ void frmMain::cmdSave_Click() {
             return;
         }
 
-        const std::string question = "Your story will be saved as " + global_.StoryFileName +
-                                     ". Your chosen SimGolf directory is " + global_.SimGolfDir +
+        const std::string question = "Your story will be saved as " + document_.StoryFileName() +
+                                     ". Your chosen SimGolf directory is " + settings_.SimGolfDir +
                                      ". Continue?";
         if (messages_.show(question, "Proceed?", MessageButtons::YesNo, MessageIcon::None) !=
             MessageAnswer::Yes) {
@@ -59,19 +61,20 @@ void frmMain::cmdSave_Click() {
 
         int written = 0;
         for (int k = 1; k <= ThemeCount; ++k) {
-            if (!chkFolder_[static_cast<std::size_t>(k - 1)]->isChecked()) {
+            const auto index = static_cast<std::size_t>(k - 1);
+            if (!ticked[index]) {
                 continue;
             }
             // Written beside the target and renamed over it, so a failed write never leaves a
             // cut-off story in place of the old one.
-            SaveFile file(global_.SimGolfDir +
-                              global_.ThemeFolders.at(static_cast<std::size_t>(k - 1)),
-                          global_.StoryFileName, FileEncoding::Cp1252);
-            WriteStoryText(global_, file);
+            const std::string folder = settings_.SimGolfDir + settings_.ThemeFolders.at(index);
+            SaveFile file(folder, document_.StoryFileName(), FileEncoding::Cp1252);
+            WriteStoryText(document_.story(), file);
             file.commit();
+            document_.savedOne(folder + document_.StoryFileName());
             // The story is in the game now: its draft has done its job.
             if (++written == 1) {
-                forgetDraft();
+                drafts_.forget();
             }
         }
         messages_.show("Story saved successfully", "Success", MessageButtons::Ok,
