@@ -1,5 +1,6 @@
 #include "draft.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -263,18 +264,21 @@ std::string DraftFolder(std::string_view appDir, char sep) {
     return std::string(appDir) + sep + "drafts" + sep;
 }
 
-void KeepDraft(std::string_view appDir, char sep, const Draft& draft) {
-    const std::string folder = DraftFolder(appDir, sep);
+void KeepDraftFile(std::string_view folder, std::string_view name, const Draft& draft) {
     std::error_code error;
     std::filesystem::create_directories(pathFromUtf8(folder), error);
     if (error) {
-        throw FileError("Cannot create the folder", folder);
+        throw FileError("Cannot create the folder", std::string(folder));
     }
-    SaveFile file(folder, DraftFileName, FileEncoding::Host);
+    SaveFile file(std::string(folder), name, FileEncoding::Host);
     for (const std::string& line : draftLines(draft)) {
         file.writeLine(line);
     }
     file.commit();
+}
+
+void KeepDraft(std::string_view appDir, char sep, const Draft& draft) {
+    KeepDraftFile(DraftFolder(appDir, sep), DraftFileName, draft);
 }
 
 bool HasDraft(std::string_view appDir, char sep) {
@@ -282,9 +286,10 @@ bool HasDraft(std::string_view appDir, char sep) {
     return std::filesystem::is_regular_file(draftPath(appDir, sep), error);
 }
 
-Draft LoadDraft(std::string_view appDir, char sep) {
-    // Opened as the program opens every file: a regular file only, each line of bounded length.
-    FileLineReader file(DraftFolder(appDir, sep) + std::string(DraftFileName), FileEncoding::Host);
+Draft LoadDraftFile(std::string_view path) {
+    // Opened as the program opens every file: a regular file only, each line bounded by the
+    // longest line a draft can hold.
+    FileLineReader file(path, FileEncoding::Host, {0, MaxDraftLineBytes});
     std::string text;
     while (!file.atEnd()) {
         text += file.readLine();
@@ -293,37 +298,80 @@ Draft LoadDraft(std::string_view appDir, char sep) {
     return ParseDraft(text);
 }
 
-void RemoveDraft(std::string_view appDir, char sep) {
+Draft LoadDraft(std::string_view appDir, char sep) {
+    return LoadDraftFile(DraftFolder(appDir, sep) + std::string(DraftFileName));
+}
+
+void RemoveDraftFile(std::string_view path) {
     std::error_code error;
-    std::filesystem::remove(draftPath(appDir, sep), error);
+    std::filesystem::remove(pathFromUtf8(path), error);
     if (error) {
-        throw FileError("Cannot remove the file",
-                        DraftFolder(appDir, sep) + std::string(DraftFileName));
+        throw FileError("Cannot remove the file", std::string(path));
     }
 }
 
-std::string DiscardDraft(std::string_view appDir, char sep, std::string_view stamp) {
-    const std::string folder = DraftFolder(appDir, sep);
+void RemoveDraft(std::string_view appDir, char sep) {
+    RemoveDraftFile(DraftFolder(appDir, sep) + std::string(DraftFileName));
+}
+
+std::string DiscardDraftFile(std::string_view folder, std::string_view name,
+                             std::string_view stamp) {
     for (int n = 1; n < 1000; ++n) {
-        std::string name = "discarded-";
-        name += stamp;
+        std::string aside = "discarded-";
+        aside += stamp;
         if (n > 1) {
-            name += '-';
-            name += std::to_string(n);
+            aside += '-';
+            aside += std::to_string(n);
         }
-        name += ".txt";
-        const std::filesystem::path target = pathFromUtf8(folder + name);
+        aside += ".txt";
+        const std::filesystem::path target = pathFromUtf8(std::string(folder) + aside);
         std::error_code error;
         if (std::filesystem::exists(target, error) || error) {
             continue;
         }
-        std::filesystem::rename(draftPath(appDir, sep), target, error);
+        std::filesystem::rename(pathFromUtf8(std::string(folder) + std::string(name)), target,
+                                error);
         if (error) {
             break;
         }
-        return name;
+        return aside;
     }
-    throw FileError("Cannot move the file aside", folder + std::string(DraftFileName));
+    throw FileError("Cannot move the file aside", std::string(folder) + std::string(name));
+}
+
+std::string DiscardDraft(std::string_view appDir, char sep, std::string_view stamp) {
+    return DiscardDraftFile(DraftFolder(appDir, sep), DraftFileName, stamp);
+}
+
+std::vector<std::string> DraftFileNames(std::string_view folder) {
+    struct Found {
+        std::filesystem::file_time_type time;
+        std::string name;
+    };
+    std::vector<Found> found;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(pathFromUtf8(folder), error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        std::error_code kind;
+        if (!entries->is_regular_file(kind)) {
+            continue;
+        }
+        const std::string name = utf8FromPath(entries->path().filename());
+        if (name.size() < 9 || name.compare(0, 5, "draft") != 0 ||
+            name.compare(name.size() - 4, 4, ".txt") != 0) {
+            continue;
+        }
+        std::error_code timeError;
+        found.push_back({entries->last_write_time(timeError), name});
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.time != b.time ? a.time > b.time : a.name < b.name;
+    });
+    std::vector<std::string> names;
+    for (Found& each : found) {
+        names.push_back(std::move(each.name));
+    }
+    return names;
 }
 
 std::string DraftTimeNow() {

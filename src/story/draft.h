@@ -5,8 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "attributes.h"
 #include "errors.h"
+#include "line_reader.h"
 #include "story.h"
 
 namespace yarnloom {
@@ -45,7 +48,23 @@ Draft ParseDraft(std::string_view text);
 // The folder drafts are kept in: appDir + sep + "drafts" + sep.
 std::string DraftFolder(std::string_view appDir, char sep);
 
+// The one draft file of earlier versions; each running copy now keeps a file of its own
+// (DraftFileNames lists them all).
 inline constexpr std::string_view DraftFileName = "draft.txt";
+
+// The longest line a draft can hold: a field's key and a value of up to MaxLineBytes characters
+// the game's code page holds, each written as at most four bytes (a control character as \xHH).
+inline constexpr std::size_t MaxDraftLineBytes = 4 * MaxLineBytes + 64;
+
+// The same operations on any draft file: folder ends in the separator, name has no folder.
+void KeepDraftFile(std::string_view folder, std::string_view name, const Draft& draft);
+Draft LoadDraftFile(std::string_view path);
+void RemoveDraftFile(std::string_view path);
+std::string DiscardDraftFile(std::string_view folder, std::string_view name,
+                             std::string_view stamp);
+
+// The draft files in folder ("draft" ... ".txt"), newest first; none when it cannot be read.
+std::vector<std::string> DraftFileNames(std::string_view folder);
 
 // Writes the draft safely into DraftFolder (created when missing) as DraftFileName. Throws
 // FileError; the draft kept before is then untouched.

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "story/draft.h"
 #include "story/errors.h"
@@ -184,6 +186,36 @@ TEST(DraftTime, StampsHaveTheirShape) {
     const std::string stamp = DraftStampNow();
     ASSERT_EQ(stamp.size(), 15u);
     EXPECT_EQ(stamp[8], '-');
+}
+
+// Every draft the writer writes reads back: a box holding the longest line a story file can
+// hold, all of it characters the draft escapes, makes a line four times as long.
+TEST(LoadDraftFile, ReadsTheLongestLineTheWriterWrites) {
+    TempFolder home;
+    Draft draft;
+    draft.boxes[0] = std::string(MaxLineBytes, '\x01');
+    draft.grid(2, 3) = std::string(2'000'000, 'a');
+    const std::string folder = homeDir(home) + "/drafts/";
+    KeepDraftFile(folder, "draft-1.txt", draft);
+    EXPECT_EQ(LoadDraftFile(folder + "draft-1.txt"), draft);
+    // Past what any draft holds, a line is refused before it fills memory.
+    home.file("drafts/draft-2.txt",
+              "Yarnloom draft 1\r\ntitle: " + std::string(MaxDraftLineBytes, 'x') + "\r\n");
+    EXPECT_THROW(LoadDraftFile(folder + "draft-2.txt"), ReadError);
+}
+
+TEST(DraftFileNames, ListsEachCopysDraftNewestFirst) {
+    TempFolder home;
+    const std::string folder = homeDir(home) + "/drafts/";
+    EXPECT_TRUE(DraftFileNames(folder).empty());
+    KeepDraftFile(folder, "draft-old.txt", Draft{});
+    KeepDraftFile(folder, "draft-new.txt", Draft{});
+    fs::last_write_time(home.path() / "drafts" / "draft-old.txt",
+                        fs::last_write_time(home.path() / "drafts" / "draft-new.txt") -
+                            std::chrono::hours(1));
+    home.file("drafts/discarded-20261222-053107.txt", "");
+    home.file("drafts/notes.txt", "");
+    EXPECT_EQ(DraftFileNames(folder), (std::vector<std::string>{"draft-new.txt", "draft-old.txt"}));
 }
 
 } // namespace

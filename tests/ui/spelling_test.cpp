@@ -34,6 +34,14 @@ struct SpellingTest : MainWindowTest {
     BoxSpelling* spelling() { return window->findChild<BoxSpelling*>("spelling"); }
 
     // Shown, painted, and the dictionary loaded.
+    // The next start in the same home, the story typed before left behind: its draft is not
+    // what these tests are about.
+    void restartWithoutTheDraft() {
+        window.reset();
+        QDir(home.path() + "/drafts").removeRecursively();
+        openLoaded();
+    }
+
     void openLoaded() {
         open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return spelling()->loaded(); }));
@@ -287,8 +295,7 @@ TEST_F(SpellingTest, AddToDictionaryReachesEveryBoxTheWordListAndTheChecker) {
     EXPECT_TRUE(checker.check("Down the fariway").empty());
 
     // And the next start of the editor knows it.
-    window.reset();
-    openLoaded();
+    restartWithoutTheDraft();
     typeKeys(box("txtAnswer(5)"), "fariway");
     EXPECT_TRUE(flagged("txtAnswer(5)").isEmpty());
     EXPECT_TRUE(messages.boxes.empty());
@@ -304,8 +311,7 @@ TEST_F(SpellingTest, IgnoreLastsThisRunInEveryBoxAndWritesNothing) {
     EXPECT_TRUE(flagged("txtAnswer(1)").isEmpty());
     EXPECT_TRUE(flagged("txtAuthorName").isEmpty());
     EXPECT_FALSE(exists(settings.AppDir + "/words.txt"));
-    window.reset();
-    openLoaded();
+    restartWithoutTheDraft();
     typeKeys(box("txtAnswer(1)"), "Zorblax");
     EXPECT_EQ(flagged("txtAnswer(1)"), QStringList{"Zorblax"});
 }

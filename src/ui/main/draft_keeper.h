@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QLockFile>
 #include <QObject>
+#include <QString>
 #include <QTimer>
+
+#include <memory>
+#include <string>
 
 #include "document/story_document.h"
 #include "platform/widgets/message_box.h"
@@ -10,34 +15,52 @@
 
 namespace yarnloom {
 
-// Drafts of a story that is not saved: kept every 30 s while there are changes and at the close,
-// offered back at the next start, dropped by a save that writes a file or an open. The draft is
-// the view's fields as they stand; the document says whether there is anything to keep.
+// Drafts of a story that is not saved, so that nothing typed is lost however the program ends.
+// Each running copy keeps a draft file of its own in the home folder's drafts folder, guarded by
+// a lock file (drafts/locks/) that says which process owns it: a copy never offers, moves or
+// overwrites a draft whose owner still runs. A draft is kept at most 2 s after a change (whatever
+// kills the program then, at most 2 s of typing are lost), at each commit of a part and at the
+// close; at the start every draft whose owner has ended is offered back, newest first. Saving or
+// opening over the story removes its draft. A draft that cannot be kept or read back is told.
 class DraftKeeper : public QObject {
     Q_OBJECT
 
 public:
     DraftKeeper(EditorSettings& settings, StoryDocument& document, EditorView& view,
                 MessageBoxes& messages, QObject* parent);
+    ~DraftKeeper() override;
 
     // The writer changed a box or a list.
     void changed();
-    // Asks whether to restore a draft left by an earlier run, once the window is up.
+    // A part was committed: changes not yet kept are kept now.
+    void committed();
+    // Asks whether to restore each draft left by a copy that has ended, once the window is up.
     void offer();
     // The story is saved or opened over: its draft has done its job.
     void forget();
-    // The window closes: changes not yet kept are kept now.
-    void closing();
+    // The window closes: changes not yet kept are kept now. When they cannot be and ask is
+    // true, the writer is asked whether to close anyway; false means the window stays open.
+    bool closing(bool ask = true);
+
+    // How many other running copies hold a draft lock in this home folder.
+    int otherRunningCopies() const;
 
 private:
-    void keep();
+    bool keep();
     void DraftTimer_Timer();
+    std::string folder() const;
+    QString lockPath(const std::string& draftName) const;
+    void takeOwnLock();
+    void reportUnreadable(const std::string& name);
 
     EditorSettings& settings_;
     StoryDocument& document_;
     EditorView& view_;
     MessageBoxes& messages_;
     QTimer DraftTimer_;
+    std::string ownName_; // this copy's draft file, e.g. "draft-12345-1a2b3c4d.txt"
+    std::unique_ptr<QLockFile> ownLock_;
+    std::string lastFailure_; // the cause last told, so each is told once
 };
 
 } // namespace yarnloom

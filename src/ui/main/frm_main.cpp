@@ -99,6 +99,10 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
 
     ui_->txtStoryTitle->setFocus();
     centreOnScreen(*this);
+    // A second running copy opens beside the first, not on top of it.
+    if (const int others = drafts_->otherRunningCopies(); others > 0) {
+        move(pos() + QPoint(32, 32) * others);
+    }
 }
 
 frmMain::~frmMain() {
@@ -319,6 +323,7 @@ void frmMain::StoreStoryPart() {
         boxes[k + 1] = toStdString(txtAnswer_[k]->text());
     }
     document_.StoreStoryPart(boxes);
+    drafts_->committed();
 }
 
 void frmMain::lblChange_Click(int index) {
@@ -408,8 +413,18 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     saveDirectoryReportingFailure();
-    drafts_->closing();
+    if (!drafts_->closing()) {
+        event->ignore();
+        return;
+    }
     event->accept();
+}
+
+void frmMain::closeForSignal() {
+    // No question and no refusal: the program is ending whatever is answered.
+    saveDirectoryReportingFailure();
+    drafts_->closing(false);
+    hide();
 }
 
 void frmMain::setShowChooser(std::function<void(ChooserModes)> show) {

@@ -73,6 +73,9 @@ public:
     void showAndEnable();
     // Forgets the draft of the story in the editor: it is saved or opened over.
     void forgetDraft();
+    // The program was asked to end (SIGTERM, SIGINT, SIGHUP): the close's steps without a
+    // question, whatever window is open.
+    void closeForSignal();
 
     // EditorView: what the commands read of the window and put back into it.
     void StoreStoryPart() override;

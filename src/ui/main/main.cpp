@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/a11y/accessibility.h"
+#include "platform/host/quit_signals.h"
 #include "settings/settings.h"
 #include "spell/dictionaries.h"
 #include "ui/chooser/frm_file.h"
@@ -29,6 +30,15 @@ Main::Main() {
             chooser_->raise();
             chooser_->activateWindow();
         }
+    });
+    // Asked to end, the program ends as a close does: the draft is kept first.
+    quitSignals_ = std::make_unique<QuitSignals>();
+    QObject::connect(quitSignals_.get(), &QuitSignals::quitRequested, frmMain_.get(), [this] {
+        frmMain_->closeForSignal();
+        if (chooser_) {
+            chooser_->hide();
+        }
+        QCoreApplication::quit();
     });
     frmMain_->show();
 }

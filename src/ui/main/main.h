@@ -10,6 +10,7 @@
 
 namespace yarnloom {
 
+class QuitSignals;
 class frmFile;
 class frmMain;
 
@@ -31,6 +32,7 @@ private:
     StoryDocument document_;
     QtMessageBoxes messages_;
     std::unique_ptr<frmMain> frmMain_;
+    std::unique_ptr<QuitSignals> quitSignals_;
     QPointer<frmFile> chooser_; // the chooser on show, if any; it deletes itself on closing
 };
 
