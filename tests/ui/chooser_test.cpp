@@ -198,6 +198,20 @@ TEST_F(ChooserTest, DriveAndFolderChangesMoveTheListsInOpenMode) {
     EXPECT_TRUE(messages.boxes.empty());
 }
 
+// The story files' rule, as yarnloom-check follows it: the ending in any letter case decides.
+TEST_F(ChooserTest, TheFileListShowsTheFilesTheStoryFileRuleTakes) {
+    const std::string standard = game.path().toStdString() + "/Themes/Standard/";
+    for (const char* name :
+         {"A.TXT", "b.Txt", "c.txt", "d.txt.bak", "e.doc", "f.txt ", "txt", "g.tXt", "h.tx"}) {
+        writeBytes(standard + name, "x");
+    }
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(standard + "folder.txt")));
+    openInOpenMode();
+    openFolderLine("Standard");
+    EXPECT_EQ(fileNames(), QStringList({"A.TXT", "b.Txt", "c.txt", "g.tXt"}));
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
 TEST_F(ChooserTest, AFolderThatCannotBeReadIsReportedAndTheFileListKeepsItsListing) {
     writeBytes(game.path().toStdString() + "/Themes/Firaxis/GMSOOFMNLost Ball.txt", "x");
     frmFile& dialog = openInOpenMode();

@@ -13,6 +13,7 @@
 #include "platform/widgets/folder_list.h"
 #include "platform/widgets/image_button.h"
 #include "platform/widgets/window_placement.h"
+#include "story/attributes.h"
 #include "story/errors.h"
 #include "ui/window_icon.h"
 #include "ui_frm_file.h"
@@ -45,7 +46,10 @@ frmFile::frmFile(EditorSettings& settings, MessageBoxes& messages, ChooserHost& 
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(size());
     setWindowIcon(yarnloomWindowIcon());
-    ui_->Filename->setPattern(QStringLiteral("*.txt"));
+    // Story files, by the rule yarnloom-check follows too.
+    ui_->Filename->setPattern(
+        QStringLiteral("*") + toQString(StoryFileEnding),
+        [](const QString& name) { return isStoryFileName(toStdString(name)); });
     ui_->cmdOpen->setPictureFiles(artPath("Tick.gif"), artPath("PressTick.gif"));
     ui_->cmdCancel->setPictureFiles(artPath("Cancel.gif"), artPath("CancelPress.gif"));
 
