@@ -38,13 +38,23 @@ void WriteStoryText(const Story& story, LineWriter& out) {
     out.writeLine(Signature);
 }
 
-void ReadStoryText(Story& story, LineReader& in) {
-    story.StoryTitle = trimBlanks(in.readLine());
+void ReadStoryText(Story& story, LineReader& in, std::vector<StoryFileLine>* lines) {
+    using Role = StoryFileLine::Role;
+    const auto record = [&](const std::string& text, Role role, int part = 0, int line = 0) {
+        if (lines != nullptr) {
+            lines->push_back({in.lineNumber(), text, role, part, line});
+        }
+    };
+
+    const std::string first = in.readLine();
+    record(first, Role::Title);
+    story.StoryTitle = trimBlanks(first);
     InitializeStory(story);
 
     // The author line is looked at untrimmed: " - " or whatever else its first three
     // characters are is cut off, and the separator after it is skipped unseen.
     const std::string second = in.readLine();
+    record(second, Role::Author);
     if (second.empty()) {
         story.AuthorName.clear();
     } else {
@@ -54,21 +64,29 @@ void ReadStoryText(Story& story, LineReader& in) {
                                 " is too short for an author line");
         }
         story.AuthorName = std::string(utf8DropChars(second, 3));
-        in.readLine();
+        record(in.readLine(), Role::Unseen);
     }
 
     for (int part = 1; part <= PartCount; ++part) {
+        std::string raw;
         std::string text;
         do {
-            text = trimBlanks(in.readLine());
+            raw = in.readLine();
+            text = trimBlanks(raw);
+            if (text.empty()) {
+                record(raw, Role::Blank);
+            }
         } while (text.empty());
         for (int line = 1; line <= LinesPerPart; ++line) {
             if (line > 1) {
-                text = trimBlanks(in.readLine());
+                raw = in.readLine();
+                text = trimBlanks(raw);
             }
             if (text.empty()) {
+                record(raw, Role::Blank);
                 break;
             }
+            record(raw, Role::Cell, part, line);
             story.StoryLines(part, line) = text;
             if (in.atEnd()) {
                 break;
