@@ -38,8 +38,21 @@ void WriteStoryText(const Story& story, LineWriter& out) {
     out.writeLine(Signature);
 }
 
+namespace {
+
+// A text the boxes could not hold whole counts as too long a line, as one over the reader's bound.
+std::string fieldOfLine(std::string text, const LineReader& in) {
+    if (utf8Length(text) > MaxFieldChars) {
+        throw ReadError(ReadError::Kind::LineTooLong, in.lineNumber(),
+                        "Line " + std::to_string(in.lineNumber()) + " is too long");
+    }
+    return text;
+}
+
+} // namespace
+
 void ReadStoryText(Story& story, LineReader& in) {
-    story.StoryTitle = trimBlanks(in.readLine());
+    story.StoryTitle = fieldOfLine(trimBlanks(in.readLine()), in);
     InitializeStory(story);
 
     // The author line is looked at untrimmed: " - " or whatever else its first three
@@ -69,7 +82,7 @@ void ReadStoryText(Story& story, LineReader& in) {
             if (text.empty()) {
                 break;
             }
-            story.StoryLines(part, line) = text;
+            story.StoryLines(part, line) = fieldOfLine(std::move(text), in);
             if (in.atEnd()) {
                 break;
             }

@@ -13,6 +13,7 @@
 #include "platform/widgets/window_placement.h"
 #include "settings/settings.h"
 #include "story/errors.h"
+#include "story/story_text.h"
 #include "platform/look/design_fonts.h"
 #include "ui/main/box_spelling.h"
 #include "ui/main/credits.h"
@@ -74,6 +75,9 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
                            ".\rIt is known until the program ends, but it will not be "
                            "remembered at the next start",
                        "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+    });
+    spelling_->setReportDictionaryFailure([this](const std::string& text) {
+        messages_.show(text, "Error", MessageButtons::Ok, MessageIcon::Exclamation);
     });
     connectControls();
     connectKeys();
@@ -171,9 +175,11 @@ void frmMain::installTextRules() {
     rules->setObjectName(QStringLiteral("storyTextRules"));
     for (QLineEdit* box : {ui_->txtStoryTitle, ui_->txtAuthorName, ui_->txtStatement}) {
         box->setValidator(rules);
+        box->setMaxLength(static_cast<int>(MaxFieldChars));
     }
     for (QLineEdit* box : txtAnswer_) {
         box->setValidator(rules);
+        box->setMaxLength(static_cast<int>(MaxFieldChars));
     }
 }
 
