@@ -38,6 +38,19 @@ void WriteStoryText(const Story& story, LineWriter& out) {
     out.writeLine(Signature);
 }
 
+namespace {
+
+// A text the boxes could not hold whole counts as too long a line, as one over the reader's bound.
+std::string fieldOfLine(std::string text, const LineReader& in) {
+    if (utf8Length(text) > MaxFieldChars) {
+        throw ReadError(ReadError::Kind::LineTooLong, in.lineNumber(),
+                        "Line " + std::to_string(in.lineNumber()) + " is too long");
+    }
+    return text;
+}
+
+} // namespace
+
 void ReadStoryText(Story& story, LineReader& in, std::vector<StoryFileLine>* lines) {
     using Role = StoryFileLine::Role;
     const auto record = [&](const std::string& text, Role role, int part = 0, int line = 0) {
@@ -48,7 +61,7 @@ void ReadStoryText(Story& story, LineReader& in, std::vector<StoryFileLine>* lin
 
     const std::string first = in.readLine();
     record(first, Role::Title);
-    story.StoryTitle = trimBlanks(first);
+    story.StoryTitle = fieldOfLine(trimBlanks(first), in);
     InitializeStory(story);
 
     // The author line is looked at untrimmed: " - " or whatever else its first three
@@ -87,7 +100,7 @@ void ReadStoryText(Story& story, LineReader& in, std::vector<StoryFileLine>* lin
                 break;
             }
             record(raw, Role::Cell, part, line);
-            story.StoryLines(part, line) = text;
+            story.StoryLines(part, line) = fieldOfLine(std::move(text), in);
             if (in.atEnd()) {
                 break;
             }

@@ -15,6 +15,7 @@
 #include "platform/widgets/window_placement.h"
 #include "settings/settings.h"
 #include "story/errors.h"
+#include "story/story_text.h"
 #include "ui/main/box_spelling.h"
 #include "ui/main/chooser_hosting.h"
 #include "ui/main/credits.h"
@@ -79,6 +80,9 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
                            ".\rIt is known until the program ends, but it will not be "
                            "remembered at the next start",
                        "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+    });
+    spelling_->setReportDictionaryFailure([this](const std::string& text) {
+        messages_.show(text, "Error", MessageButtons::Ok, MessageIcon::Exclamation);
     });
     connectControls();
     connectKeys();
@@ -172,9 +176,11 @@ void frmMain::installTextRules() {
     rules->setObjectName(QStringLiteral("storyTextRules"));
     for (QLineEdit* box : {ui_->txtStoryTitle, ui_->txtAuthorName, ui_->txtStatement}) {
         box->setValidator(rules);
+        box->setMaxLength(static_cast<int>(MaxFieldChars));
     }
     for (QLineEdit* box : txtAnswer_) {
         box->setValidator(rules);
+        box->setMaxLength(static_cast<int>(MaxFieldChars));
     }
 }
 
