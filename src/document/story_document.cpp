@@ -28,6 +28,18 @@ void StoryDocument::markKept() {
     draftStale_ = false;
 }
 
+void StoryDocument::startEmpty() {
+    story_ = Story{};
+    StoryFileName_.clear();
+    LoadedChoices_ = {-1, -1, -1, -1, -1, -1, -1, -1};
+    CurrentPart_ = 1;
+    openedFrom_.clear();
+    savedTo_.clear();
+    savePending_ = false;
+    modified_ = false;
+    draftStale_ = false;
+}
+
 void StoryDocument::open(OpenedStory opened, std::string path) {
     story_ = std::move(opened.story);
     LoadedChoices_ = opened.choices;

@@ -61,6 +61,10 @@ public:
 
     // --- The story's life ---
 
+    // The new-story command's step on the document: it holds what it holds at the program's
+    // start, an empty grid, title and author, no file name, no choices opened, part 1, from no file
+    // and saved nowhere, with no unsaved change. The commit watchers stay.
+    void startEmpty();
     // The open command's steps on the document: the story read and the choices decoded replace
     // the story and LoadedChoices; the file becomes where the story came from, and the story
     // holds no unsaved change.

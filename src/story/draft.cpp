@@ -115,6 +115,14 @@ std::vector<std::pair<std::string, std::string>> fields(const Draft& draft) {
         {"choices", choices},
         {"part", std::to_string(draft.part)},
     };
+    if (draft.ticks) {
+        std::string ticks;
+        for (const bool ticked : *draft.ticks) {
+            ticks += ticks.empty() ? "" : " ";
+            ticks += ticked ? '1' : '0';
+        }
+        out.emplace_back("ticks", ticks);
+    }
     for (int part = 1; part <= PartCount; ++part) {
         for (int line = 1; line <= LinesPerPart; ++line) {
             out.emplace_back(cellKey(part, line), draft.grid(part, line));
@@ -157,6 +165,33 @@ std::vector<std::string> draftLines(const Draft& draft) {
         lines.push_back(key + ": " + escape(value));
     }
     return lines;
+}
+
+void createDraftFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(pathFromUtf8(folder), error);
+    if (error) {
+        throw FileError("Cannot create the folder", folder);
+    }
+}
+
+// The n-th name tried for a discarded draft: "discarded-<stamp>.txt", then "-2", "-3", ...
+std::string discardedName(std::string_view stamp, int n) {
+    std::string name = "discarded-";
+    name += stamp;
+    if (n > 1) {
+        name += '-';
+        name += std::to_string(n);
+    }
+    name += ".txt";
+    return name;
+}
+
+constexpr int DiscardedNameTries = 1000;
+
+bool nameTaken(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(pathFromUtf8(path), error) || error;
 }
 
 std::string formatTime(std::string_view format, bool utc) {
@@ -246,6 +281,21 @@ Draft ParseDraft(std::string_view text) {
         throw DraftError("The draft holds more than eight list positions");
     }
     draft.part = static_cast<std::int16_t>(parseNumber(take("part"), 1, PartCount));
+    if (values.count("ticks") != 0) {
+        std::istringstream ticks(take("ticks"));
+        std::array<bool, DraftTickCount> ticked{};
+        for (bool& each : ticked) {
+            std::string number;
+            if (!(ticks >> number)) {
+                throw DraftError("The draft holds fewer than four ticks");
+            }
+            each = parseNumber(number, 0, 1) == 1;
+        }
+        if (std::string more; ticks >> more) {
+            throw DraftError("The draft holds more than four ticks");
+        }
+        draft.ticks = ticked;
+    }
     for (int part = 1; part <= PartCount; ++part) {
         for (int line = 1; line <= LinesPerPart; ++line) {
             draft.grid(part, line) = take(cellKey(part, line));
@@ -265,11 +315,7 @@ std::string DraftFolder(std::string_view appDir, char sep) {
 }
 
 void KeepDraftFile(std::string_view folder, std::string_view name, const Draft& draft) {
-    std::error_code error;
-    std::filesystem::create_directories(pathFromUtf8(folder), error);
-    if (error) {
-        throw FileError("Cannot create the folder", std::string(folder));
-    }
+    createDraftFolder(std::string(folder));
     SaveFile file(std::string(folder), name, FileEncoding::Host);
     for (const std::string& line : draftLines(draft)) {
         file.writeLine(line);
@@ -316,20 +362,14 @@ void RemoveDraft(std::string_view appDir, char sep) {
 
 std::string DiscardDraftFile(std::string_view folder, std::string_view name,
                              std::string_view stamp) {
-    for (int n = 1; n < 1000; ++n) {
-        std::string aside = "discarded-";
-        aside += stamp;
-        if (n > 1) {
-            aside += '-';
-            aside += std::to_string(n);
-        }
-        aside += ".txt";
-        const std::filesystem::path target = pathFromUtf8(std::string(folder) + aside);
-        std::error_code error;
-        if (std::filesystem::exists(target, error) || error) {
+    const std::string into(folder);
+    for (int n = 1; n < DiscardedNameTries; ++n) {
+        std::string aside = discardedName(stamp, n);
+        if (nameTaken(into + aside)) {
             continue;
         }
-        std::filesystem::rename(pathFromUtf8(std::string(folder) + std::string(name)), target,
+        std::error_code error;
+        std::filesystem::rename(pathFromUtf8(into + std::string(name)), pathFromUtf8(into + aside),
                                 error);
         if (error) {
             break;
@@ -372,6 +412,25 @@ std::vector<std::string> DraftFileNames(std::string_view folder) {
         names.push_back(std::move(each.name));
     }
     return names;
+}
+
+std::string KeepDiscardedDraft(std::string_view appDir, char sep, const Draft& draft,
+                               std::string_view stamp) {
+    const std::string folder = DraftFolder(appDir, sep);
+    createDraftFolder(folder);
+    for (int n = 1; n < DiscardedNameTries; ++n) {
+        std::string name = discardedName(stamp, n);
+        if (nameTaken(folder + name)) {
+            continue;
+        }
+        SaveFile file(folder, name, FileEncoding::Host);
+        for (const std::string& line : draftLines(draft)) {
+            file.writeLine(line);
+        }
+        file.commit();
+        return name;
+    }
+    throw FileError("Cannot find a free name for the file", folder + discardedName(stamp, 1));
 }
 
 std::string DraftTimeNow() {

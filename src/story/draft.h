@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,13 @@
 
 namespace yarnloom {
 
+// The editor's "Save To" boxes, one per theme folder.
+inline constexpr int DraftTickCount = 4;
+
 // Everything the editor holds of a story that is not saved yet, exactly as it stands: the texts
 // of the title and author boxes, the eight list positions, the grid, the six story boxes (which
-// may hold text not yet committed to the grid) and the part on show.
+// may hold text not yet committed to the grid), the part on show and which theme folders are
+// ticked (absent in drafts kept before the ticks were kept).
 struct Draft {
     std::string savedAt; // when it was kept: UTC as "YYYY-MM-DDTHH:MM:SSZ"
     std::string title;
@@ -25,6 +30,7 @@ struct Draft {
     StoryGrid grid;
     std::array<std::string, LinesPerPart> boxes; // txtStatement, then txtAnswer(1) to (5)
     std::int16_t part = 1;
+    std::optional<std::array<bool, DraftTickCount>> ticks;
     bool operator==(const Draft&) const = default;
 };
 
@@ -35,14 +41,15 @@ public:
 };
 
 // The draft as the text of its file, UTF-8 with CR LF line ends: a first line naming the format,
-// then one "key: value" line per field. Values keep every character: a backslash, CR, LF and the
+// then one "key: value" line per field (the ticks, when the draft has them, as "ticks: 1 0 1 0"
+// after the part). Values keep every character: a backslash, CR, LF and the
 // other control characters are written as \\, \r, \n and \xHH, so blanks at either end and empty
 // texts come back exactly.
 std::string DraftText(const Draft& draft);
 
 // The draft that DraftText wrote. Throws DraftError for anything else: another first line, a
-// missing, repeated or unknown field, a bad escape, a part outside 1 to 4 or a list position
-// outside its list.
+// missing, repeated or unknown field, a bad escape, a part outside 1 to 4, a list position
+// outside its list or ticks other than four 0s and 1s. A draft without ticks reads back without.
 Draft ParseDraft(std::string_view text);
 
 // The folder drafts are kept in: appDir + sep + "drafts" + sep.
@@ -83,6 +90,12 @@ void RemoveDraft(std::string_view appDir, char sep);
 // "20261222-053107"), adding "-2", "-3", ... when that name is taken, so nothing is overwritten.
 // Returns the new file's name. Throws FileError when it cannot be moved.
 std::string DiscardDraft(std::string_view appDir, char sep, std::string_view stamp);
+
+// Writes draft safely into DraftFolder (created when missing) as "discarded-" + stamp + ".txt",
+// under the first free name as DiscardDraft picks it; the kept draft is left alone. Returns the new
+// file's name. Throws FileError when it cannot be written.
+std::string KeepDiscardedDraft(std::string_view appDir, char sep, const Draft& draft,
+                               std::string_view stamp);
 
 // The current time as Draft::savedAt, in UTC, and as a stamp for DiscardDraft, in local time
 // (the name the writer reads).

@@ -6,6 +6,7 @@ namespace yarnloom {
 
 QList<QAction*> makeActions(QWidget& window, const std::vector<ActionRow>& rows) {
     QList<QAction*> made;
+    QStringList keyList;
     for (const ActionRow& row : rows) {
         auto* action = new QAction(QString::fromUtf8(row.text), &window);
         action->setObjectName(QString::fromUtf8(row.id));
@@ -19,6 +20,9 @@ QList<QAction*> makeActions(QWidget& window, const std::vector<ActionRow>& rows)
         window.addAction(action);
         const QString key =
             row.keys.isEmpty() ? QString() : row.keys.front().toString(QKeySequence::NativeText);
+        if (!key.isEmpty()) {
+            keyList << key + QStringLiteral(": ") + action->text();
+        }
         for (const char* name : row.controls) {
             auto* control = window.findChild<QWidget*>(QString::fromUtf8(name));
             Q_ASSERT(control != nullptr);
@@ -36,6 +40,7 @@ QList<QAction*> makeActions(QWidget& window, const std::vector<ActionRow>& rows)
         }
         made.push_back(action);
     }
+    window.setAccessibleDescription(keyList.join(QStringLiteral(", ")));
     return made;
 }
 

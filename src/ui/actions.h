@@ -25,7 +25,9 @@ struct ActionRow {
 
 // Makes one QAction per row, children of window, their keys active anywhere in it while it is
 // active and enabled: a disabled window takes no keys, even when the window manager hands it the
-// activation. Returns them in the table's order.
+// activation. The window's own accessible description lists each key with its text ("Ctrl+N: New
+// Story, Ctrl+S: Save Story, ..."), so a screen reader can tell what the window offers. Returns
+// the actions in the table's order.
 QList<QAction*> makeActions(QWidget& window, const std::vector<ActionRow>& rows);
 
 } // namespace yarnloom

@@ -188,6 +188,20 @@ void DraftKeeper::offer() {
     }
 }
 
+bool DraftKeeper::keepDiscarded() {
+    try {
+        KeepDiscardedDraft(settings_.AppDir, settings_.Separator, view_.currentDraft(),
+                           DraftStampNow());
+        return true;
+    } catch (const Error&) {
+        messages_.show("The story could not be kept in " +
+                           DraftFolder(settings_.AppDir, settings_.Separator) +
+                           ".\rIt stays in the editor, so nothing is lost",
+                       "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+        return false;
+    }
+}
+
 void DraftKeeper::forget() {
     DraftTimer_.stop();
     try {

@@ -44,6 +44,11 @@ public:
 
     // How many other running copies hold a draft lock in this home folder.
     int otherRunningCopies() const;
+    // The writer lets the story in the editor go: what the editor holds as it stands is written
+    // to a new file of its own, drafts/discarded-<date-time>.txt, which nothing removes. The draft
+    // kept so far is left alone. False when it could not be written: one box has said so, and
+    // the story is not to be dropped.
+    bool keepDiscarded();
 
 private:
     bool keep();

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include <exception>
 
@@ -20,6 +21,7 @@
 #include "ui/main/chooser_hosting.h"
 #include "ui/main/credits.h"
 #include "ui/main/draft_keeper.h"
+#include "ui/main/remembered_ticks.h"
 #include "ui/main/save_command.h"
 #include "ui/window_icon.h"
 #include "ui_frm_main.h"
@@ -43,6 +45,11 @@ void appendItems(QComboBox* list, CodeTable table) {
 
 const QColor BackgroundColour(0xC0, 0xC0, 0xC0);
 
+constexpr std::string_view DiscardQuestion =
+    "This story has changes that are not saved.\rDiscard them?";
+
+static_assert(DraftTickCount == ThemeCount, "a draft holds one tick per theme folder");
+
 } // namespace
 
 // A fixed single border with a close box only.
@@ -53,6 +60,8 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
       ui_(std::make_unique<Ui::frmMain>()), settings_(settings), document_(document),
       messages_(messages) {
     ui_->setupUi(this);
+    startTitle_ = ui_->txtStoryTitle->text();
+    startAuthor_ = ui_->txtAuthorName->text();
     applyDesignPointSizes(*this);
     keepTextColoursWhileDisabled();
     txtAnswer_ = {ui_->txtAnswer_1, ui_->txtAnswer_2, ui_->txtAnswer_3, ui_->txtAnswer_4,
@@ -92,7 +101,9 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     loadPictures();
     FillCodeTables();
     FillChoiceLists();
+    startChoices_ = selectedChoices();
     settings_.SimGolfDir = ReadDirDat(DirDatPath(settings_.AppDir, settings_.Separator));
+    loadRememberedTicks();
     background_ = loadPicture(artPath("back.jpg"), devicePixelRatioF());
     picturesMissing_ = picturesMissing_ || background_.isNull();
     ui_->txtDirectory->setText(toQString(settings_.SimGolfDir));
@@ -130,6 +141,9 @@ void frmMain::connectControls() {
     }
     for (QComboBox* list : lists_) {
         connect(list, &QComboBox::activated, this, &frmMain::markChanged);
+    }
+    for (QCheckBox* tick : chkFolder_) {
+        connect(tick, &QCheckBox::toggled, this, &frmMain::ticksChanged);
     }
     ui_->txtStatement->installEventFilter(this);
     for (QLineEdit* box : txtAnswer_) {
@@ -377,13 +391,69 @@ bool frmMain::focusMovedWithinWindow(const QFocusEvent& event) const {
     return next != nullptr && next != ui_->txtDirectory && next->window() == this;
 }
 
+// The ticks as the last run left them; the design's where none are remembered. Reading them
+// writes nothing back.
+void frmMain::loadRememberedTicks() {
+    if (const auto ticks = ReadRememberedTicks(settings_.AppDir, settings_.Separator)) {
+        for (std::size_t k = 0; k < chkFolder_.size(); ++k) {
+            const QSignalBlocker quiet(chkFolder_[k]);
+            chkFolder_[k]->setChecked((*ticks)[k]);
+        }
+    }
+}
+
+// A tick is no change to the story itself; it is remembered for the next run, and a draft of a
+// story with changes keeps it too. A settings file that cannot be written only loses the ticks,
+// so no box interrupts the writer for it.
+void frmMain::ticksChanged() {
+    RememberTicks(settings_.AppDir, settings_.Separator, tickedFolders());
+    if (document_.isModified()) {
+        drafts_->changed();
+    }
+}
+
 // --- Buttons ---
+
+bool frmMain::mayDropChanges() {
+    if (!document_.isModified()) {
+        return true;
+    }
+    if (messages_.show(std::string(DiscardQuestion), "Yarnloom", MessageButtons::YesNo,
+                       MessageIcon::Exclamation) != MessageAnswer::Yes) {
+        return false;
+    }
+    return drafts_->keepDiscarded();
+}
+
+// A story begun afresh: the editor as at the start; the game folder, the ticks, the title
+// colours and the window itself stay as they are.
+void frmMain::cmdNew_Click() {
+    if (!mayDropChanges()) {
+        return;
+    }
+    drafts_->forget();
+    document_.startEmpty();
+    showFreshStory();
+}
+
+void frmMain::showFreshStory() {
+    ui_->txtStoryTitle->setText(startTitle_);
+    ui_->txtAuthorName->setText(startAuthor_);
+    for (std::size_t n = 0; n < lists_.size(); ++n) {
+        lists_[n]->setCurrentIndex(startChoices_[n]);
+    }
+    LoadStory();
+    ui_->txtStoryTitle->setFocus(Qt::OtherFocusReason);
+}
 
 void frmMain::cmdSave_Click() {
     save_->run();
 }
 
 void frmMain::cmdOpen_Click() {
+    if (!mayDropChanges()) {
+        return;
+    }
     ChooserMode_ = ChooserModes::OpenMode;
     saveDirectoryReportingFailure();
     setEnabled(false);
@@ -530,6 +600,7 @@ Draft frmMain::currentDraft() const {
         draft.boxes[k + 1] = toStdString(txtAnswer_[k]->text());
     }
     draft.part = document_.CurrentPart();
+    draft.ticks = tickedFolders();
     return draft;
 }
 
@@ -544,6 +615,12 @@ void frmMain::restoreDraft(const Draft& draft) {
     ui_->txtStatement->setText(toQString(draft.boxes[0]));
     for (std::size_t k = 0; k < txtAnswer_.size(); ++k) {
         txtAnswer_[k]->setText(toQString(draft.boxes[k + 1]));
+    }
+    // A draft kept before the ticks were leaves them as they are.
+    if (draft.ticks) {
+        for (std::size_t k = 0; k < chkFolder_.size(); ++k) {
+            chkFolder_[k]->setChecked((*draft.ticks)[k]);
+        }
     }
 }
 

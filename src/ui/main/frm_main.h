@@ -104,7 +104,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The commands, as the controls' clicks run them.
+    // The commands, as the controls' clicks and the keys run them.
+    void cmdNew_Click();
     void cmdSave_Click();
     void cmdOpen_Click();
     void cmdFindFolder_Click();
@@ -116,6 +117,12 @@ private:
     void toggleTitleColours();
 
     void markChanged();
+    // Asked before a command drops the story in the editor; false: the command is not to go on.
+    bool mayDropChanges();
+    // The boxes and lists as the window's load leaves them, part 1 on show.
+    void showFreshStory();
+    void ticksChanged();
+    void loadRememberedTicks();
     // Spell checking starts once the window has been painted, so the start-up is not delayed.
     void loadSpelling();
 
@@ -150,6 +157,10 @@ private:
     // Each list's code table, by name position; FillCodeTables takes them from the story core.
     std::array<CodeTable, AttributeCount> codeTables_{};
     std::array<QCheckBox*, ThemeCount> chkFolder_{};
+    // What the title and author boxes and the lists show at the start, for a new story.
+    QString startTitle_;
+    QString startAuthor_;
+    Choices startChoices_{};
     TitleColourCycle colours_;
     QTimer TimerColour_;
     QPixmap background_;

@@ -8,6 +8,12 @@ namespace yarnloom {
 
 void frmMain::connectKeys() {
     makeActions(*this, {
+                           {"actNew",
+                            "New Story",
+                            {QKeySequence(Qt::CTRL | Qt::Key_N)},
+                            {},
+                            true,
+                            [this] { cmdNew_Click(); }},
                            {"actSave",
                             "Save Story",
                             {QKeySequence(Qt::CTRL | Qt::Key_S)},
