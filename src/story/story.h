@@ -39,8 +39,11 @@ struct Story {
 // Every cell becomes the empty string; title and author are left alone.
 void InitializeStory(Story& story);
 
-// True when the statement, correct response and first wrong response of every part hold text.
+// True when the statement, correct response and first wrong response of part 1 to 4 hold text.
 // A cell of blanks only counts as empty: the file could not hold it in its place.
+bool CheckPartComplete(const StoryGrid& grid, int part);
+
+// True when every part is complete (CheckPartComplete).
 bool CheckStoryComplete(const Story& story);
 
 // The arrows' arithmetic: 1 <- 4 and 4 -> 1.
