@@ -7,16 +7,16 @@
 
 #include <exception>
 
+#include "platform/look/design_fonts.h"
+#include "platform/look/sunken_box_style.h"
+#include "platform/qt_text.h"
 #include "platform/widgets/image_button.h"
 #include "platform/widgets/story_text_validator.h"
-#include "platform/look/sunken_box_style.h"
 #include "platform/widgets/window_placement.h"
 #include "settings/settings.h"
 #include "story/errors.h"
-#include "platform/look/design_fonts.h"
 #include "ui/main/box_spelling.h"
 #include "ui/main/credits.h"
-#include "platform/qt_text.h"
 #include "ui/window_icon.h"
 #include "ui_frm_main.h"
 
@@ -312,6 +312,10 @@ void frmMain::LoadStory() {
         txtAnswer_[static_cast<std::size_t>(k - 1)]->setText(
             toQString(global_.StoryLines(part, k + 1)));
     }
+    // Another story opened, or another part on show: the play window has the story as it is.
+    if (playWindow_) {
+        playWindow_->follow(currentDraft());
+    }
 }
 
 void frmMain::StoreStoryPart() {
@@ -320,6 +324,9 @@ void frmMain::StoreStoryPart() {
     for (int k = 1; k <= 5; ++k) {
         global_.StoryLines(part, k + 1) =
             toStdString(txtAnswer_[static_cast<std::size_t>(k - 1)]->text());
+    }
+    if (playWindow_) {
+        playWindow_->follow(currentDraft());
     }
 }
 

@@ -15,6 +15,7 @@
 #include "ui/chooser/chooser_host.h"
 #include "ui/global.h"
 #include "ui/main/title_colours.h"
+#include "ui/play/play_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -56,6 +57,9 @@ public:
 
     // Where the title colours are in their cycle; the timer TimerColour steps it.
     const TitleColourCycle& titleColours() const;
+
+    // The story as the boxes show it, played in the Play Story window from part 1 to 4.
+    void showPlayWindow(int fromPart);
 
 signals:
     // The disabled window was activated (a click on it, the task switcher): whatever disabled
@@ -135,6 +139,8 @@ private:
     QTimer DraftTimer_;
     bool unsaved_ = false;    // changes neither saved nor opened over
     bool draftStale_ = false; // changes since the draft was last kept
+    // Made at its first showing.
+    std::unique_ptr<PlayWindow> playWindow_;
 };
 
 } // namespace yarnloom

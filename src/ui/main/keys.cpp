@@ -14,6 +14,9 @@ void frmMain::connectKeys() {
     addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { lblChange_Click(2); });
     addWindowKey(*this, QKeySequence(Qt::Key_F1), [this] { cmdInfo_Click(); });
     addWindowKey(*this, QKeySequence(Qt::Key_F2), [this] { toggleTitleColours(); });
+    addWindowKey(*this, QKeySequence(Qt::Key_F5), [this] { showPlayWindow(1); });
+    addWindowKey(*this, QKeySequence(Qt::SHIFT | Qt::Key_F5),
+                 [this] { showPlayWindow(global_.CurrentPart); });
 }
 
 } // namespace yarnloom
