@@ -73,10 +73,10 @@ struct PlayWindowTest : ::testing::Test {
     }
 
     // A key as the keyboard sends it to whatever holds the focus.
-    static void press(Qt::Key key) {
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QWidget* target = QApplication::focusWidget();
         ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, key);
+        QTest::keyClick(target, key, modifiers);
     }
 
     void play(const Draft& draft, int fromPart) {
@@ -117,7 +117,8 @@ TEST_F(PlayWindowTest, ThePlayedPathThroughAllFourPartsWithTheFixedSeed) {
         }
         EXPECT_EQ(shownResponses(), wanted);
         EXPECT_FALSE(label("lblOutcome")->isVisibleTo(&window));
-        press(keyFor(story, part, 2));
+        // The number row, and for part 3 the keypad.
+        press(keyFor(story, part, 2), part == 3 ? Qt::KeypadModifier : Qt::NoModifier);
     }
     EXPECT_EQ(label("lblOutcome")->text(), "The story is complete.");
     EXPECT_TRUE(label("lblOutcome")->isVisibleTo(&window));

@@ -6,7 +6,6 @@
 #include "platform/qt_text.h"
 #include "story/text.h"
 #include "ui/window_icon.h"
-#include "ui/window_keys.h"
 #include "ui_play_window.h"
 
 namespace yarnloom {
@@ -33,10 +32,12 @@ QString buttonText(const std::string& text) {
     return toQString(text).replace(QChar('&'), QStringLiteral("&&"));
 }
 
-// One paragraph of All Branches: the text as typed, blanks kept, no markup taken from it.
-QString paragraph(const QString& text, const QString& style = {}) {
-    return QStringLiteral("<p style=\"white-space: pre-wrap;%1\">%2</p>")
-        .arg(style, text.toHtmlEscaped());
+// One paragraph of All Branches: the text as typed, blanks kept, no markup taken from it, then
+// what follows it.
+QString paragraph(const QString& text, const QString& style = {}, const QString& after = {}) {
+    return QStringLiteral("<p style=\"white-space: pre-wrap; margin-top: 3px; "
+                          "margin-bottom: 3px;%1\">%2%3</p>")
+        .arg(style, text.toHtmlEscaped(), after);
 }
 
 // The focus goes to control, also when it has it already, so a reader hears its new text.
@@ -72,20 +73,6 @@ PlayWindow::PlayWindow(std::uint32_t seed, QWidget* parent)
 }
 
 PlayWindow::~PlayWindow() = default;
-
-void PlayWindow::connectKeys() {
-    for (int k = 1; k <= 5; ++k) {
-        addWindowKey(*this, QKeySequence(Qt::Key_0 + k), [this, k] {
-            // The keys press what the conversation shows, and only while it is on show.
-            QPushButton* button = cmdResponse_[static_cast<std::size_t>(k - 1)];
-            if (ui_->tabPlay->currentWidget() == ui_->tabConversation &&
-                button->isVisibleTo(this)) {
-                button->click();
-            }
-        });
-    }
-    addWindowKey(*this, QKeySequence(Qt::Key_Escape), [this] { close(); });
-}
 
 void PlayWindow::play(const Draft& story, int fromPart) {
     play_.start(DraftGrid(story), fromPart >= 1 && fromPart <= PartCount ? fromPart : 1);
@@ -164,8 +151,8 @@ void PlayWindow::showBranches(const Draft& story) {
     const QString indent = QStringLiteral(" margin-left: 18px;");
     QString html;
     if (!isBlank(story.title)) {
-        html +=
-            QStringLiteral("<h2>%1</h2>").arg(toQString(trimBlanks(story.title)).toHtmlEscaped());
+        html += QStringLiteral("<h2 style=\"white-space: pre-wrap;\">%1</h2>")
+                    .arg(toQString(trimBlanks(story.title)).toHtmlEscaped());
     }
     if (!story.author.empty()) {
         html += paragraph(QStringLiteral("by ") + toQString(story.author));
@@ -173,15 +160,15 @@ void PlayWindow::showBranches(const Draft& story) {
     const auto parts = AllBranches(DraftGrid(story));
     for (std::size_t n = 0; n < parts.size(); ++n) {
         const PartBranches& part = parts[n];
-        html += QStringLiteral("<h3>%1</h3>").arg(partHeading(static_cast<int>(n) + 1));
+        html += QStringLiteral("<h3 style=\"margin-top: 14px; margin-bottom: 0px;\">%1</h3>")
+                    .arg(partHeading(static_cast<int>(n) + 1));
         if (!part.statement.empty()) {
-            html += paragraph(toQString(part.statement));
+            html += paragraph(toQString(part.statement), QStringLiteral(" margin-top: 6px;"));
         }
         for (const Branch& branch : part.responses) {
-            html += paragraph(toQString(branch.text) + (branch.movesOn
-                                                            ? QStringLiteral(" \u2014 moves on")
-                                                            : QStringLiteral(" \u2014 on hold")),
-                              indent);
+            html += paragraph(toQString(branch.text), indent,
+                              branch.movesOn ? QStringLiteral(" \u2014 <i>moves on</i>")
+                                             : QStringLiteral(" \u2014 <i>on hold</i>"));
         }
         if (!part.complete) {
             html += paragraph(NotFinished, QStringLiteral(" font-weight: bold;"));
