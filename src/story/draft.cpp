@@ -210,6 +210,14 @@ std::string formatTime(std::string_view format, bool utc) {
 
 } // namespace
 
+StoryGrid DraftGrid(const Draft& draft) {
+    StoryGrid grid = draft.grid;
+    for (int line = 1; line <= LinesPerPart; ++line) {
+        grid(draft.part, line) = draft.boxes[static_cast<std::size_t>(line - 1)];
+    }
+    return grid;
+}
+
 std::string DraftText(const Draft& draft) {
     std::string text;
     for (const std::string& line : draftLines(draft)) {

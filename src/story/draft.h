@@ -34,6 +34,10 @@ struct Draft {
     bool operator==(const Draft&) const = default;
 };
 
+// The story as the editor shows it: the grid, with the part on show holding the six boxes' texts,
+// which may not be committed yet.
+StoryGrid DraftGrid(const Draft& draft);
+
 // A draft file that is not one this program wrote, or is cut short.
 class DraftError : public Error {
 public:

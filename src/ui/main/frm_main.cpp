@@ -334,6 +334,10 @@ void frmMain::LoadStory() {
             toQString(document_.StoryLines()(part, k + 1)));
     }
     emit partShown(part);
+    // Another story opened, or another part on show: the play window has the story as it is.
+    if (playWindow_) {
+        playWindow_->follow(currentDraft());
+    }
 }
 
 void frmMain::StoreStoryPart() {
@@ -344,6 +348,9 @@ void frmMain::StoreStoryPart() {
     }
     document_.StoreStoryPart(boxes);
     drafts_->committed();
+    if (playWindow_) {
+        playWindow_->follow(currentDraft());
+    }
 }
 
 void frmMain::lblChange_Click(int index) {

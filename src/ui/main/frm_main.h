@@ -17,6 +17,7 @@
 #include "ui/chooser/chooser_host.h"
 #include "ui/main/editor_view.h"
 #include "ui/main/title_colours.h"
+#include "ui/play/play_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -88,6 +89,9 @@ public:
 
     // Where the title colours are in their cycle; the timer TimerColour steps it.
     const TitleColourCycle& titleColours() const;
+
+    // The story as the boxes show it, played in the Play Story window from part 1 to 4.
+    void showPlayWindow(int fromPart);
 
 signals:
     // The disabled window was activated (a click on it, the task switcher): whatever disabled
@@ -172,6 +176,8 @@ private:
     DraftKeeper* drafts_ = nullptr;
     std::unique_ptr<SaveCommand> save_;
     std::unique_ptr<MainChooserHost> chooserHost_;
+    // Made at its first showing.
+    std::unique_ptr<PlayWindow> playWindow_;
 };
 
 } // namespace yarnloom

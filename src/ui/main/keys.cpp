@@ -57,6 +57,18 @@ void frmMain::connectKeys() {
                             {"lblMainTitle", "lblKesmor"},
                             false,
                             [this] { toggleTitleColours(); }},
+                           {"actPlay",
+                            "Play Story",
+                            {QKeySequence(Qt::Key_F5)},
+                            {},
+                            true,
+                            [this] { showPlayWindow(1); }},
+                           {"actPlayFromHere",
+                            "Play Story From This Part",
+                            {QKeySequence(Qt::SHIFT | Qt::Key_F5)},
+                            {},
+                            true,
+                            [this] { showPlayWindow(document_.CurrentPart()); }},
                        });
 }
 
