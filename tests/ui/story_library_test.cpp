@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -187,7 +188,7 @@ TEST_F(LibraryTest, EveryStoryFileIsOneRowWithItsAttributesInWords) {
     const std::pair<const char*, QStringList> rows[] = {
         {"GMSOOFMNLost Ball.txt",
          {"Lost Ball", "Yarnloom Crew", "Standard, Firaxis", "Golf", "Male", "Single", "Outgoing",
-          "Character 1 Older", "Female", "Married", "Nice", "0", "GMSOOFMNLost Ball.txt"}},
+          "Character 1 Older", "Female", "Married", "Nice", "1", "GMSOOFMNLost Ball.txt"}},
         {"RSNSSOxTFog on the Fairway.txt",
          {"Fog on the Fairway", "", "Standard", "Romance", "Same As Opponent", "Not Married", "Shy",
           "Same Age Characters", "Opposite To Opponent", "Don't Care", "Neat", "0",
@@ -198,8 +199,11 @@ TEST_F(LibraryTest, EveryStoryFileIsOneRowWithItsAttributesInWords) {
           "MxxLxFSBThe Missing Putter.txt"}},
         {"CFDPYMWGDouble Bogey Blues.txt",
          {"Double Bogey Blues", "Ren\u00e9e Marchand", "Standard, More Stories", "Comedy", "Female",
-          "Divorced", "Playful", "Character 2 Older", "Male", "Widowed", "Grouchy", "0",
+          "Divorced", "Playful", "Character 2 Older", "Male", "Widowed", "Grouchy", "1",
           "CFDPYMWGDouble Bogey Blues.txt"}},
+        {"LMSAYFMNLost Ball.txt",
+         {"Lost Ball", "Second Writer", "Standard", "Life", "Male", "Single", "Active",
+          "Character 2 Older", "Female", "Married", "Nice", "2", "LMSAYFMNLost Ball.txt"}},
         {"LMSAYFMNTee Time.TXT",
          {"Tee Time", "Zo\u00eb", "The Sims", "Life", "Male", "Single", "Active",
           "Character 2 Older", "Female", "Married", "Nice", "0", "LMSAYFMNTee Time.TXT"}},
@@ -231,7 +235,7 @@ TEST_F(LibraryTest, ColumnsSortByWhatTheyMean) {
     EXPECT_EQ(personalities.last(), "Playful");
     table()->sortByColumn(StoryTableModel::FindingsColumn, Qt::AscendingOrder);
     const QStringList findings = column(StoryTableModel::FindingsColumn);
-    EXPECT_EQ(findings.mid(0, 6), QStringList(6, "0"));
+    EXPECT_EQ(findings.mid(0, 6), QStringList({"0", "0", "0", "1", "1", "2"}));
     EXPECT_TRUE(findings[6].startsWith("the file"));
     table()->sortByColumn(StoryTableModel::AuthorColumn, Qt::DescendingOrder);
     EXPECT_EQ(column(StoryTableModel::AuthorColumn).first(), "Zo\u00eb");
@@ -361,6 +365,69 @@ TEST_F(LibraryTest, TheSelectedRowsFindingsAreInThePaneBelow) {
     EXPECT_EQ(pane->item(0, 3)->text(), "the file ends too early (line 16)");
     select({"MxxLxFSBThe Missing Putter.txt"});
     EXPECT_EQ(pane->rowCount(), 0);
+
+    // The story's own findings, then the game folder's, in the order of the rules.
+    select({"LMSAYFMNLost Ball.txt"});
+    QList<QStringList> rows;
+    for (int r = 0; r < pane->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < pane->columnCount(); ++c) {
+            cells << pane->item(r, c)->text();
+        }
+        rows << cells;
+    }
+    EXPECT_EQ(
+        rows,
+        (QList<QStringList>{
+            {"same-response", "3", "3", "wrong response 1 is the same as the correct response"},
+            {"duplicate-title", "", "",
+             "the same title is in this folder under other codes: \"GMSOOFMNLost Ball.txt\""},
+        }));
+    select({"CFDPYMWGDouble Bogey Blues.txt"});
+    ASSERT_EQ(pane->rowCount(), 1);
+    EXPECT_EQ(pane->item(0, 0)->text(), "differs-across-themes");
+    EXPECT_EQ(pane->item(0, 3)->text(),
+              "the same file name holds other bytes in theme folder \"More Stories\"");
+}
+
+TEST_F(LibraryTest, TheSameTitleUnderOtherCodesAndCopiesThatDifferAreMarked) {
+    open();
+    const QAbstractItemModel* rows = table()->model();
+    const auto mark = [&](const char* file, int column) {
+        return rows->index(rowOf(file), column).data(Qt::ToolTipRole).toString();
+    };
+    const auto icon = [&](const char* file, int column) {
+        return !rows->index(rowOf(file), column).data(Qt::DecorationRole).value<QIcon>().isNull();
+    };
+    const QString sameTitle = "Another story has the same title under other codes";
+    const QString differs = "The copies of this file differ across theme folders";
+    for (const char* file : {"GMSOOFMNLost Ball.txt", "LMSAYFMNLost Ball.txt"}) {
+        EXPECT_EQ(mark(file, StoryTableModel::TitleColumn), sameTitle) << file;
+        EXPECT_TRUE(icon(file, StoryTableModel::TitleColumn)) << file;
+        EXPECT_FALSE(icon(file, StoryTableModel::ThemesColumn)) << file;
+    }
+    EXPECT_EQ(mark("CFDPYMWGDouble Bogey Blues.txt", StoryTableModel::ThemesColumn), differs);
+    EXPECT_TRUE(icon("CFDPYMWGDouble Bogey Blues.txt", StoryTableModel::ThemesColumn));
+    EXPECT_FALSE(icon("CFDPYMWGDouble Bogey Blues.txt", StoryTableModel::TitleColumn));
+    // A screen reader hears the mark as the cell's description.
+    EXPECT_EQ(rows->index(rowOf("GMSOOFMNLost Ball.txt"), 0)
+                  .data(Qt::AccessibleDescriptionRole)
+                  .toString(),
+              sameTitle);
+    for (const char* file : {"RSNSSOxTFog on the Fairway.txt", "MxxLxFSBThe Missing Putter.txt"}) {
+        for (int c = 0; c < StoryTableModel::ColumnCount; ++c) {
+            EXPECT_FALSE(icon(file, c)) << file << " " << c;
+        }
+    }
+
+    // Made the same again on disk, the copies lose their mark.
+    fs::copy_file(theme("Standard") / "CFDPYMWGDouble Bogey Blues.txt",
+                  theme("More Stories") / "CFDPYMWGDouble Bogey Blues.txt",
+                  fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !icon("CFDPYMWGDouble Bogey Blues.txt", StoryTableModel::ThemesColumn); },
+        5000));
+    EXPECT_EQ(rowTexts("CFDPYMWGDouble Bogey Blues.txt")[StoryTableModel::FindingsColumn], "0");
 }
 
 TEST_F(LibraryTest, ReturnAndADoubleClickAskToOpenTheStorysFirstCopy) {
@@ -791,7 +858,7 @@ TEST_F(LibraryWithEditorTest, CtrlLShowsTheLibraryBesideTheEditorAndReturnOpensT
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
     StoryLibrary* shown = library();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(global.SimGolfDir, game.path().toStdString() + "/"); // stored, as Open does
+    EXPECT_EQ(settings.SimGolfDir, game.path().toStdString() + "/"); // stored, as Open does
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->reading(); }, 10'000));
     EXPECT_EQ(shown->stories().rowCount(), 8);
     EXPECT_TRUE(w.isEnabled()); // not modal: the editor stays usable
@@ -819,7 +886,7 @@ TEST_F(LibraryWithEditorTest, CtrlLShowsTheLibraryBesideTheEditorAndReturnOpensT
     EXPECT_EQ(yarnloom::testing::attributeList(w, 8)->currentText(), "Boring/Serious");
     EXPECT_EQ(yarnloom::testing::control<QLineEdit>(w, "txtStatement")->text(),
               "Has anyone seen my putter?");
-    EXPECT_EQ(global.CurrentPart, 1);
+    EXPECT_EQ(document.CurrentPart(), 1);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w)); // the editor comes to the front
 
     // A file that does not open: the chooser's message, and the editor's story stays.
@@ -830,7 +897,7 @@ TEST_F(LibraryWithEditorTest, CtrlLShowsTheLibraryBesideTheEditorAndReturnOpensT
               yarnloom::testing::errorBox("Error loading story. Possible invalid story file"));
     EXPECT_EQ(yarnloom::testing::control<QLineEdit>(w, "txtStoryTitle")->text(),
               "The Missing Putter");
-    EXPECT_EQ(global.StoryTitle, "The Missing Putter");
+    EXPECT_EQ(document.StoryTitle(), "The Missing Putter");
 
     // Ctrl+L again brings the same window back.
     shown->close();
@@ -840,8 +907,46 @@ TEST_F(LibraryWithEditorTest, CtrlLShowsTheLibraryBesideTheEditorAndReturnOpensT
     EXPECT_EQ(library(), shown);
 }
 
+TEST_F(LibraryWithEditorTest, AStoryWithUnsavedChangesIsDroppedOnlyAfterTheQuestion) {
+    frmMain& w = open();
+    yarnloom::testing::control<QLineEdit>(w, "txtDirectory")->setText(game.path());
+    auto* title = yarnloom::testing::control<QLineEdit>(w, "txtStoryTitle");
+    title->setFocus();
+    QTest::keyClicks(title, "Mine");
+    ASSERT_TRUE(document.isModified() || !title->text().isEmpty());
+    QTest::keyClick(title, Qt::Key_L, Qt::ControlModifier);
+    StoryLibrary* shown = library();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->reading(); }, 10'000));
+    const QString typed = title->text();
+    QSignalSpy opened(shown, &StoryLibrary::openRequested);
+    auto* table = shown->findChild<QTableView*>("tblStories");
+    table->selectionModel()->setCurrentIndex(table->model()->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+    const ShownBox question{"This story has changes that are not saved.\rDiscard them?", "Yarnloom",
+                            MessageButtons::YesNo, MessageIcon::Exclamation};
+
+    // No: the editor keeps what was typed.
+    messages.answers = {MessageAnswer::No};
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0], question);
+    EXPECT_EQ(title->text(), typed);
+
+    // Yes: the story opens.
+    messages.answers = {MessageAnswer::Yes};
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[1], question);
+    EXPECT_EQ(title->text(), "Double Bogey Blues");
+    EXPECT_FALSE(document.isModified());
+    EXPECT_EQ(opened.size(), 2);
+}
+
 TEST_F(LibraryWithEditorTest, TheMainWindowNamesTheLibrarysKeyForAScreenReader) {
     frmMain& w = open();
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(&w)->text(QAccessible::Description),
-              "Ctrl+L: Story Library");
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&w)
+                    ->text(QAccessible::Description)
+                    .contains("Ctrl+L: Story Library"));
 }

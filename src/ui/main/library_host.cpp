@@ -2,8 +2,9 @@
 // it opens goes into the editor as the chooser's does.
 
 #include <exception>
-#include <utility>
+#include <string>
 
+#include "platform/qt_text.h"
 #include "story/open_story_file.h"
 #include "ui/library/story_library.h"
 #include "ui/main/frm_main.h"
@@ -17,31 +18,31 @@ void frmMain::showLibrary() {
     }
     // As the open button does: the library reads the folder the box holds.
     saveDirectoryReportingFailure();
-    library_->setGameFolder(global_.SimGolfDir, global_.Separator);
+    library_->setGameFolder(settings_.SimGolfDir, settings_.Separator);
     library_->show();
     library_->raise();
     library_->activateWindow();
 }
 
-// The chooser's open: the file is read into a story of its own first, so a file that does not
-// open leaves the editor's story as it was.
+// The chooser's open: the question about unsaved changes first, then the file is read into a
+// story of its own, so a file that does not open leaves the editor's story as it was.
 void frmMain::openFromLibrary(const QString& path) {
     if (!isEnabled()) {
         emit activatedWhileDisabled(); // the chooser is open: it comes to the front instead
         return;
     }
+    if (!mayDropChanges()) {
+        return;
+    }
+    const std::string file = toStdString(path);
     try {
-        OpenedStory opened = OpenStoryFile(path.toStdString());
-        static_cast<Story&>(global_) = std::move(opened.story);
-        global_.LoadedChoices = opened.choices;
-        putLoadedStory();
-        global_.CurrentPart = 1;
-        LoadStory();
-        showAndEnable();
+        chooserHost().takeStory(OpenStoryFile(file), file);
     } catch (const std::exception&) {
         messages_.show("Error loading story. Possible invalid story file", "Error",
                        MessageButtons::Ok, MessageIcon::Exclamation);
+        return;
     }
+    showAndEnable();
 }
 
 } // namespace yarnloom
