@@ -9,6 +9,7 @@ not happen ends the run with one line saying which.
 
 import os
 import shutil
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -128,10 +129,12 @@ def play_to_the_end():
     wait_text(editor, play, "Part", "Part 3 of 4")
     wait_text(editor, play, "Statement", STORY[2][0])
     step("Escape closed it, and Shift+F5 played from the part on show")
-    keys("Escape")
-    editor.gone(PLAY)
+
+    # Closing the editor's window ends the program, with the play window still open.
+    subprocess.run(["xdotool", "windowactivate", str(editor.x_window(MAIN))], check=True)
     editor.window(MAIN)
     editor.quit()
+    step("closing the editor's window ended the program, the play window open")
 
 
 def main():
