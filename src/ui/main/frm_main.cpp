@@ -17,6 +17,7 @@
 #include "settings/settings.h"
 #include "story/errors.h"
 #include "story/story_text.h"
+#include "ui/library/story_library.h"
 #include "ui/main/box_spelling.h"
 #include "ui/main/chooser_hosting.h"
 #include "ui/main/credits.h"

@@ -34,6 +34,7 @@ class DraftKeeper;
 class ImageButton;
 class MainChooserHost;
 class SaveCommand;
+class StoryLibrary;
 
 // The main window, a view of the story document: it shows one part in its boxes and commits it,
 // and holds title, author and the eight attributes in its controls. Constructing it runs the
@@ -119,6 +120,9 @@ private:
     void TimerColour_Timer();
     // A click on the title or the footer: pauses or resumes the colour cycle.
     void toggleTitleColours();
+    // The story library beside the window, and a story it opens (library_host.cpp).
+    void showLibrary();
+    void openFromLibrary(const QString& path);
 
     void markChanged();
     // Asked before a command drops the story in the editor; false: the command is not to go on.
@@ -178,6 +182,7 @@ private:
     std::unique_ptr<MainChooserHost> chooserHost_;
     // Made at its first showing.
     std::unique_ptr<PlayWindow> playWindow_;
+    std::unique_ptr<StoryLibrary> library_;
 };
 
 } // namespace yarnloom

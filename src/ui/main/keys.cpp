@@ -69,6 +69,12 @@ void frmMain::connectKeys() {
                             {},
                             true,
                             [this] { showPlayWindow(document_.CurrentPart()); }},
+                           {"actLibrary",
+                            "Story Library",
+                            {QKeySequence(Qt::CTRL | Qt::Key_L)},
+                            {},
+                            true,
+                            [this] { showLibrary(); }},
                        });
 }
 
