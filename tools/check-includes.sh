@@ -42,6 +42,7 @@ area_of() {
     ui/main/*) echo ui/main ;;
     ui/chooser/*) echo ui/chooser ;;
     ui/play/*) echo ui/play ;;
+    ui/library/*) echo ui/library ;;
     ui/*) echo ui ;;
     *) echo "${1%%/*}" ;;
     esac
@@ -115,6 +116,8 @@ while IFS= read -r -d '' file; do
             offend "$rel" "$line" "$include" "ui/chooser/ never includes ui/main/" ;;
         ui/play) [[ $to != ui/main && $to != ui/chooser ]] ||
             offend "$rel" "$line" "$include" "ui/play/ includes neither ui/main/ nor ui/chooser/" ;;
+        ui/library) [[ $to != ui/main && $to != ui/chooser ]] ||
+            offend "$rel" "$line" "$include" "ui/library/ includes neither ui/main/ nor ui/chooser/" ;;
         esac
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" || true)
 done < <(find "$src" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) -print0 | sort -z)

@@ -12,9 +12,19 @@ void InitializeStory(Story& story) {
     }
 }
 
-bool CheckPartComplete(const StoryGrid& grid, int part) {
+std::vector<int> MissingStoryLines(const Story& story, int part) {
+    std::vector<int> missing;
     for (int line = 1; line <= 3; ++line) {
         // A cell of blanks reads back as the end of its part, so it counts as not filled.
+        if (isBlank(story.StoryLines(part, line))) {
+            missing.push_back(line);
+        }
+    }
+    return missing;
+}
+
+bool CheckPartComplete(const StoryGrid& grid, int part) {
+    for (int line = 1; line <= 3; ++line) {
         if (isBlank(grid(part, line))) {
             return false;
         }

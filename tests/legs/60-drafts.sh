@@ -29,6 +29,11 @@ printf '%s/\r\n' "$game" >"$home/dir.dat"
 
 x11_start 1024x768
 
+# The one draft a copy keeps, drafts/draft-<its own name>.txt; empty when there is none.
+kept_draft() {
+    find "$drafts" -maxdepth 1 -name 'draft*.txt' 2>/dev/null | head -n 1
+}
+
 start() {
     (cd "$home" && exec env -u QT_QPA_PLATFORM LC_ALL=C.UTF-8 "$build/src/app/yarnloom" \
         >>"$tmp/editor.log" 2>&1) &
@@ -107,27 +112,27 @@ sleep $((first_key + 35 - SECONDS))
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 pid=
-[ -f "$drafts/draft.txt" ] || fail "no draft was kept within 35 s"
-fields "$drafts/draft.txt" >"$tmp/kept"
+[ -n "$(kept_draft)" ] || fail "no draft was kept within 35 s"
+fields "$(kept_draft)" >"$tmp/kept"
 for line in "title:   Fog on the Fairway " "author:  " "choices: 8 0 5 10 3 4 5 10" "part: 4" \
     "cell 1.1: I can barely see the flag." "cell 1.2:  Stay close. " \
     "cell 1.3: Then I will guess." "cell 1.4: " "cell 1.5: After a gap" "cell 3.3: I preferred the fog." "cell 4.2: Back to the first tee." \
     "cell 4.3: " "box 1: The sun is back out!" "box 3: I am staying here." "box 6: "; do
     grep -qxF -- "$line" "$tmp/kept" || fail "the draft lacks \"$line\": $(cat "$tmp/kept")"
 done
-cp "$drafts/draft.txt" "$tmp/draft.txt"
+cp "$(kept_draft)" "$tmp/draft.txt"
 
 echo "-- No moves the draft aside"
 start
 answer Yarnloom alt+n
-[ ! -e "$drafts/draft.txt" ] || fail "No left the draft in place"
+[ -z "$(kept_draft)" ] || fail "No left the draft in place"
 discarded=$(find "$drafts" -name 'discarded-*.txt')
 [ "$(wc -l <<<"$discarded")" -eq 1 ] && [ -n "$discarded" ] || fail "no discarded draft: $(ls "$drafts")"
 cmp -s "$discarded" "$tmp/draft.txt" || fail "the discarded draft is not the kept one"
 x11_close "$win"
 x11_wait_exit "$pid" || fail "the editor did not end cleanly on close"
 pid=
-[ ! -e "$drafts/draft.txt" ] || fail "an untouched empty story kept a draft at the close"
+[ -z "$(kept_draft)" ] || fail "an untouched empty story kept a draft at the close"
 
 echo "-- Yes puts every field back"
 cp "$tmp/draft.txt" "$drafts/draft.txt"
@@ -141,7 +146,7 @@ write "!"
 x11_close "$win"
 x11_wait_exit "$pid" || fail "the editor did not end cleanly on close"
 pid=
-fields "$drafts/draft.txt" | grep -v '^saved: ' >"$tmp/after"
+fields "$(kept_draft)" | grep -v '^saved: ' >"$tmp/after"
 grep -v '^saved: ' "$tmp/kept" | sed 's/^title: .*/title:   Fog on the Fairway !/' >"$tmp/expected"
 diff "$tmp/expected" "$tmp/after" >"$tmp/diff" || fail "fields differ after Yes: $(cat "$tmp/diff")"
 
@@ -151,11 +156,11 @@ answer Yarnloom alt+y
 at 467 509 # save
 answer 'Proceed\?' alt+y
 answer Success Return
-[ ! -e "$drafts/draft.txt" ] || fail "the save left the draft"
+[ -z "$(kept_draft)" ] || fail "the save left the draft"
 ls "$game/Themes/Standard/"*"Fog on the Fairway !.txt" >/dev/null 2>&1 ||
     fail "no story file was saved: $(ls "$game/Themes/Standard")"
 x11_close "$win"
 x11_wait_exit "$pid" || fail "the editor did not end cleanly on close"
 pid=
-[ ! -e "$drafts/draft.txt" ] || fail "a saved story kept a draft at the close"
+[ -z "$(kept_draft)" ] || fail "a saved story kept a draft at the close"
 echo "$leg: drafts survive a kill, Yes restores, No moves aside, a save removes"

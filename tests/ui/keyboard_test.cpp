@@ -99,13 +99,13 @@ TEST_F(KeyboardTest, EachMainWindowKeyDoesWhatItsControlsClickDoesFromAnyControl
         control(focus)->setFocus(Qt::TabFocusReason);
         control<QLineEdit>("txtStatement")->setText("typed on part 1");
         press(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-        EXPECT_EQ(global.CurrentPart, 4);
-        EXPECT_EQ(global.StoryLines(1, 1), "typed on part 1");
+        EXPECT_EQ(document.CurrentPart(), 4);
+        EXPECT_EQ(document.StoryLines()(1, 1), "typed on part 1");
         EXPECT_EQ(QApplication::focusWidget(), control("txtStatement"));
         press(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-        EXPECT_EQ(global.CurrentPart, 1);
+        EXPECT_EQ(document.CurrentPart(), 1);
         EXPECT_EQ(control<QLineEdit>("txtStatement")->text(), "typed on part 1");
-        global.StoryLines(1, 1).clear();
+        setLine(1, 1, "");
         control<QLineEdit>("txtStatement")->clear();
 
         // Ctrl+O and Ctrl+D: the chooser in each mode, the main window disabled meanwhile.
@@ -118,7 +118,7 @@ TEST_F(KeyboardTest, EachMainWindowKeyDoesWhatItsControlsClickDoesFromAnyControl
             const int before = chooserShowings;
             press(key);
             ASSERT_EQ(chooserShowings, before + 1);
-            EXPECT_EQ(global.ChooserMode, mode);
+            EXPECT_EQ(window->ChooserMode(), mode);
             EXPECT_EQ(chooser->windowTitle(), caption);
             EXPECT_FALSE(w.isEnabled());
             chooser->cmdCancel_Click();
@@ -154,9 +154,9 @@ TEST_F(KeyboardTest, WhileTheChooserIsOpenTheMainWindowsKeysDoNothingEvenWhenItI
     }
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(chooserShowings, 1);
-    EXPECT_EQ(global.CurrentPart, 1);
+    EXPECT_EQ(document.CurrentPart(), 1);
     EXPECT_EQ(colours(), running);
-    EXPECT_EQ(global.ChooserMode, ChooserModes::FolderMode);
+    EXPECT_EQ(window->ChooserMode(), ChooserModes::FolderMode);
 }
 
 // ---- The chooser's keys ----
@@ -171,7 +171,7 @@ TEST_F(KeyboardTest, EscapeLeavesTheChooserThroughCloseChooserAsCancelDoes) {
     processDeletes();
     EXPECT_FALSE(chooser);
     EXPECT_TRUE(w.isEnabled());
-    EXPECT_EQ(global.CurrentPart, 1);
+    EXPECT_EQ(document.CurrentPart(), 1);
 }
 
 TEST_F(KeyboardTest, ReturnOnAFileConfirmsAndOnAFolderOpensItAsTheirDoubleClicksDo) {

@@ -50,9 +50,10 @@ QString descriptionOf(QObject* object) {
 }
 
 struct PlayWindowTest : ::testing::Test {
+    // Before the window is made, as Main does: its actions make Qt ask for its accessible form.
+    bool accessible = (installAccessibility(), true);
     PlayWindow window{Seed};
 
-    PlayWindowTest() { installAccessibility(); }
     ~PlayWindowTest() override { window.close(); }
 
     template <typename T = QWidget> T* child(const QString& name) {
@@ -390,7 +391,7 @@ struct PlayFromMainTest : MainWindowTest {
 
     // The worked example in the editor, on show at part 1.
     void putRainyDayChat() {
-        static_cast<Story&>(global) = rainyDayChat();
+        document.open(OpenedStory{rainyDayChat(), document.LoadedChoices()}, "");
         window->LoadStory();
     }
 };
@@ -400,11 +401,11 @@ TEST_F(PlayFromMainTest, F5PlaysFromPart1AndShiftF5FromThePartOnShowCommittingNo
     putRainyDayChat();
     click(w, "lblChange", 2);
     click(w, "lblChange", 2);
-    ASSERT_EQ(global.CurrentPart, 3);
+    ASSERT_EQ(document.CurrentPart(), 3);
     // Typed, not committed: the focus is in the title box, not in a story box.
     box("txtStatement")->setText("Is the coffee good?");
     box("txtStoryTitle")->setFocus();
-    const StoryGrid grid = global.StoryLines;
+    const StoryGrid grid = document.StoryLines();
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5, Qt::ShiftModifier);
     PlayWindow* play = playWindow();
@@ -413,7 +414,7 @@ TEST_F(PlayFromMainTest, F5PlaysFromPart1AndShiftF5FromThePartOnShowCommittingNo
     EXPECT_EQ(play->windowTitle(), "Play Story");
     EXPECT_EQ(shown("lblPart"), "Part 3 of 4");
     EXPECT_EQ(shown("lblStatement"), "Is the coffee good?");
-    EXPECT_EQ(global.StoryLines, grid);
+    EXPECT_EQ(document.StoryLines(), grid);
     EXPECT_TRUE(w.isEnabled());
     EXPECT_FALSE(play->testAttribute(Qt::WA_QuitOnClose)); // the editor's close ends the program
 
@@ -424,7 +425,7 @@ TEST_F(PlayFromMainTest, F5PlaysFromPart1AndShiftF5FromThePartOnShowCommittingNo
     EXPECT_TRUE(QTest::qWaitForWindowActive(play));
     EXPECT_EQ(shown("lblPart"), "Part 1 of 4");
     EXPECT_EQ(shown("lblStatement"), "Looks like rain again.");
-    EXPECT_EQ(global.CurrentPart, 3);
+    EXPECT_EQ(document.CurrentPart(), 3);
 }
 
 TEST_F(PlayFromMainTest, ThePlayWindowFollowsEachCommitOnItsOwnPart) {
