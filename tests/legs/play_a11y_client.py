@@ -84,8 +84,9 @@ def play_to_the_end():
     shutil.copy(FIXTURE, os.path.join(game, "Themes", "Standard"))
     editor = Editor(make_home("home", game + "/"), base_env())
     main = editor.window(MAIN, timeout=20)
-    expect("the main window's description", main.description,
-           "F5 plays the story from part 1, Shift+F5 from the part on show")
+    for key in ("F5: Play Story", "Shift+F5: Play Story From This Part"):
+        if key not in main.description:
+            raise StepFailed(f"the main window's description {main.description!r} lacks {key!r}")
     open_story(editor, main)
     step("the story is open")
 
