@@ -78,7 +78,8 @@ void incomplete(const Story& story, std::vector<LintFinding>& findings) {
     for (int part = 1; part <= PartCount; ++part) {
         for (const int line : MissingStoryLines(story, part)) {
             findings.push_back(onCell(LintRule::Incomplete, part, line,
-                                      "the part has no " + cellName(line) +
+                                      "the part has no " +
+                                          (line == 3 ? "first wrong response" : cellName(line)) +
                                           ", and the editor saves no story without one"));
         }
     }
@@ -98,9 +99,9 @@ void defaultText(const Story& story, std::vector<LintFinding>& findings) {
     for (int part = 1; part <= PartCount; ++part) {
         for (int line = 1; line <= LinesPerPart; ++line) {
             if (story.StoryLines(part, line) == DesignText) {
-                findings.push_back(onCell(LintRule::DefaultText, part, line,
-                                          "the " + cellName(line) + " is still the placeholder " +
-                                              inQuotes(DesignText)));
+                findings.push_back(
+                    onCell(LintRule::DefaultText, part, line,
+                           cellObject(line) + " is still the placeholder " + inQuotes(DesignText)));
             }
         }
     }
@@ -399,10 +400,12 @@ std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderEn
             }
             if (!themes.empty()) {
                 std::sort(themes.begin(), themes.end());
+                const bool one = themes.size() == 1;
                 findings[i].push_back(
                     onFile(LintRule::DiffersAcrossThemes,
-                           std::string("the same file name holds other bytes in theme folder") +
-                               (themes.size() == 1 ? " " : "s ") + joinQuoted(themes)));
+                           std::string(one ? "the file of the same name in theme folder "
+                                           : "the files of the same name in theme folders ") +
+                               joinQuoted(themes) + (one ? " holds" : " hold") + " other bytes"));
             }
         }
     }
