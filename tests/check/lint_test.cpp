@@ -363,6 +363,26 @@ TEST(LintFolders, DuplicateTitlesAreWithinOneFolderUnderOtherCodes) {
     EXPECT_EQ(findings[5], std::vector<LintFinding>{});
 }
 
+// A title in a thousand files names three of the others and counts the rest.
+TEST(LintFolders, AFindingNamesThreeOthersAndCountsTheRest) {
+    std::vector<LintFolderEntry> entries;
+    const char* codes[] = {"GMSOOFMN", "CFDPYMWG", "MxxLxFSB", "RSNSSOxT", "LMSAYFMN"};
+    for (int i = 0; i < 1000; ++i) {
+        entries.push_back(
+            entry("Themes/Standard",
+                  std::string(codes[i % 5]) + "Fog " + std::to_string(1000 + i) + ".txt", "Fog"));
+    }
+    const auto findings = lintFolders(entries);
+    ASSERT_EQ(findings[0].size(), 1u);
+    // 800 files have other codes than the first; by name, the first three of them.
+    EXPECT_EQ(findings[0][0].message, "the same title is in this folder under other codes: "
+                                      "\"CFDPYMWGFog 1001.txt\", \"CFDPYMWGFog 1006.txt\", "
+                                      "\"CFDPYMWGFog 1011.txt\" and 797 more");
+    EXPECT_EQ(findings[1][0].message, "the same title is in this folder under other codes: "
+                                      "\"GMSOOFMNFog 1000.txt\", \"GMSOOFMNFog 1005.txt\", "
+                                      "\"GMSOOFMNFog 1010.txt\" and 797 more");
+}
+
 TEST(LintFolders, SameNameAcrossThemeFoldersComparesHashes) {
     std::vector<LintFolderEntry> entries = {
         entry("Game/Themes/Standard", "GMSOOFMNFog.txt", "Fog"),
