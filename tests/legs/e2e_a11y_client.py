@@ -267,7 +267,11 @@ def write_open_and_raise():
     keys(*["shift+Tab"] * 10, "ctrl+a")
     type_text("Changed")
     wait_for("the title box not changed", lambda: text_of(texts["Story Title"]) == "Changed")
+    # The change is not saved: Ctrl+O asks first, and Yes lets it go.
     keys("ctrl+o")
+    editor.window("Yarnloom")
+    keys("alt+y")
+    editor.gone("Yarnloom")
     chooser = editor.window(OPEN_CHOOSER)
     files = editor.control(chooser, "Files", "list")
     folders = editor.control(chooser, "Folders", "tree")
