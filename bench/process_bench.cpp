@@ -1,8 +1,8 @@
 // Whole programs, each run as a process beside its reference: the editor's start-up to its first
 // painted window against a bare Qt window, yarnloom-check on 10,000 generated stories against
-// cat reading the same files, and yarnloom-check --spell with a million personal words against an
-// empty list. Time is wall time from start to exit; memory is the peak resident
-// size.
+// cat reading the same files, yarnloom-check --lint on them against the checker without it, and
+// yarnloom-check --spell with a million personal words against an empty list. Time is wall time
+// from start to exit; memory is the peak resident size.
 
 #include <benchmark/benchmark.h>
 
@@ -169,6 +169,31 @@ void BM_CheckStories(benchmark::State& state) {
     measureProcesses(state, YARNLOOM_CHECK, args, "/bin/cat", files, game);
 }
 BENCHMARK(BM_CheckStories)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// The lint on the same stories, against the checker without it: what --lint adds.
+void BM_CheckStoriesLint(benchmark::State& state) {
+    const bool json = state.range(0) != 0;
+    const fs::path game = generatedStories();
+    const std::string themes = (game / "Themes").string();
+    const std::string format = json ? " --json" : "";
+    state.SetLabel("yarnloom-check --lint" + format + " on 10,000 stories;yarnloom-check" + format +
+                   " without --lint");
+    std::vector<std::string> plain;
+    if (json) {
+        plain.emplace_back("--json");
+    }
+    std::vector<std::string> lint = plain;
+    lint.insert(lint.begin(), "--lint");
+    plain.push_back(themes);
+    lint.push_back(themes);
+    measureProcesses(state, YARNLOOM_CHECK, lint, YARNLOOM_CHECK, plain, game);
+}
+BENCHMARK(BM_CheckStoriesLint)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()

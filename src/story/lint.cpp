@@ -78,7 +78,8 @@ void incomplete(const Story& story, std::vector<LintFinding>& findings) {
     for (int part = 1; part <= PartCount; ++part) {
         for (const int line : MissingStoryLines(story, part)) {
             findings.push_back(onCell(LintRule::Incomplete, part, line,
-                                      "the part has no " + cellName(line) +
+                                      "the part has no " +
+                                          (line == 3 ? "first wrong response" : cellName(line)) +
                                           ", and the editor saves no story without one"));
         }
     }
@@ -98,9 +99,9 @@ void defaultText(const Story& story, std::vector<LintFinding>& findings) {
     for (int part = 1; part <= PartCount; ++part) {
         for (int line = 1; line <= LinesPerPart; ++line) {
             if (story.StoryLines(part, line) == DesignText) {
-                findings.push_back(onCell(LintRule::DefaultText, part, line,
-                                          "the " + cellName(line) + " is still the placeholder " +
-                                              inQuotes(DesignText)));
+                findings.push_back(
+                    onCell(LintRule::DefaultText, part, line,
+                           cellObject(line) + " is still the placeholder " + inQuotes(DesignText)));
             }
         }
     }
@@ -294,6 +295,51 @@ sameNameGroups(const std::vector<LintFolderEntry>& entries,
     return groups;
 }
 
+// A folder rule names at most this many other files or folders, then says how many more.
+constexpr std::size_t NamesShown = 3;
+
+// What differs from one member of a group: how many others, and the first of them by name.
+struct Others {
+    std::size_t count = 0;
+    std::vector<std::string> first;
+};
+
+// For each key of the named items, the items of other keys. Each pair of name and key counts
+// once. The whole takes time in proportion to the items, however many share a key.
+template <class Key>
+std::map<Key, Others> othersByKey(std::vector<std::pair<std::string, Key>> items) {
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    std::map<Key, std::size_t> counts;
+    for (const auto& item : items) {
+        ++counts[item.second];
+    }
+    std::map<Key, Others> result;
+    for (const auto& [key, count] : counts) {
+        Others others;
+        others.count = items.size() - count;
+        // Passes over this key's own items at most, besides the few it names.
+        for (const auto& [name, itemKey] : items) {
+            if (others.first.size() == NamesShown) {
+                break;
+            }
+            if (itemKey != key && (others.first.empty() || others.first.back() != name)) {
+                others.first.push_back(name);
+            }
+        }
+        result.emplace(key, std::move(others));
+    }
+    return result;
+}
+
+std::string listed(const Others& others) {
+    std::string text = joinQuoted(others.first);
+    if (others.count > others.first.size()) {
+        text += " and " + std::to_string(others.count - others.first.size()) + " more";
+    }
+    return text;
+}
+
 } // namespace
 
 std::string_view lintRuleId(LintRule rule) {
@@ -366,43 +412,41 @@ std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderEn
         if (members.size() < 2) {
             continue;
         }
+        std::vector<std::pair<std::string, Choices>> named;
         for (const std::size_t i : members) {
-            std::vector<std::string> others;
-            for (const std::size_t j : members) {
-                if (entries[j].codes != entries[i].codes &&
-                    std::find(others.begin(), others.end(), entries[j].fileName) == others.end()) {
-                    others.push_back(entries[j].fileName);
-                }
-            }
-            if (!others.empty()) {
-                std::sort(others.begin(), others.end());
+            named.emplace_back(entries[i].fileName, entries[i].codes);
+        }
+        const auto others = othersByKey(std::move(named));
+        for (const std::size_t i : members) {
+            const Others& other = others.at(entries[i].codes);
+            if (other.count > 0) {
                 findings[i].push_back(
-                    onFile(LintRule::DuplicateTitle, "the same title is in this folder under other "
-                                                     "codes: " +
-                                                         joinQuoted(others)));
+                    onFile(LintRule::DuplicateTitle,
+                           "the same title is in this folder under other codes: " + listed(other)));
             }
         }
     }
 
     for (const std::vector<std::size_t>& group : sameNameGroups(entries, places)) {
+        std::vector<std::pair<std::string, std::uint64_t>> named;
+        for (const std::size_t i : group) {
+            if (entries[i].bytesHash) {
+                named.emplace_back(places[i]->themeName, *entries[i].bytesHash);
+            }
+        }
+        const auto others = othersByKey(std::move(named));
         for (const std::size_t i : group) {
             if (!entries[i].bytesHash) {
                 continue;
             }
-            std::vector<std::string> themes;
-            for (const std::size_t j : group) {
-                if (places[j]->folder != places[i]->folder && entries[j].bytesHash &&
-                    *entries[j].bytesHash != *entries[i].bytesHash &&
-                    std::find(themes.begin(), themes.end(), places[j]->themeName) == themes.end()) {
-                    themes.push_back(places[j]->themeName);
-                }
-            }
-            if (!themes.empty()) {
-                std::sort(themes.begin(), themes.end());
+            const Others& other = others.at(*entries[i].bytesHash);
+            if (other.count > 0) {
+                const bool one = other.count == 1;
                 findings[i].push_back(
                     onFile(LintRule::DiffersAcrossThemes,
-                           std::string("the same file name holds other bytes in theme folder") +
-                               (themes.size() == 1 ? " " : "s ") + joinQuoted(themes)));
+                           std::string(one ? "the file of the same name in theme folder "
+                                           : "the files of the same name in theme folders ") +
+                               listed(other) + (one ? " holds" : " hold") + " other bytes"));
             }
         }
     }

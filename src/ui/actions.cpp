@@ -20,7 +20,7 @@ QList<QAction*> makeActions(QWidget& window, const std::vector<ActionRow>& rows)
         window.addAction(action);
         const QString key =
             row.keys.isEmpty() ? QString() : row.keys.front().toString(QKeySequence::NativeText);
-        if (!key.isEmpty()) {
+        if (!key.isEmpty() && !action->text().isEmpty()) {
             keyList << key + QStringLiteral(": ") + action->text();
         }
         for (const char* name : row.controls) {
@@ -40,7 +40,10 @@ QList<QAction*> makeActions(QWidget& window, const std::vector<ActionRow>& rows)
         }
         made.push_back(action);
     }
-    window.setAccessibleDescription(keyList.join(QStringLiteral(", ")));
+    // The window tells a screen reader its commands' keys; a lone key of no command adds nothing.
+    if (!keyList.isEmpty()) {
+        window.setAccessibleDescription(keyList.join(QStringLiteral(", ")));
+    }
     return made;
 }
 

@@ -9,6 +9,7 @@ not happen ends the run with one line saying which.
 
 import os
 import shutil
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -83,8 +84,9 @@ def play_to_the_end():
     shutil.copy(FIXTURE, os.path.join(game, "Themes", "Standard"))
     editor = Editor(make_home("home", game + "/"), base_env())
     main = editor.window(MAIN, timeout=20)
-    expect("the main window's description", main.description,
-           "F5 plays the story from part 1, Shift+F5 from the part on show")
+    for key in ("F5: Play Story", "Shift+F5: Play Story From This Part"):
+        if key not in main.description:
+            raise StepFailed(f"the main window's description {main.description!r} lacks {key!r}")
     open_story(editor, main)
     step("the story is open")
 
@@ -128,10 +130,12 @@ def play_to_the_end():
     wait_text(editor, play, "Part", "Part 3 of 4")
     wait_text(editor, play, "Statement", STORY[2][0])
     step("Escape closed it, and Shift+F5 played from the part on show")
-    keys("Escape")
-    editor.gone(PLAY)
+
+    # Closing the editor's window ends the program, with the play window still open.
+    subprocess.run(["xdotool", "windowactivate", str(editor.x_window(MAIN))], check=True)
     editor.window(MAIN)
     editor.quit()
+    step("closing the editor's window ended the program, the play window open")
 
 
 def main():

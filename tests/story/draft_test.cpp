@@ -115,9 +115,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 class ParseDraftRefuses : public ::testing::TestWithParam<std::pair<std::string, std::string>> {};
 
 TEST_P(ParseDraftRefuses, AnythingItDidNotWrite) {
-    Draft ticked = awkwardDraft();
-    ticked.ticks = {{true, false, true, false}};
-    const std::string good = DraftText(ticked);
+    const std::string good = DraftText(awkwardDraft());
     const std::string bad = GetParam().first.empty()
                                 ? std::string()
                                 : replaced(good, GetParam().first, GetParam().second);
@@ -126,29 +124,46 @@ TEST_P(ParseDraftRefuses, AnythingItDidNotWrite) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ParseDraftRefuses,
-    ::testing::Values(
-        std::pair<std::string, std::string>{"", ""},
-        std::pair<std::string, std::string>{"Yarnloom draft 1", "Yarnloom draft 2"},
-        std::pair<std::string, std::string>{"part: 3", "part: 5"},
-        std::pair<std::string, std::string>{"part: 3", "part: three"},
-        std::pair<std::string, std::string>{"8 2 2 1 2 3 5 -1", "11 2 2 1 2 3 5 -1"},
-        std::pair<std::string, std::string>{"8 2 2 1 2 3 5 -1", "8 2 2 1 2 3 5"},
-        std::pair<std::string, std::string>{"8 2 2 1 2 3 5 -1", "8 2 2 1 2 3 5 -1 0"},
-        std::pair<std::string, std::string>{"8 2 2 1 2 3 5 -1", "8 2 2 1 2 3 5 -2"},
-        std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: 1 0 1"},
-        std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: 1 0 1 0 1"},
-        std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: 1 0 2 0"},
-        std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: 1 0 -1 0"},
-        std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: yes"},
-        std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: 1 0 1 0\r\nticks: 1 0 1 0"},
-        std::pair<std::string, std::string>{"\\x01", "\\x0"},
-        std::pair<std::string, std::string>{"\\x01", "\\q"},
-        std::pair<std::string, std::string>{"box 6:   \r\n", "box 6:   \\\r\n"},
-        std::pair<std::string, std::string>{"box 6:   \r\n", "box 6:   "},
-        std::pair<std::string, std::string>{"box 6:   \r\n", ""},
-        std::pair<std::string, std::string>{"box 6:   \r\n", "box 6:\r\nbox 6:\r\n"},
-        std::pair<std::string, std::string>{"box 6:   \r\n", "box 6:\r\nbox 7:\r\n"},
-        std::pair<std::string, std::string>{"box 6:   \r\n", "box 6:\r\nno field\r\n"}));
+    ::testing::Values(std::pair<std::string, std::string>{"", ""},
+                      std::pair<std::string, std::string>{"Yarnloom draft 1", "Yarnloom draft 2"},
+                      std::pair<std::string, std::string>{"part: 3", "part: 5"},
+                      std::pair<std::string, std::string>{"part: 3", "part: three"},
+                      std::pair<std::string, std::string>{"8 2 2 1 2 3 5 -1", "11 2 2 1 2 3 5 -1"},
+                      std::pair<std::string, std::string>{"8 2 2 1 2 3 5 -1", "8 2 2 1 2 3 5"},
+                      std::pair<std::string, std::string>{"8 2 2 1 2 3 5 -1", "8 2 2 1 2 3 5 -1 0"},
+                      std::pair<std::string, std::string>{"8 2 2 1 2 3 5 -1", "8 2 2 1 2 3 5 -2"},
+                      std::pair<std::string, std::string>{"\\x01", "\\x0"},
+                      std::pair<std::string, std::string>{"\\x01", "\\q"},
+                      std::pair<std::string, std::string>{"box 6:   \r\n", "box 6:   \\\r\n"},
+                      std::pair<std::string, std::string>{"box 6:   \r\n", "box 6:   "},
+                      std::pair<std::string, std::string>{"box 6:   \r\n", ""},
+                      std::pair<std::string, std::string>{"box 6:   \r\n", "box 6:\r\nbox 6:\r\n"},
+                      std::pair<std::string, std::string>{"box 6:   \r\n", "box 6:\r\nbox 7:\r\n"},
+                      std::pair<std::string, std::string>{"box 6:   \r\n",
+                                                          "box 6:\r\nno field\r\n"}));
+
+// The same refusals hold for a draft with ticks, and ticks other than four 0s and 1s are refused.
+class ParseDraftRefusesTicks : public ParseDraftRefuses {};
+
+TEST_P(ParseDraftRefusesTicks, AnythingItDidNotWrite) {
+    Draft ticked = awkwardDraft();
+    ticked.ticks = {{true, false, true, false}};
+    const std::string bad = replaced(DraftText(ticked), GetParam().first, GetParam().second);
+    EXPECT_THROW(ParseDraft(bad), DraftError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ParseDraftRefusesTicks,
+    ::testing::Values(std::pair<std::string, std::string>{"part: 3", "part: 5"},
+                      std::pair<std::string, std::string>{"box 6:   \r\n", ""},
+                      std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: 1 0 1"},
+                      std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: 1 0 1 0 1"},
+                      std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: 1 0 2 0"},
+                      std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: 1 0 -1 0"},
+                      std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: yes"},
+                      std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: "},
+                      std::pair<std::string, std::string>{"ticks: 1 0 1 0",
+                                                          "ticks: 1 0 1 0\r\nticks: 1 0 1 0"}));
 
 using testing::readWholeFile;
 using testing::TempFolder;

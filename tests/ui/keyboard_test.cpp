@@ -140,8 +140,21 @@ TEST_F(KeyboardTest, EachKeyIsInItsControlsDescriptionAndTheToolTipsStayAsDesign
     EXPECT_EQ(control("cmdInfo")->toolTip(), "Credits");
 }
 
+// A screen reader can tell what each window offers from the keyboard: its description names
+// every key with what it does, in the actions' order.
+TEST_F(KeyboardTest, EachWindowsDescriptionListsItsKeys) {
+    frmMain& w = openMain();
+    EXPECT_EQ(descriptionOf(&w),
+              "Ctrl+N: New Story, Ctrl+S: Save Story, Ctrl+O: Open Story, Ctrl+D: Browse To "
+              "Directory, Ctrl+PgUp: Previous Story Part, Ctrl+PgDown: Next Story Part, F1: "
+              "Credits, F2: Pause or resume the title colours");
+    frmFile& dialog = openInOpenMode();
+    EXPECT_EQ(descriptionOf(&dialog), "Ctrl+Return: Open, Esc: Cancel");
+}
+
 TEST_F(KeyboardTest, WhileTheChooserIsOpenTheMainWindowsKeysDoNothingEvenWhenItIsActivated) {
     frmMain& w = openMain();
+    control<QLineEdit>("txtStoryTitle")->setText("Kept");
     click(w, "cmdFindFolder");
     ASSERT_TRUE(chooser);
     // The window manager may hand the activation to the disabled window; the keys still sleep.
@@ -152,6 +165,8 @@ TEST_F(KeyboardTest, WhileTheChooserIsOpenTheMainWindowsKeysDoNothingEvenWhenItI
         SCOPED_TRACE(c.control);
         QTest::keyClick(&w, c.key[0].key(), c.key[0].keyboardModifiers());
     }
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier); // New has no control of its own
+    EXPECT_EQ(control<QLineEdit>("txtStoryTitle")->text(), "Kept");
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(chooserShowings, 1);
     EXPECT_EQ(document.CurrentPart(), 1);

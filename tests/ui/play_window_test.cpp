@@ -98,8 +98,19 @@ struct PlayWindowTest : ::testing::Test {
     }
 };
 
+// Counts the times a control gets the focus.
+struct FocusCount : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::FocusIn ? 1 : 0;
+        return false;
+    }
+};
+
 TEST_F(PlayWindowTest, ThePlayedPathThroughAllFourPartsWithTheFixedSeed) {
     const Story story = rainyDayChat();
+    FocusCount statementFocus;
+    label("lblStatement")->installEventFilter(&statementFocus);
     play(draftOf(story), 1);
     EXPECT_EQ(window.windowTitle(), "Play Story");
     EXPECT_FALSE(window.isModal());
@@ -110,8 +121,10 @@ TEST_F(PlayWindowTest, ThePlayedPathThroughAllFourPartsWithTheFixedSeed) {
         SCOPED_TRACE(part);
         EXPECT_EQ(label("lblPart")->text(), QStringLiteral("Part %1 of 4").arg(part));
         EXPECT_EQ(label("lblStatement")->text(), QString::fromStdString(story.StoryLines(part, 1)));
-        // The reader hears the statement: the focus is on it.
+        // The reader hears each statement: the focus comes to it anew, also from itself, where
+        // the keys were pressed.
         EXPECT_EQ(QApplication::focusWidget(), label("lblStatement"));
+        EXPECT_EQ(statementFocus.count, part);
         std::vector<std::string> wanted;
         for (const int line : orders[part - 1]) {
             wanted.push_back(story.StoryLines(part, line));

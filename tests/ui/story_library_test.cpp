@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -387,7 +388,7 @@ TEST_F(LibraryTest, TheSelectedRowsFindingsAreInThePaneBelow) {
     ASSERT_EQ(pane->rowCount(), 1);
     EXPECT_EQ(pane->item(0, 0)->text(), "differs-across-themes");
     EXPECT_EQ(pane->item(0, 3)->text(),
-              "the same file name holds other bytes in theme folder \"More Stories\"");
+              "the file of the same name in theme folder \"More Stories\" holds other bytes");
 }
 
 TEST_F(LibraryTest, TheSameTitleUnderOtherCodesAndCopiesThatDifferAreMarked) {
@@ -497,6 +498,31 @@ TEST_F(LibraryTest, DeleteMovesTheSelectedStoriesToTheTrashAfterAskingWithTheCou
     messages.answers = {MessageAnswer::No};
     child<QPushButton>("cmdTrash")->click();
     EXPECT_EQ(messages.boxes.back().text, "Move 1 story to the trash?");
+}
+
+TEST_F(LibraryTest, AStoryTheTrashCannotTakeStaysWhereItIsAndTheBoxSaysWhy) {
+    // No trash folder can be made: the data folder is a file. Qt then puts the file below the
+    // current folder and says it worked; it must stay where it was.
+    TempFolder home;
+    const std::string blocked = home.file("data", "not a folder");
+    const ScopedEnv homeEnv("HOME", QByteArray::fromStdString(utf8FromPath(home.path())));
+    const ScopedEnv data("XDG_DATA_HOME", QByteArray::fromStdString(blocked));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(utf8FromPath(home.path()))));
+    open();
+    select({"RSNSSOxTFog on the Fairway.txt"});
+    messages.answers = {MessageAnswer::Yes};
+    child<QPushButton>("cmdTrash")->click();
+    QDir::setCurrent(before);
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    const std::string path = utf8FromPath(theme("Standard") / "RSNSSOxTFog on the Fairway.txt");
+    EXPECT_EQ(messages.boxes[1],
+              yarnloom::testing::errorBox("These files could not be moved to the trash:\r" + path +
+                                          ": no trash folder could be found or made"));
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(home.path() / "files"));
+    QTest::qWait(300);
+    EXPECT_GE(rowOf("RSNSSOxTFog on the Fairway.txt"), 0);
 }
 
 TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacingOne) {

@@ -2,11 +2,11 @@
 // it opens goes into the editor as the chooser's does.
 
 #include <exception>
-#include <string>
+#include <utility>
 
-#include "platform/qt_text.h"
 #include "story/open_story_file.h"
 #include "ui/library/story_library.h"
+#include "ui/main/chooser_hosting.h"
 #include "ui/main/frm_main.h"
 
 namespace yarnloom {
@@ -24,25 +24,25 @@ void frmMain::showLibrary() {
     library_->activateWindow();
 }
 
-// The chooser's open: the question about unsaved changes first, then the file is read into a
-// story of its own, so a file that does not open leaves the editor's story as it was.
+// The chooser's open: the question before unsaved changes are dropped, then the file read into a
+// story of its own, so a file that does not open leaves the editor's story as it was, then the
+// same steps as the chooser's host runs.
 void frmMain::openFromLibrary(const QString& path) {
     if (!isEnabled()) {
         emit activatedWhileDisabled(); // the chooser is open: it comes to the front instead
         return;
     }
+    showAndEnable();
     if (!mayDropChanges()) {
         return;
     }
-    const std::string file = toStdString(path);
     try {
-        chooserHost().takeStory(OpenStoryFile(file), file);
+        const std::string file = path.toStdString();
+        chooserHost_->takeStory(OpenStoryFile(file), file);
     } catch (const std::exception&) {
         messages_.show("Error loading story. Possible invalid story file", "Error",
                        MessageButtons::Ok, MessageIcon::Exclamation);
-        return;
     }
-    showAndEnable();
 }
 
 } // namespace yarnloom

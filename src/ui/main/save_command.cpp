@@ -2,12 +2,11 @@
 
 #include "save_command.h"
 
-#include <QFile>
-
 #include <exception>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/host/trash.h"
 #include "platform/qt_text.h"
 #include "story/files.h"
 #include "story/paths.h"
@@ -154,9 +153,9 @@ void SaveCommand::offerTrash(const std::string& earlierName,
     }
     std::string failures;
     for (const std::string& path : stale) {
-        QFile file(toQString(path));
-        if (!file.moveToTrash()) {
-            failures += "\r" + path + ": " + toStdString(file.errorString());
+        const QString why = moveToTrash(toQString(path));
+        if (!why.isEmpty()) {
+            failures += "\r" + path + ": " + toStdString(why);
         }
     }
     if (!failures.empty()) {
