@@ -269,7 +269,7 @@ def write_open_and_raise():
     wait_for("the title box not changed", lambda: text_of(texts["Story Title"]) == "Changed")
     # The change is not saved: Ctrl+O asks first, and Yes lets it go.
     keys("ctrl+o")
-    answer(editor, None, "alt+y")  # the change is not saved: Ctrl+O asks first
+    answer(editor, None, "alt+y")
     chooser = editor.window(OPEN_CHOOSER)
     files = editor.control(chooser, "Files", "list")
     folders = editor.control(chooser, "Folders", "tree")

@@ -92,6 +92,18 @@ struct StoryLifeTest : ChooserTest {
         QMetaObject::invokeMethod(control<QTimer>(*window, "DraftTimer"), "timeout");
     }
 
+    // The draft a copy keeps (each keeps one of its own, newest first).
+    std::string keptDraftName() const {
+        const std::vector<std::string> names = DraftFileNames(DraftFolder(settings.AppDir, '/'));
+        return names.empty() ? std::string() : names.front();
+    }
+    bool hasDraft() const { return !keptDraftName().empty(); }
+    std::string keptDraftPath() const {
+        EXPECT_TRUE(hasDraft());
+        return DraftFolder(settings.AppDir, '/') + keptDraftName();
+    }
+    Draft keptDraft() const { return LoadDraftFile(keptDraftPath()); }
+
     QStringList draftFiles(const QString& pattern = QStringLiteral("discarded-*.txt")) const {
         return QDir(home.path() + "/drafts").entryList({pattern}, QDir::Files, QDir::Name);
     }
@@ -141,7 +153,7 @@ TEST_F(StoryLifeTest, NewShowsExactlyAFreshStartAndKeepsTheFolderAndTheTicks) {
     typeKeys(box("txtAnswer(4)"), "typed on part 3");
     setTicks({false, true, true, false});
     keepDraft();
-    ASSERT_TRUE(HasDraft(settings.AppDir, '/'));
+    ASSERT_TRUE(hasDraft());
     const std::string folder = settings.SimGolfDir;
     const std::string dirDat = readBytes(dirDatPath());
     ASSERT_NE(shownStory(w), fresh);
@@ -159,7 +171,7 @@ TEST_F(StoryLifeTest, NewShowsExactlyAFreshStartAndKeepsTheFolderAndTheTicks) {
     EXPECT_TRUE(document.savedTo().empty());
     EXPECT_FALSE(document.isModified());
     // Its draft has done its job; the discarded copy stays.
-    EXPECT_FALSE(HasDraft(settings.AppDir, '/'));
+    EXPECT_FALSE(hasDraft());
     EXPECT_FALSE(control<QTimer>(w, "DraftTimer")->isActive());
     EXPECT_EQ(draftFiles().size(), 1);
     // The game folder and the ticks stay, and so does dir.dat.
@@ -218,7 +230,7 @@ struct DroppingTest : StoryLifeTest, ::testing::WithParamInterface<Dropping> {
         typeKeys(box("txtStatement"), "Not saved yet");
         setTicks({true, false, true, false});
         keepDraft();
-        ASSERT_TRUE(HasDraft(settings.AppDir, '/'));
+        ASSERT_TRUE(hasDraft());
         box("txtAnswer(2)")->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(w.isActiveWindow());
     }
@@ -231,13 +243,14 @@ TEST_P(DroppingTest, WithoutChangesNothingIsAsked) {
     run();
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(chooserShowings, opens() ? 1 : 0);
-    EXPECT_FALSE(QDir(home.path() + "/drafts").exists());
+    EXPECT_FALSE(hasDraft());
+    EXPECT_TRUE(draftFiles().isEmpty());
 }
 
 TEST_P(DroppingTest, NoKeepsEverythingAndRunsNothing) {
     typeAStory();
     const ShownStory before = shownStory(*window);
-    const std::string draft = readBytes(settings.AppDir + "/drafts/draft.txt");
+    const std::string draft = readBytes(keptDraftPath());
     messages.answers = {MessageAnswer::No};
     run();
     EXPECT_EQ(messages.boxes, std::vector<ShownBox>{DiscardQuestion});
@@ -246,7 +259,7 @@ TEST_P(DroppingTest, NoKeepsEverythingAndRunsNothing) {
     EXPECT_EQ(shownStory(*window), before);
     EXPECT_EQ(document.StoryLines()(1, 1), "Not saved yet");
     EXPECT_TRUE(document.isModified());
-    EXPECT_EQ(readBytes(settings.AppDir + "/drafts/draft.txt"), draft);
+    EXPECT_EQ(readBytes(keptDraftPath()), draft);
     EXPECT_TRUE(draftFiles().isEmpty());
     EXPECT_EQ(ticks(), (std::array<bool, 4>{true, false, true, false}));
 }
@@ -270,12 +283,12 @@ TEST_P(DroppingTest, YesKeepsWhatTheEditorHeldAsADiscardedDraftThenGoesOn) {
     EXPECT_EQ(discarded.ticks, (std::array<bool, 4>{true, false, true, false}));
     if (opens()) {
         // The story is dropped only once another one is opened: until then it and its draft stay.
-        EXPECT_TRUE(HasDraft(settings.AppDir, '/'));
+        EXPECT_TRUE(hasDraft());
         EXPECT_EQ(box("txtStatement")->text(), "Not saved yet");
         chooser->cmdCancel_Click();
         processDeletes();
     } else {
-        EXPECT_FALSE(HasDraft(settings.AppDir, '/'));
+        EXPECT_FALSE(hasDraft());
         EXPECT_EQ(box("txtStatement")->text(), "");
     }
 }
@@ -284,6 +297,8 @@ TEST_P(DroppingTest, YesWhenTheDiscardedDraftCannotBeWrittenDropsNothing) {
     openMain();
     box("txtDirectory")->setText(gamePath());
     typeKeys(box("txtStatement"), "Still here");
+    // The running copy's own lock is in the drafts folder; a file takes the folder's place.
+    QDir(home.path() + "/drafts").removeRecursively();
     writeBytes(settings.AppDir + "/drafts", "a file where the folder should be");
     messages.answers = {MessageAnswer::Yes};
     run();
@@ -560,8 +575,7 @@ TEST_F(StoryLifeTest, ARestoredDraftBringsItsTicksBackAndAnOlderOneLeavesThem) {
     setTicks({false, false, true, true});
     window->close();
     window.reset();
-    ASSERT_EQ(LoadDraft(settings.AppDir, '/').ticks,
-              (std::array<bool, 4>{false, false, true, true}));
+    ASSERT_EQ(keptDraft().ticks, (std::array<bool, 4>{false, false, true, true}));
     // Between the runs the remembered ticks became others.
     writeBytes(settings.AppDir + "/yarnloom.ini",
                "[SaveTo]\nStandard=true\nFiraxis=true\nMoreStories=false\nTheSims=false\n");
@@ -574,9 +588,9 @@ TEST_F(StoryLifeTest, ARestoredDraftBringsItsTicksBackAndAnOlderOneLeavesThem) {
     window.reset();
 
     // A draft kept before drafts held the ticks: restored, the remembered ticks stay.
-    Draft older = LoadDraft(settings.AppDir, '/');
+    Draft older = keptDraft();
     older.ticks.reset();
-    KeepDraft(settings.AppDir, '/', older);
+    KeepDraftFile(DraftFolder(settings.AppDir, '/'), keptDraftName(), older);
     writeBytes(settings.AppDir + "/yarnloom.ini",
                "[SaveTo]\nStandard=true\nFiraxis=true\nMoreStories=false\nTheSims=false\n");
     messages.boxes.clear();
@@ -595,8 +609,7 @@ TEST_F(StoryLifeTest, ATickChangedAfterTheLastDraftIsKeptAtTheClose) {
     setTicks({false, true, false, false});
     window->close();
     window.reset();
-    EXPECT_EQ(LoadDraft(settings.AppDir, '/').ticks,
-              (std::array<bool, 4>{false, true, false, false}));
+    EXPECT_EQ(keptDraft().ticks, (std::array<bool, 4>{false, true, false, false}));
 }
 
 } // namespace
