@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "story/attributes.h"
+#include "story/host_file.h"
 #include "story/paths.h"
 
 namespace yarnloom {
@@ -66,21 +67,16 @@ bool listFolder(const std::string& folder, int theme,
             return false;
         }
         std::string name = utf8FromPath(it->path().filename());
-        std::error_code fileError;
-        if (!isStoryFileName(name) || !it->is_regular_file(fileError)) {
+        if (!isStoryFileName(name)) {
             continue;
         }
-        StoryFileStamp stamp;
-        const auto size = it->file_size(fileError);
-        if (fileError) {
-            continue; // gone or broken since it was listed
-        }
-        const auto modified = it->last_write_time(fileError);
-        if (fileError) {
+        // One look at the file, through a link to it too: gone or broken since it was listed, or
+        // no regular file, it is no story file.
+        const host::FileState state = host::fileState(it->path());
+        if (!state.exists || !state.regular) {
             continue;
         }
-        stamp.size = static_cast<std::int64_t>(size);
-        stamp.modified = static_cast<std::int64_t>(modified.time_since_epoch().count());
+        const StoryFileStamp stamp{state.size, state.modified};
         StoryCopies copies;
         copies.inTheme[static_cast<std::size_t>(theme)] = stamp;
         into.emplace_back(std::move(name), copies);

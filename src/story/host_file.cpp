@@ -69,6 +69,9 @@ FileState fileState(const std::filesystem::path& path) {
     if (_wstat64(path.c_str(), &state) == 0) {
         result.exists = true;
         result.ownerMayWrite = (state.st_mode & _S_IWRITE) != 0;
+        result.regular = (state.st_mode & _S_IFMT) == _S_IFREG;
+        result.size = state.st_size;
+        result.modified = state.st_mtime;
     }
     return result;
 }
@@ -165,6 +168,10 @@ FileState fileState(const std::filesystem::path& path) {
         result.mode = state.st_mode & 07777;
         result.owner = state.st_uid;
         result.group = state.st_gid;
+        result.regular = S_ISREG(state.st_mode);
+        result.size = static_cast<long long>(state.st_size);
+        result.modified = static_cast<long long>(state.st_mtim.tv_sec) * 1'000'000'000 +
+                          static_cast<long long>(state.st_mtim.tv_nsec);
     }
     return result;
 }

@@ -37,6 +37,9 @@ struct FileState {
     unsigned mode = 0;         // permission bits, where the host has them
     long long owner = -1;      // user and group, where the host has them
     long long group = -1;
+    bool regular = false;   // a regular file, not a folder or device
+    long long size = 0;     // in bytes
+    long long modified = 0; // the modification time, in the host's own units
 };
 
 // The state of the file at path, following links.

@@ -34,23 +34,18 @@ void lowerInPlace(std::string& bytes) {
     }
 }
 
-std::uint64_t byteBit(unsigned char b) {
-    return std::uint64_t{1} << (b & 63U);
-}
-
 // One of 512 bits for a pair of adjacent bytes.
 unsigned pairBit(unsigned char a, unsigned char b) {
     return ((static_cast<unsigned>(a) * 31U) ^ (static_cast<unsigned>(b) * 7U)) & 511U;
 }
 
-void summarise(const std::string& folded, std::uint64_t& bytes,
-               std::array<std::uint64_t, 8>& pairs) {
+void summarise(const std::string& folded, SearchBits& bits) {
     const auto* data = reinterpret_cast<const unsigned char*>(folded.data());
     for (std::size_t i = 0; i < folded.size(); ++i) {
-        bytes |= byteBit(data[i]);
+        bits.bytes[data[i] >> 6] |= std::uint64_t{1} << (data[i] & 63U);
         if (i + 1 < folded.size()) {
             const unsigned bit = pairBit(data[i], data[i + 1]);
-            pairs[bit >> 6] |= std::uint64_t{1} << (bit & 63U);
+            bits.pairs[bit >> 6] |= std::uint64_t{1} << (bit & 63U);
         }
     }
 }
@@ -81,7 +76,7 @@ SearchText::SearchText(const Story& story) {
     }
     folded_ = foldForSearch(fields);
     folded_.shrink_to_fit();
-    summarise(folded_, bytes_, pairs_);
+    summarise(folded_, bits_);
 }
 
 SearchQuery::SearchQuery(std::string_view utf8) {
@@ -90,7 +85,7 @@ SearchQuery::SearchQuery(std::string_view utf8) {
     impossible_ =
         cp1252ToUtf8(folded_) != utf8 || folded_.find_first_of("\r\n") != std::string::npos;
     lowerInPlace(folded_);
-    summarise(folded_, bytes_, pairs_);
+    summarise(folded_, bits_);
 }
 
 bool SearchQuery::narrows(const SearchQuery& before) const {
@@ -100,21 +95,34 @@ bool SearchQuery::narrows(const SearchQuery& before) const {
     return !before.impossible_ && folded_.find(before.folded_) != std::string::npos;
 }
 
-bool SearchText::contains(const SearchQuery& query) const {
+bool SearchBits::mayContain(const SearchQuery& query) const {
     if (query.impossible_) {
         return false;
     }
-    if ((query.bytes_ & ~bytes_) != 0) {
-        return false;
-    }
-    for (std::size_t i = 0; i < pairs_.size(); ++i) {
-        if ((query.pairs_[i] & ~pairs_[i]) != 0) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if ((query.bits_.bytes[i] & ~bytes[i]) != 0) {
             return false;
         }
     }
-    const std::string& needle = query.folded_;
-    if (needle.empty()) {
+    if (query.folded_.size() <= 1) {
         return true;
+    }
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if ((query.bits_.pairs[i] & ~pairs[i]) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SearchText::contains(const SearchQuery& query) const {
+    return bits_.mayContain(query) && textContains(query);
+}
+
+bool SearchText::textContains(const SearchQuery& query) const {
+    const std::string& needle = query.folded();
+    if (needle.size() <= 1) {
+        return true; // the set of bytes is exact
     }
     return std::string_view(folded_).find(needle) != std::string_view::npos;
 }

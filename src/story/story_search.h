@@ -11,10 +11,21 @@ namespace yarnloom {
 
 class SearchQuery;
 
+// Which bytes and pairs of bytes a folded text holds: most texts that cannot match a query are
+// passed over on these alone, without reading the text. Small and of fixed size, so a pass over
+// many stories can keep them side by side.
+struct SearchBits {
+    std::array<std::uint64_t, 4> bytes{}; // each byte that occurs: exact
+    std::array<std::uint64_t, 8> pairs{}; // each pair of neighbouring bytes, hashed: may occur
+
+    // False when the text cannot hold the query; true means it may. For a query of one
+    // character (or none) true is sure.
+    bool mayContain(const SearchQuery& query) const;
+};
+
 // What a search looks through in one story: its title, author and lines, folded to lower case
 // once, so each keystroke of a search only compares bytes. The text is held in the game's code
-// page, one byte a character, which every story file's text fits by its format. Two small
-// summaries let most stories that cannot match be passed over without reading their text.
+// page, one byte a character, which every story file's text fits by its format.
 class SearchText {
 public:
     SearchText() = default;
@@ -23,15 +34,15 @@ public:
     // True when the query's text occurs in the title, the author or one of the lines, in any
     // letter case. An empty query matches every story.
     bool contains(const SearchQuery& query) const;
+    // The same, once bits().mayContain(query) is known to be true.
+    bool textContains(const SearchQuery& query) const;
 
+    const SearchBits& bits() const { return bits_; }
     const std::string& folded() const { return folded_; }
 
 private:
     std::string folded_; // the fields, each ended by a line feed, which no query holds
-    std::uint64_t bytes_ = 0;
-    std::array<std::uint64_t, 8> pairs_{};
-
-    friend class SearchQuery;
+    SearchBits bits_;
 };
 
 // The text a writer types into the search box, folded as SearchText folds stories.
@@ -54,10 +65,9 @@ private:
     std::string folded_;
     // A character that no story file can hold, or a line break: nothing matches.
     bool impossible_ = false;
-    std::uint64_t bytes_ = 0;
-    std::array<std::uint64_t, 8> pairs_{};
+    SearchBits bits_;
 
-    friend class SearchText;
+    friend struct SearchBits;
 };
 
 // text in lower case, in the game's code page (one byte a character): A to Z and the accented

@@ -1,7 +1,7 @@
 #include "library_reader.h"
 
 #include <algorithm>
-#include <chrono>
+#include <thread>
 
 #include "story/errors.h"
 #include "story/lint.h"
@@ -13,7 +13,7 @@ namespace {
 // Rows go to the window in batches: often enough that they appear as they are read, seldom
 // enough that the window is not kept busy taking them.
 constexpr std::size_t BatchRows = 256;
-constexpr auto BatchInterval = std::chrono::milliseconds(50);
+constexpr std::size_t ReadingThreads = 4;
 
 } // namespace
 
@@ -51,33 +51,53 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
     }
     step->total = static_cast<int>(toRead.size());
 
-    auto sent = std::chrono::steady_clock::now();
-    for (const std::string* name : toRead) {
+    // Files are read a batch at a time by a few threads at once: most of the time goes to
+    // opening and reading, which the system does for several files together.
+    const std::size_t threads =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, ReadingThreads);
+    for (std::size_t first = 0; first < toRead.size(); first += BatchRows) {
         if (stale(generation)) {
             return; // a newer reading starts from its own listing
         }
-        LibraryRow row;
-        row.fileName = *name;
-        row.copies = *listing.find(*name);
-        const int theme = row.copies.first();
-        row.summary = summarizeStoryFile(ThemeFolderPath(simGolfDir, separator, theme) + *name);
-        NameFacts& facts = facts_[*name];
-        facts = {};
-        facts[static_cast<std::size_t>(theme)] =
-            CopyFacts{row.summary.opens, row.summary.title, {}};
-        learnCopies(*name, row.copies, facts);
-        step->rows.push_back(std::move(row));
-        ++step->done;
-        const auto now = std::chrono::steady_clock::now();
-        if (step->rows.size() >= BatchRows || now - sent >= BatchInterval) {
-            const int done = step->done;
+        const std::size_t end = std::min(first + BatchRows, toRead.size());
+        std::vector<LibraryRow> rows(end - first);
+        std::vector<NameFacts> facts(end - first);
+        std::atomic<std::size_t> next{first};
+        const auto work = [&] {
+            for (std::size_t i = next++; i < end; i = next++) {
+                const std::string& name = *toRead[i];
+                LibraryRow& row = rows[i - first];
+                row.fileName = name;
+                row.copies = *listing.find(name);
+                const int theme = row.copies.first();
+                row.summary =
+                    summarizeStoryFile(ThemeFolderPath(simGolfDir, separator, theme) + name);
+                NameFacts& known = facts[i - first];
+                known[static_cast<std::size_t>(theme)] =
+                    CopyFacts{row.summary.opens, row.summary.title, {}};
+                learnCopies(name, row.copies, known);
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t t = 1; t < threads && t < end - first; ++t) {
+            helpers.emplace_back(work);
+        }
+        work();
+        for (std::thread& helper : helpers) {
+            helper.join();
+        }
+        for (std::size_t i = first; i < end; ++i) {
+            facts_[*toRead[i]] = std::move(facts[i - first]);
+        }
+        step->rows = std::move(rows);
+        step->done = static_cast<int>(end);
+        if (end < toRead.size()) {
             const int total = step->total;
             emit report(step);
             step = std::make_shared<LibraryReport>();
             step->generation = generation;
-            step->done = done;
             step->total = total;
-            sent = now;
+            step->done = static_cast<int>(end);
         }
     }
     for (const std::string& name : changes.removed) {

@@ -80,6 +80,9 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     changedOnDisk_.setInterval(150);
     coverageDue_.setSingleShot(true);
     coverageDue_.setInterval(0);
+    progressDue_.setSingleShot(true);
+    progressDue_.setInterval(200);
+    connect(&progressDue_, &QTimer::timeout, this, &StoryLibrary::showProgress);
     connectControls();
     connectKeys();
     updateCount();
@@ -180,6 +183,7 @@ void StoryLibrary::setGameFolder(const std::string& simGolfDir, char separator) 
 void StoryLibrary::startReading(bool fresh) {
     if (fresh) {
         latest_->store(++generation_);
+        progressDue_.stop();
         ui_->prgReading->setRange(0, 1);
         ui_->prgReading->setValue(0);
         ui_->prgReading->setFormat(QStringLiteral("Reading the theme folders"));
@@ -209,10 +213,13 @@ void StoryLibrary::takeReport(const LibraryReportPtr& step) {
     if (!step->rows.empty()) {
         model_.put(std::move(step->rows));
     }
-    QProgressBar* progress = ui_->prgReading;
-    progress->setRange(0, std::max(step->total, 1));
-    progress->setValue(step->total == 0 ? 1 : step->done);
-    progress->setFormat(QStringLiteral("%1 of %2 files read").arg(step->done).arg(step->total));
+    readDone_ = step->done;
+    readTotal_ = step->total;
+    if (step->last) {
+        showProgress();
+    } else if (!progressDue_.isActive()) {
+        progressDue_.start();
+    }
     if (step->last) {
         model_.setFolderFindings(step->folderFindings);
         if (--pending_ <= 0) {
@@ -223,6 +230,16 @@ void StoryLibrary::takeReport(const LibraryReportPtr& step) {
     }
     updateCount();
     updateButtons();
+}
+
+// A progress bar repaints itself at once at every new value, so it takes them at most a few times a
+// second.
+void StoryLibrary::showProgress() {
+    progressDue_.stop();
+    QProgressBar* progress = ui_->prgReading;
+    progress->setRange(0, std::max(readTotal_, 1));
+    progress->setValue(readTotal_ == 0 ? 1 : readDone_);
+    progress->setFormat(QStringLiteral("%1 of %2 files read").arg(readDone_).arg(readTotal_));
 }
 
 // The theme folders, and the folder above them, so a theme folder made later is read too.

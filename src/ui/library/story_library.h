@@ -68,6 +68,7 @@ private:
     void startReading(bool fresh);
     void takeReport(const LibraryReportPtr& step);
     void watchFolders();
+    void showProgress();
     void updateCount();
     void showFindings();
     void updateButtons();
@@ -92,6 +93,9 @@ private:
     QFileSystemWatcher watcher_;
     QTimer changedOnDisk_; // gathers a burst of changes into one reading
     QTimer coverageDue_;
+    QTimer progressDue_;
+    int readDone_ = 0;
+    int readTotal_ = 0;
     QPointer<CompareView> compare_;
 };
 

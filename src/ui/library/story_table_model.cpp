@@ -33,11 +33,21 @@ QString themesText(const StoryCopies& copies) {
 StoryTableModel::StoryTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int StoryTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(order_.size());
 }
 
 int StoryTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
+}
+
+// Without the base's round of virtual calls: the filter asks for an index of every row at every
+// keystroke.
+QModelIndex StoryTableModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || row < 0 || column < 0 || column >= ColumnCount ||
+        row >= static_cast<int>(order_.size())) {
+        return {};
+    }
+    return createIndex(row, column);
 }
 
 StoryTableModel::Entry StoryTableModel::makeEntry(LibraryRow row) {
@@ -46,6 +56,10 @@ StoryTableModel::Entry StoryTableModel::makeEntry(LibraryRow row) {
     entry.author = toQString(row.summary.author);
     entry.themes = themesText(row.copies);
     entry.file = toQString(row.fileName);
+    entry.titleKey = entry.title.toCaseFolded();
+    entry.authorKey = entry.author.toCaseFolded();
+    entry.themesKey = entry.themes.toCaseFolded();
+    entry.fileKey = entry.file.toCaseFolded();
     entry.row = std::move(row);
     describeFindings(entry);
     return entry;
@@ -66,57 +80,47 @@ void StoryTableModel::describeFindings(Entry& entry) {
 }
 
 QVariant StoryTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) {
+    if (!index.isValid() || index.row() >= static_cast<int>(order_.size())) {
         return {};
     }
-    const Entry& entry = rows_[static_cast<std::size_t>(index.row())];
+    const Entry& e = entry(index.row());
     const int column = index.column();
-    const bool attribute = column >= FirstAttributeColumn && column < FindingsColumn;
-    const int position =
-        attribute
-            ? entry.row.summary.choices[static_cast<std::size_t>(column - FirstAttributeColumn)]
-            : -1;
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         switch (column) {
         case TitleColumn:
-            return entry.title;
+            return e.title;
         case AuthorColumn:
-            return entry.author;
+            return e.author;
         case ThemesColumn:
-            return entry.themes;
+            return e.themes;
         case FindingsColumn:
-            return entry.findings;
+            return e.findings;
         case FileColumn:
-            return entry.file;
-        default:
-            return toQString(attributeWord(column - FirstAttributeColumn, position));
+            return e.file;
+        default: {
+            const auto n = static_cast<std::size_t>(column - FirstAttributeColumn);
+            return toQString(
+                attributeWord(column - FirstAttributeColumn, e.row.summary.choices[n]));
         }
-    case SortRole:
-        switch (column) {
-        case FindingsColumn:
-            // Files that do not open after every count.
-            return entry.row.summary.opens ? entry.findingCount : 1'000'000;
-        default:
-            return attribute ? QVariant(position) : data(index, Qt::DisplayRole);
         }
     case Qt::DecorationRole:
-        if ((column == TitleColumn && entry.duplicateTitle) ||
-            (column == ThemesColumn && entry.differsAcrossThemes)) {
+        if ((column == TitleColumn && e.duplicateTitle) ||
+            (column == ThemesColumn && e.differsAcrossThemes)) {
             return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         }
         return {};
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
-        if (column == TitleColumn && entry.duplicateTitle) {
+        if (column == TitleColumn && e.duplicateTitle) {
             return DuplicateTitleMark;
         }
-        if (column == ThemesColumn && entry.differsAcrossThemes) {
+        if (column == ThemesColumn && e.differsAcrossThemes) {
             return DiffersAcrossThemesMark;
         }
-        if (column == FindingsColumn && !entry.row.summary.opens) {
-            return entry.findings;
+        if (column == FindingsColumn && !e.row.summary.opens) {
+            return e.findings;
         }
         return {};
     default:
@@ -149,6 +153,123 @@ QVariant StoryTableModel::headerData(int section, Qt::Orientation orientation, i
     }
 }
 
+// --- Order ---
+
+bool StoryTableModel::before(int a, int b) const {
+    const Entry& one = store_[static_cast<std::size_t>(a)];
+    const Entry& two = store_[static_cast<std::size_t>(b)];
+    // -1, 0 or 1 by the sort column alone.
+    const auto order = [&]() -> int {
+        const auto compare = [](const auto& x, const auto& y) {
+            return x < y ? -1 : y < x ? 1 : 0;
+        };
+        switch (sortColumn_) {
+        case TitleColumn:
+            return compare(one.titleKey, two.titleKey);
+        case AuthorColumn:
+            return compare(one.authorKey, two.authorKey);
+        case ThemesColumn:
+            return compare(one.themesKey, two.themesKey);
+        case FileColumn:
+            return 0;
+        case FindingsColumn:
+            if (one.row.summary.opens != two.row.summary.opens) {
+                return one.row.summary.opens ? -1 : 1;
+            }
+            return one.row.summary.opens ? compare(one.findingCount, two.findingCount)
+                                         : compare(one.findings, two.findings);
+        default: {
+            const auto n = static_cast<std::size_t>(sortColumn_ - FirstAttributeColumn);
+            return compare(one.row.summary.choices[n], two.row.summary.choices[n]);
+        }
+        }
+    }();
+    if (order != 0) {
+        return sortOrder_ == Qt::AscendingOrder ? order < 0 : order > 0;
+    }
+    const int byFile = one.fileKey < two.fileKey ? -1 : two.fileKey < one.fileKey ? 1 : 0;
+    if (byFile != 0) {
+        return sortOrder_ == Qt::AscendingOrder || sortColumn_ != FileColumn ? byFile < 0
+                                                                             : byFile > 0;
+    }
+    return a < b;
+}
+
+void StoryTableModel::renumber() {
+    rowOfStore_.assign(store_.size(), -1);
+    for (std::size_t row = 0; row < order_.size(); ++row) {
+        rowOfStore_[static_cast<std::size_t>(order_[row])] = static_cast<int>(row);
+    }
+}
+
+void StoryTableModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= ColumnCount) {
+        return;
+    }
+    sortColumn_ = column;
+    sortOrder_ = order;
+    resort(0, {});
+}
+
+void StoryTableModel::resort(std::size_t unsortedFrom, const std::vector<int>& moved) {
+    if (sortColumn_ < 0 || order_.empty()) {
+        renumber();
+        return;
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList persistent = persistentIndexList();
+    std::vector<int> stores;
+    stores.reserve(static_cast<std::size_t>(persistent.size()));
+    for (const QModelIndex& each : persistent) {
+        stores.push_back(order_[static_cast<std::size_t>(each.row())]);
+    }
+    const std::vector<int> oldRowOfStore = rowOfStore_;
+    const auto less = [this](int a, int b) { return before(a, b); };
+    if (unsortedFrom == 0) {
+        std::stable_sort(order_.begin(), order_.end(), less);
+    } else {
+        // The rows that moved come out and go back in with the new ones; the rest is in order.
+        std::vector<int> fresh(order_.begin() + static_cast<std::ptrdiff_t>(unsortedFrom),
+                               order_.end());
+        order_.resize(unsortedFrom);
+        if (!moved.empty()) {
+            std::vector<char> leaving(store_.size(), 0);
+            for (const int store : moved) {
+                leaving[static_cast<std::size_t>(store)] = 1;
+            }
+            order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                        [&](int store) {
+                                            return leaving[static_cast<std::size_t>(store)] != 0;
+                                        }),
+                         order_.end());
+            fresh.insert(fresh.end(), moved.begin(), moved.end());
+        }
+        std::sort(fresh.begin(), fresh.end(), less);
+        const std::size_t middle = order_.size();
+        order_.insert(order_.end(), fresh.begin(), fresh.end());
+        std::inplace_merge(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(middle),
+                           order_.end(), less);
+    }
+    renumber();
+    std::vector<FilterFacts> facts(order_.size());
+    for (std::size_t row = 0; row < order_.size(); ++row) {
+        facts[row] =
+            facts_[static_cast<std::size_t>(oldRowOfStore[static_cast<std::size_t>(order_[row])])];
+    }
+    facts_ = std::move(facts);
+    QModelIndexList now;
+    now.reserve(persistent.size());
+    for (qsizetype i = 0; i < persistent.size(); ++i) {
+        now.push_back(
+            index(rowOfStore_[static_cast<std::size_t>(stores[static_cast<std::size_t>(i)])],
+                  persistent[i].column()));
+    }
+    changePersistentIndexList(persistent, now);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+// --- Rows ---
+
 void StoryTableModel::setGameFolder(const std::string& simGolfDir, char separator) {
     clear();
     simGolfDir_ = simGolfDir;
@@ -157,46 +278,64 @@ void StoryTableModel::setGameFolder(const std::string& simGolfDir, char separato
 
 void StoryTableModel::clear() {
     beginResetModel();
-    rows_.clear();
-    rowOfName_.clear();
+    store_.clear();
+    facts_.clear();
+    order_.clear();
+    rowOfStore_.clear();
+    byName_.clear();
     endResetModel();
 }
 
 void StoryTableModel::put(std::vector<LibraryRow> rows) {
     std::vector<Entry> added;
+    std::vector<int> moved;
     for (LibraryRow& row : rows) {
-        const auto found = rowOfName_.find(row.fileName);
-        if (found == rowOfName_.end()) {
+        const auto found = byName_.find(row.fileName);
+        if (found == byName_.end()) {
             added.push_back(makeEntry(std::move(row)));
             continue;
         }
-        Entry& entry = rows_[static_cast<std::size_t>(found->second)];
+        Entry& entry = store_[static_cast<std::size_t>(found->second)];
         // A row read again keeps the game folder's findings until they are worked out anew.
         row.folderFindings = std::move(entry.row.folderFindings);
         entry = makeEntry(std::move(row));
-        emit dataChanged(index(found->second, 0), index(found->second, ColumnCount - 1));
+        const int at = rowOfStore_[static_cast<std::size_t>(found->second)];
+        facts_[static_cast<std::size_t>(at)] = factsOf(entry);
+        emit dataChanged(index(at, 0), index(at, ColumnCount - 1));
+        moved.push_back(found->second);
     }
-    if (added.empty()) {
-        return;
+    const std::size_t first = order_.size();
+    if (!added.empty()) {
+        beginInsertRows({}, static_cast<int>(first), static_cast<int>(first + added.size()) - 1);
+        for (Entry& entry : added) {
+            const int store = static_cast<int>(store_.size());
+            byName_.emplace(entry.row.fileName, store);
+            facts_.push_back(factsOf(entry));
+            store_.push_back(std::move(entry));
+            order_.push_back(store);
+            rowOfStore_.push_back(static_cast<int>(order_.size()) - 1);
+        }
+        endInsertRows();
     }
-    const int first = static_cast<int>(rows_.size());
-    beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
-    for (Entry& entry : added) {
-        rowOfName_.emplace(entry.row.fileName, static_cast<int>(rows_.size()));
-        rows_.push_back(std::move(entry));
+    if (!added.empty() || !moved.empty()) {
+        resort(first, moved);
     }
-    endInsertRows();
 }
 
 void StoryTableModel::restamp(const std::string& fileName, const StoryCopies& copies) {
-    const int at = rowOf(fileName);
-    if (at < 0) {
+    const auto found = byName_.find(fileName);
+    if (found == byName_.end()) {
         return;
     }
-    Entry& entry = rows_[static_cast<std::size_t>(at)];
+    Entry& entry = store_[static_cast<std::size_t>(found->second)];
     entry.row.copies = copies;
     entry.themes = themesText(copies);
+    entry.themesKey = entry.themes.toCaseFolded();
+    const int at = rowOfStore_[static_cast<std::size_t>(found->second)];
     emit dataChanged(index(at, ThemesColumn), index(at, ThemesColumn));
+    if (sortColumn_ == ThemesColumn) {
+        resort(order_.size(), {found->second});
+    }
 }
 
 void StoryTableModel::remove(const std::vector<std::string>& fileNames) {
@@ -211,6 +350,7 @@ void StoryTableModel::remove(const std::vector<std::string>& fileNames) {
     }
     // From the last row up, runs of neighbouring rows at once.
     std::sort(doomed.begin(), doomed.end());
+    std::vector<char> gone(store_.size(), 0);
     for (auto end = doomed.end(); end != doomed.begin();) {
         auto begin = end - 1;
         while (begin != doomed.begin() && *(begin - 1) == *begin - 1) {
@@ -218,25 +358,39 @@ void StoryTableModel::remove(const std::vector<std::string>& fileNames) {
         }
         beginRemoveRows({}, *begin, *(end - 1));
         for (auto it = begin; it != end; ++it) {
-            rowOfName_.erase(rows_[static_cast<std::size_t>(*it)].row.fileName);
+            gone[static_cast<std::size_t>(order_[static_cast<std::size_t>(*it)])] = 1;
         }
-        rows_.erase(rows_.begin() + *begin, rows_.begin() + *(end - 1) + 1);
+        order_.erase(order_.begin() + *begin, order_.begin() + *(end - 1) + 1);
+        facts_.erase(facts_.begin() + *begin, facts_.begin() + *(end - 1) + 1);
         endRemoveRows();
         end = begin;
     }
-    reindexFrom(static_cast<std::size_t>(doomed.front()));
-}
-
-void StoryTableModel::reindexFrom(std::size_t first) {
-    for (std::size_t i = first; i < rows_.size(); ++i) {
-        rowOfName_[rows_[i].row.fileName] = static_cast<int>(i);
+    // The store closes up; the rows keep their order.
+    std::vector<int> newStore(store_.size(), -1);
+    std::vector<Entry> kept;
+    kept.reserve(store_.size() - doomed.size());
+    for (std::size_t i = 0; i < store_.size(); ++i) {
+        if (gone[i] == 0) {
+            newStore[i] = static_cast<int>(kept.size());
+            kept.push_back(std::move(store_[i]));
+        }
     }
+    store_ = std::move(kept);
+    for (int& store : order_) {
+        store = newStore[static_cast<std::size_t>(store)];
+    }
+    byName_.clear();
+    for (std::size_t i = 0; i < store_.size(); ++i) {
+        byName_.emplace(store_[i].row.fileName, static_cast<int>(i));
+    }
+    renumber();
 }
 
 void StoryTableModel::setFolderFindings(
     const std::unordered_map<std::string, std::vector<LintFinding>>& found) {
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        Entry& entry = rows_[i];
+    std::vector<int> moved;
+    for (std::size_t i = 0; i < store_.size(); ++i) {
+        Entry& entry = store_[i];
         const auto it = found.find(entry.row.fileName);
         std::vector<LintFinding> now = it == found.end() ? std::vector<LintFinding>{} : it->second;
         if (now == entry.row.folderFindings) {
@@ -244,14 +398,18 @@ void StoryTableModel::setFolderFindings(
         }
         entry.row.folderFindings = std::move(now);
         describeFindings(entry);
-        const int at = static_cast<int>(i);
+        const int at = rowOfStore_[i];
         emit dataChanged(index(at, 0), index(at, ColumnCount - 1));
+        moved.push_back(static_cast<int>(i));
+    }
+    if (sortColumn_ == FindingsColumn && !moved.empty()) {
+        resort(order_.size(), moved);
     }
 }
 
 int StoryTableModel::rowOf(std::string_view fileName) const {
-    const auto found = rowOfName_.find(std::string(fileName));
-    return found == rowOfName_.end() ? -1 : found->second;
+    const auto found = byName_.find(std::string(fileName));
+    return found == byName_.end() ? -1 : rowOfStore_[static_cast<std::size_t>(found->second)];
 }
 
 std::vector<LintFinding> StoryTableModel::findings(int at) const {
@@ -273,27 +431,48 @@ std::string StoryTableModel::path(int at, int theme) const {
     return ThemeFolderPath(simGolfDir_, separator_, theme) + r.fileName;
 }
 
-bool StoryTableModel::matchesSearch(int at, const SearchQuery& query, std::uint32_t generation,
-                                    bool narrowsPrevious) const {
-    const Entry& entry = rows_[static_cast<std::size_t>(at)];
-    if (entry.searchedFor == generation) {
-        return entry.searchHit;
+StoryTableModel::FilterFacts StoryTableModel::factsOf(const Entry& entry) {
+    FilterFacts facts;
+    facts.choices = entry.row.summary.choices;
+    facts.bits = entry.row.summary.search.bits();
+    return facts;
+}
+
+bool StoryTableModel::accepts(int row, const std::array<int, AttributeCount>& attributes,
+                              const SearchQuery& query, std::uint32_t generation,
+                              bool narrowsPrevious) const {
+    FilterFacts& facts = facts_[static_cast<std::size_t>(row)];
+    for (std::size_t n = 0; n < attributes.size(); ++n) {
+        if (attributes[n] >= 0 && facts.choices[n] != attributes[n]) {
+            return false;
+        }
     }
-    if (narrowsPrevious && entry.searchedFor == generation - 1 && !entry.searchHit) {
-        entry.searchedFor = generation;
+    if (query.empty()) {
+        return true;
+    }
+    if (facts.searchedFor == generation) {
+        return facts.searchHit;
+    }
+    if (narrowsPrevious && facts.searchedFor == generation - 1 && !facts.searchHit) {
+        facts.searchedFor = generation;
         return false;
     }
-    entry.searchHit = entry.row.summary.search.contains(query);
-    entry.searchedFor = generation;
-    return entry.searchHit;
+    facts.searchHit =
+        facts.bits.mayContain(query) && entry(row).row.summary.search.textContains(query);
+    facts.searchedFor = generation;
+    return facts.searchHit;
 }
 
 // --- The filter ---
 
 StoryFilterModel::StoryFilterModel(QObject* parent) : QSortFilterProxyModel(parent) {
     attributes_.fill(-1);
-    setSortRole(StoryTableModel::SortRole);
-    setSortCaseSensitivity(Qt::CaseInsensitive);
+}
+
+void StoryFilterModel::sort(int column, Qt::SortOrder order) {
+    if (stories_ != nullptr) {
+        stories_->sort(column, order);
+    }
 }
 
 void StoryFilterModel::setStories(StoryTableModel* stories) {
@@ -307,7 +486,7 @@ void StoryFilterModel::setAttributeFilter(int attribute, int position) {
         return;
     }
     current = position;
-    invalidateRowsFilter();
+    refilter();
 }
 
 int StoryFilterModel::attributeFilter(int attribute) const {
@@ -322,20 +501,17 @@ void StoryFilterModel::setSearch(const QString& text) {
     narrowsPrevious_ = query.narrows(query_);
     query_ = std::move(query);
     ++generation_;
-    invalidateRowsFilter();
+    refilter();
+}
+
+// The rows shown again in one layout change: when a keystroke lets through rows spread over the
+// whole table, inserting or removing each run of them would cost the views far more.
+void StoryFilterModel::refilter() {
+    invalidate();
 }
 
 bool StoryFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    const LibraryRow& row = stories_->row(sourceRow);
-    for (std::size_t n = 0; n < attributes_.size(); ++n) {
-        if (attributes_[n] >= 0 && row.summary.choices[n] != attributes_[n]) {
-            return false;
-        }
-    }
-    if (query_.empty()) {
-        return true;
-    }
-    return stories_->matchesSearch(sourceRow, query_, generation_, narrowsPrevious_);
+    return stories_->accepts(sourceRow, attributes_, query_, generation_, narrowsPrevious_);
 }
 
 } // namespace yarnloom

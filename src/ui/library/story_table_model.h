@@ -29,7 +29,9 @@ struct LibraryRow {
 };
 
 // The stories of a game folder, one row each: "Title", "Author", "Themes", the eight attribute
-// captions, "Findings", "File". Cells read as their text; SortRole gives what a column sorts by.
+// captions, "Findings", "File". Cells read as their text. The model keeps its rows in the order of
+// its sort column itself, so the filter above it never sorts: a keystroke of the search then
+// costs one pass over the rows, not a sort of the rows it lets through.
 class StoryTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -43,19 +45,23 @@ public:
         FileColumn,
         ColumnCount
     };
-    static constexpr int SortRole = Qt::UserRole;
 
     explicit StoryTableModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Titles, authors, themes and files in any letter case; the attributes in their lists'
+    // order; findings by their count, files that do not open after every count. Rows that sort
+    // alike stay in file-name order. Rows read later take their places in this order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // The folder the rows' files are in; every row goes.
     void setGameFolder(const std::string& simGolfDir, char separator);
     void clear();
-    // Rows for new names go at the end; a name already shown has its row replaced.
+    // Rows for new names are added; a name already shown has its row replaced.
     void put(std::vector<LibraryRow> rows);
     // The theme folders that hold a name changed, its first copy did not.
     void restamp(const std::string& fileName, const StoryCopies& copies);
@@ -63,10 +69,10 @@ public:
     // The game folder's own findings, by file name; names not given have none.
     void setFolderFindings(const std::unordered_map<std::string, std::vector<LintFinding>>& found);
 
-    const LibraryRow& row(int row) const { return rows_.at(static_cast<std::size_t>(row)).row; }
+    const LibraryRow& row(int row) const { return entry(row).row; }
     // The row of a file name, or -1.
     int rowOf(std::string_view fileName) const;
-    // Every finding of a row: the file's own, then the game folder's.
+    // Every finding of a row, in the order of the rules: the file's own and the game folder's.
     std::vector<LintFinding> findings(int row) const;
     // The path of the row's copy in theme (0 to 3), or of its first copy for -1; empty when that
     // theme does not hold it.
@@ -74,11 +80,12 @@ public:
     const std::string& gameFolder() const { return simGolfDir_; }
     char separator() const { return separator_; }
 
-    // The search as the filter model asks it: whether the row matches query, kept per row for
-    // the query's generation so that a search that only grows looks again only at the rows that
-    // matched before.
-    bool matchesSearch(int row, const SearchQuery& query, std::uint32_t generation,
-                       bool narrowsPrevious) const;
+    // What the filter model asks of each row: whether its attributes are those asked for (-1
+    // for any) and its text holds query. The search's answer is kept per row for the query's
+    // generation, so that a search that only grows looks again only at the rows that matched
+    // before.
+    bool accepts(int row, const std::array<int, AttributeCount>& attributes,
+                 const SearchQuery& query, std::uint32_t generation, bool narrowsPrevious) const;
 
 private:
     struct Entry {
@@ -88,18 +95,43 @@ private:
         QString themes;
         QString file;
         QString findings;
+        // The texts as they sort: in any letter case.
+        QString titleKey;
+        QString authorKey;
+        QString themesKey;
+        QString fileKey;
         int findingCount = 0;
         bool duplicateTitle = false;
         bool differsAcrossThemes = false;
-        mutable std::uint32_t searchedFor = 0; // the query generation searchHit belongs to
-        mutable bool searchHit = false;
     };
+    // What a filter pass reads of each story, kept side by side apart from the rest, so that a
+    // pass over many thousand stories stays within the processor's cache.
+    struct FilterFacts {
+        Choices choices{};
+        SearchBits bits;
+        std::uint32_t searchedFor = 0; // the query generation searchHit belongs to
+        bool searchHit = false;
+    };
+    static FilterFacts factsOf(const Entry& entry);
     static Entry makeEntry(LibraryRow row);
     static void describeFindings(Entry& entry);
-    void reindexFrom(std::size_t first);
+    const Entry& entry(int row) const {
+        return store_.at(static_cast<std::size_t>(order_.at(static_cast<std::size_t>(row))));
+    }
+    // Whether the entry at store index a sorts before the one at b.
+    bool before(int a, int b) const;
+    // Puts the rows into sort order again: the rows from unsortedFrom on are new, and so are the
+    // entries of moved (store indexes) whose sort keys changed. A layout change for the views.
+    void resort(std::size_t unsortedFrom, const std::vector<int>& moved);
+    void renumber();
 
-    std::vector<Entry> rows_;
-    std::unordered_map<std::string, int> rowOfName_;
+    std::vector<Entry> store_;                    // each story, where it stays while it lives
+    mutable std::vector<FilterFacts> facts_;      // by row, so a pass reads them in order
+    std::vector<int> order_;                      // row -> store index
+    std::vector<int> rowOfStore_;                 // store index -> row
+    std::unordered_map<std::string, int> byName_; // file name -> store index
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     std::string simGolfDir_;
     char separator_ = '/';
 };
@@ -118,10 +150,15 @@ public:
     int attributeFilter(int attribute) const;
     void setSearch(const QString& text);
 
+    // Sorting is the stories' own; the filter keeps their order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
+    void refilter();
+
     StoryTableModel* stories_ = nullptr;
     std::array<int, AttributeCount> attributes_;
     SearchQuery query_;
