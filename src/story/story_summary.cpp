@@ -7,33 +7,45 @@
 
 namespace yarnloom {
 
+// Texts are built by appending: GCC 12 warns wrongly about a literal added to a temporary string
+// (its bug 105329), and warnings stop the build.
 std::string openFailureText(const OpenStoryError& error) {
+    std::string text;
     switch (error.step()) {
     case OpenStoryError::Step::File:
-        return std::string("the file cannot be read: ") + error.what();
-    case OpenStoryError::Step::Text: {
-        const std::string line = " (line " + std::to_string(error.lineNumber()) + ")";
+        text = "the file cannot be read: ";
+        text += error.what();
+        return text;
+    case OpenStoryError::Step::Text:
         switch (error.readKind()) {
         case ReadError::Kind::PastEnd:
-            return "the file ends too early" + line;
+            text = "the file ends too early";
+            break;
         case ReadError::Kind::InvalidAuthorLine:
-            return "the author line is shorter than three characters" + line;
+            text = "the author line is shorter than three characters";
+            break;
         case ReadError::Kind::LineTooLong:
+            text = "line too long";
             break;
         }
-        return "line too long" + line;
-    }
+        text += " (line ";
+        text += std::to_string(error.lineNumber());
+        text += ")";
+        return text;
     case OpenStoryError::Step::Name:
         break;
     }
-    std::string text =
-        "the file name does not decode (name position " + std::to_string(error.position()) + ": ";
+    text = "the file name does not decode (name position ";
+    text += std::to_string(error.position());
+    text += ": ";
     if (error.character().empty()) {
         text += "the name is too short)";
     } else {
-        text += "'" + escapeControls(error.character()) + "' is no " +
-                std::string(Attributes[static_cast<std::size_t>(error.position() - 1)].caption) +
-                " code)";
+        text += "'";
+        text += escapeControls(error.character());
+        text += "' is no ";
+        text += Attributes[static_cast<std::size_t>(error.position() - 1)].caption;
+        text += " code)";
     }
     return text;
 }
