@@ -4,7 +4,8 @@
 #   themselves (settings/ also story/); document/ is standard C++ on story/ and settings/;
 #   platform/ never includes ui/ nor document/, and its rooms lean one way: host/ includes no other
 #   room (only platform/qt_text.h), look/ no widgets/ nor a11y/, widgets/ no a11y/, title_repaint/
-#   nothing of platform/; ui/chooser/ never includes ui/main/; spell/ includes the standard
+#   nothing of platform/; ui/chooser/ never includes ui/main/, ui/play/ neither ui/main/ nor
+#   ui/chooser/; spell/ includes the standard
 #   library, Nuspell, story/ and itself. Prints each
 #   offending include as file:line: include, and fails when there is one.
 set -euo pipefail
@@ -40,6 +41,8 @@ area_of() {
     platform/*) echo platform ;;
     ui/main/*) echo ui/main ;;
     ui/chooser/*) echo ui/chooser ;;
+    ui/play/*) echo ui/play ;;
+    ui/library/*) echo ui/library ;;
     ui/*) echo ui ;;
     *) echo "${1%%/*}" ;;
     esac
@@ -111,6 +114,10 @@ while IFS= read -r -d '' file; do
             ;;
         ui/chooser) [[ $to != ui/main ]] ||
             offend "$rel" "$line" "$include" "ui/chooser/ never includes ui/main/" ;;
+        ui/play) [[ $to != ui/main && $to != ui/chooser ]] ||
+            offend "$rel" "$line" "$include" "ui/play/ includes neither ui/main/ nor ui/chooser/" ;;
+        ui/library) [[ $to != ui/main && $to != ui/chooser ]] ||
+            offend "$rel" "$line" "$include" "ui/library/ includes neither ui/main/ nor ui/chooser/" ;;
         esac
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" || true)
 done < <(find "$src" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) -print0 | sort -z)

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
@@ -15,9 +17,6 @@
 
 namespace yarnloom {
 namespace {
-
-constexpr std::string_view RefusedNameWarning =
-    "the title makes a file name that Windows refuses, so the story cannot be saved again";
 
 bool isStoryFile(const std::filesystem::path& path) {
     return isStoryFileName(utf8FromPath(path.filename()));
@@ -94,11 +93,11 @@ std::string failureText(CheckFailure failure) {
     return "";
 }
 
-CheckResult checkStoryFile(std::string_view path) {
+CheckResult checkStoryFile(std::string_view path, std::vector<StoryFileLine>* lines) {
     CheckResult result;
     result.file = std::string(path);
     try {
-        OpenedStory opened = OpenStoryFile(path);
+        OpenedStory opened = OpenStoryFile(path, lines);
         result.story = std::move(opened.story);
         result.choices = opened.choices;
     } catch (const OpenStoryError& error) {
@@ -182,8 +181,37 @@ std::string refusedSaveName(const CheckResult& result) {
     if (!result.ok()) {
         return {};
     }
-    std::string name = ComposeStoryFileName(result.choices, result.story.StoryTitle);
-    return isRefusedFileName(name) ? name : std::string();
+    return refusedSaveName(result.story, result.choices);
+}
+
+nlohmann::ordered_json lintJson(const std::vector<LintFinding>& findings) {
+    nlohmann::ordered_json lint = nlohmann::ordered_json::array();
+    for (const LintFinding& finding : findings) {
+        nlohmann::ordered_json item;
+        item["rule"] = lintRuleId(finding.rule);
+        item["part"] =
+            finding.wholeFile() ? nlohmann::ordered_json() : nlohmann::ordered_json(finding.part);
+        item["line"] =
+            finding.wholeFile() ? nlohmann::ordered_json() : nlohmann::ordered_json(finding.line);
+        item["message"] = finding.message;
+        lint.push_back(std::move(item));
+    }
+    return lint;
+}
+
+std::string lintText(const std::vector<LintFinding>& findings) {
+    std::string text;
+    for (const LintFinding& finding : findings) {
+        text += finding.wholeFile() ? "\n  file: "
+                                    : "\n  part " + std::to_string(finding.part) + " line " +
+                                          std::to_string(finding.line) + ": ";
+        text += std::string(lintRuleId(finding.rule)) + ": " + escapeControls(finding.message);
+    }
+    return text;
+}
+
+std::vector<LintMisspelling> ReportAddition::misspellings(const CheckResult&) const {
+    return {};
 }
 
 nlohmann::ordered_json toJson(const CheckResult& result) {
@@ -213,7 +241,7 @@ nlohmann::ordered_json toJson(const CheckResult& result) {
         json["parts"] = partsJson(result.story);
     }
     if (const std::string name = refusedSaveName(result); !name.empty()) {
-        json["warning"] = RefusedNameWarning;
+        json["warning"] = RefusedNameText;
     }
     return json;
 }
@@ -231,8 +259,8 @@ std::string toText(const CheckResult& result) {
             text += Attributes[n].table[result.choices[n]].item;
         }
         if (const std::string name = refusedSaveName(result); !name.empty()) {
-            text += " (warning: " + std::string(RefusedNameWarning) + ": \"" +
-                    escapeControls(name) + "\")";
+            text += " (warning: " + std::string(RefusedNameText) + ": \"" + escapeControls(name) +
+                    "\")";
         }
         return text;
     }
@@ -254,12 +282,44 @@ std::string toText(const CheckResult& result) {
 
 int runChecker(const std::vector<std::string>& paths, bool json, std::ostream& out,
                std::ostream& err, const ReportAddition* addition) {
+    return runChecker(paths, CheckOptions{json, false, addition}, out, err);
+}
+
+namespace {
+
+// A report held back until the folder rules have seen every file.
+struct HeldReport {
+    std::string file;
+    std::string text; // the text lines, or the JSON object, as written without the lint
+    bool ok = true;
+    std::vector<LintFinding> findings;
+};
+
+LintFolderEntry folderEntry(const CheckResult& result) {
+    const std::filesystem::path path = pathFromUtf8(result.file);
+    return {utf8FromPath(path.parent_path()), utf8FromPath(path.filename()),
+            result.story.StoryTitle, result.choices, std::nullopt};
+}
+
+} // namespace
+
+int runChecker(const std::vector<std::string>& paths, const CheckOptions& options,
+               std::ostream& out, std::ostream& err) {
     int status = 0;
     // Problems go to a terminal too, so their names are escaped like the report's.
     const auto problem = [&](const std::string& message) {
         err << "yarnloom-check: " << escapeControls(message) << '\n';
         status = 2;
     };
+    const ReportAddition* addition = options.addition;
+    // Story texts are valid UTF-8; a file name on a POSIX system need not be.
+    const auto dump = [](const nlohmann::ordered_json& json) {
+        return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    };
+    std::vector<HeldReport> held;
+    std::vector<LintFolderEntry> entries;
+    std::vector<std::size_t> entryReport; // the held report of each entry
+    std::vector<StoryFileLine> lines;
     for (const std::string& path : paths) {
         std::vector<std::string> files;
         std::vector<FileError> unlisted;
@@ -275,23 +335,30 @@ int runChecker(const std::vector<std::string>& paths, bool json, std::ostream& o
         for (const std::string& file : files) {
             std::string line;
             bool ok = true;
+            std::vector<LintFinding> findings;
+            std::optional<LintFolderEntry> entry;
             // One file that cannot be read, or that runs out of memory, fails alone.
             try {
-                const CheckResult result = checkStoryFile(file);
+                lines.clear();
+                const CheckResult result = checkStoryFile(file, options.lint ? &lines : nullptr);
                 ok = result.ok();
-                if (json) {
+                if (options.json) {
                     nlohmann::ordered_json object = toJson(result);
                     if (addition != nullptr) {
                         addition->addJson(result, object);
                     }
-                    // Story texts are valid UTF-8; a file name on a POSIX system need not be.
-                    line = object.dump(-1, ' ', false,
-                                       nlohmann::ordered_json::error_handler_t::replace);
+                    line = dump(object);
                 } else {
                     line = toText(result);
                     if (addition != nullptr) {
                         addition->addText(result, line);
                     }
+                }
+                if (options.lint && ok) {
+                    findings = lintStory(result.story, result.choices, lines,
+                                         addition != nullptr ? addition->misspellings(result)
+                                                             : std::vector<LintMisspelling>());
+                    entry = folderEntry(result);
                 }
             } catch (const Error& error) {
                 problem(error.what());
@@ -303,8 +370,46 @@ int runChecker(const std::vector<std::string>& paths, bool json, std::ostream& o
                 problem(std::string("Cannot check the file (") + error.what() + "): " + file);
                 continue;
             }
-            out << line << '\n';
-            if (!ok && status == 0) {
+            if (!options.lint) {
+                out << line << '\n';
+                if (!ok && status == 0) {
+                    status = 1;
+                }
+                continue;
+            }
+            if (entry) {
+                entries.push_back(std::move(*entry));
+                entryReport.push_back(held.size());
+            }
+            held.push_back({file, std::move(line), ok, std::move(findings)});
+        }
+    }
+
+    if (options.lint) {
+        for (const std::size_t i : lintEntriesToHash(entries)) {
+            try {
+                entries[i].bytesHash = lintFileHash(held[entryReport[i]].file);
+            } catch (const Error& error) {
+                problem(error.what());
+            }
+        }
+        std::vector<std::vector<LintFinding>> folderFindings = lintFolders(entries);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            std::vector<LintFinding>& findings = held[entryReport[i]].findings;
+            findings.insert(findings.end(), std::make_move_iterator(folderFindings[i].begin()),
+                            std::make_move_iterator(folderFindings[i].end()));
+            orderLintFindings(findings);
+        }
+        for (HeldReport& report : held) {
+            if (options.json) {
+                // The lint is the last key: the object as written, then it, then its end.
+                report.text.pop_back();
+                report.text += ",\"lint\":" + dump(lintJson(report.findings)) + "}";
+            } else {
+                report.text += lintText(report.findings);
+            }
+            out << report.text << '\n';
+            if ((!report.ok || !report.findings.empty()) && status == 0) {
                 status = 1;
             }
         }

@@ -10,7 +10,9 @@
 
 #include "story/attributes.h"
 #include "story/errors.h"
+#include "story/lint.h"
 #include "story/story.h"
+#include "story/story_text.h"
 
 namespace yarnloom {
 
@@ -41,8 +43,9 @@ struct CheckResult {
 };
 
 // Opens a story file as the editor does (OpenStoryFile) and reports how far it got. Throws
-// OpenStoryError (its File step) when the file cannot be read at all.
-CheckResult checkStoryFile(std::string_view path);
+// OpenStoryError (its File step) when the file cannot be read at all. lines, when given, gets the
+// lines the reading went through, for the lint.
+CheckResult checkStoryFile(std::string_view path, std::vector<StoryFileLine>* lines = nullptr);
 
 // The story files under path: path itself when it is no folder; otherwise every file below it,
 // at any depth, whose name is a story file's (isStoryFileName: it ends in ".txt" in any letter
@@ -57,6 +60,12 @@ std::vector<std::string> findStoryFiles(std::string_view path,
 // it: a title read from a file may hold characters no file name may. Empty when it is fine or the
 // result is no story that opens.
 std::string refusedSaveName(const CheckResult& result);
+
+// The lint findings of a file's report: in JSON an array of {"rule", "part", "line", "message"},
+// part and line null for the whole file; in text one line per finding, each after a line end and
+// two blanks, "part P line L: RULE: MESSAGE" or "file: RULE: MESSAGE", the message escaped.
+nlohmann::ordered_json lintJson(const std::vector<LintFinding>& findings);
+std::string lintText(const std::vector<LintFinding>& findings);
 
 // The result as one JSON object; keys in a fixed order (see the program's help).
 nlohmann::ordered_json toJson(const CheckResult& result);
@@ -76,6 +85,18 @@ public:
     virtual void addJson(const CheckResult& result, nlohmann::ordered_json& json) const = 0;
     // Adds to the file's text, which may then run over several lines (no final line end).
     virtual void addText(const CheckResult& result, std::string& text) const = 0;
+    // The misspelled words of the file, for the lint's spelling rule; asked for after addJson or
+    // addText of the same result. None unless the addition proofreads.
+    virtual std::vector<LintMisspelling> misspellings(const CheckResult& result) const;
+};
+
+struct CheckOptions {
+    bool json = false;
+    // Each report ends with the file's lint findings ("lint" in JSON, indented lines in text),
+    // for the stories that open; the reports are written once every file has been read, since
+    // the folder rules compare files.
+    bool lint = false;
+    const ReportAddition* addition = nullptr;
 };
 
 // Checks every path and writes one line per story file to out (more when addition adds lines),
@@ -84,5 +105,10 @@ public:
 // could not be read, else 1 when a file does not open, else 0; the addition does not change it.
 int runChecker(const std::vector<std::string>& paths, bool json, std::ostream& out,
                std::ostream& err, const ReportAddition* addition = nullptr);
+
+// As above; with lint the exit status is 1 also when a file has a finding, and 2 also when a
+// file whose bytes the folder rules compare cannot be read again.
+int runChecker(const std::vector<std::string>& paths, const CheckOptions& options,
+               std::ostream& out, std::ostream& err);
 
 } // namespace yarnloom

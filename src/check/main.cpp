@@ -55,8 +55,40 @@ The dictionary is the one for the user's locale (en_GB for British English, anot
 English one where installed, else en_US) unless --dictionary names a Hunspell .aff/.dic
 pair by its path without the ending. The game's own words are always known, and so are
 the words of the personal word list (--words, by default the editor's
-${XDG_DATA_HOME:-~/.local/share}/yarnloom/words.txt). A misspelling does not change
-the exit status.
+${XDG_DATA_HOME:-~/.local/share}/yarnloom/words.txt). Without --lint a misspelling
+does not change the exit status.
+
+)help";
+
+constexpr const char* LintFooter =
+    R"help(With --lint each report also lists what the story breaks of the rules below, one
+indented line per finding after the file's line (and its spelling lines):
+  part P line L: RULE: MESSAGE   (a line of the story: 1 the statement, 2 the correct
+                                 response, 3 to 6 the wrong ones)
+  file: RULE: MESSAGE            (the story as a whole: its title, author, a line
+                                 outside the parts, its name or folder)
+in JSON a last key "lint": [{"rule": "RULE", "part": P, "line": L, "message": "..."}],
+part and line null for the whole file ([] for a file that does not open). The rules:
+  incomplete             a part has no statement, correct response or first wrong
+                         response, so the editor saves no such story
+  default-text           the title or author is still "Enter Name Here", or a line is
+                         "<name here>"
+  same-response          two responses of a part are the same text
+  untrimmed              a line has blanks at its start (beyond the one blank before
+                         the title and each response) or its end, which the editor
+                         trims away, so saving the story again changes it
+  duplicate-title        another story in the same folder has the same title under
+                         other codes
+  differs-across-themes  the same file name is in another theme folder (a folder in a
+                         folder named Themes) of the same game folder, with other bytes
+  refused-name           the title makes a file name that Windows refuses
+)help"
+#ifdef YARNLOOM_SPELL
+    R"help(  spelling               with --spell, each misspelled word
+)help"
+#endif
+    R"help(Only stories that open are linted. The reports come once every file has been read,
+as the folder rules compare files.
 
 )help";
 
@@ -65,8 +97,8 @@ constexpr const char* FooterEnd =
 (named by its own path) and a file that cannot be read are reported on stderr; the
 others are still checked.
 
-Exit status: 0 when every file opens, 1 when any does not, 2 for a usage error or
-a PATH, folder or file that cannot be read.)help";
+Exit status: 0 when every file opens, 1 when any does not (with --lint also when any
+has a finding), 2 for a usage error or a PATH, folder or file that cannot be read.)help";
 
 } // namespace
 
@@ -77,7 +109,9 @@ int main(int argc, char** argv) {
     app.allow_windows_style_options(false);
     bool json = false;
     std::vector<std::string> paths;
+    bool lint = false;
     app.add_flag("--json", json, "Write one JSON object per file");
+    app.add_flag("--lint", lint, "Also list what each story breaks of the lint rules");
     app.add_option("PATH", paths, "Story file or folder")->required();
 #ifdef YARNLOOM_SPELL
     bool spell = false;
@@ -92,9 +126,9 @@ int main(int argc, char** argv) {
 #endif
     app.set_version_flag("--version", std::string("yarnloom-check ") + YARNLOOM_VERSION);
 #ifdef YARNLOOM_SPELL
-    app.footer(std::string(Footer) + SpellFooter + FooterEnd);
+    app.footer(std::string(Footer) + SpellFooter + LintFooter + FooterEnd);
 #else
-    app.footer(std::string(Footer) + FooterEnd);
+    app.footer(std::string(Footer) + LintFooter + FooterEnd);
 #endif
     std::vector<std::string> arguments = yarnloom::utf8Arguments(argc, argv);
     std::vector<char*> pointers;
@@ -127,8 +161,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         const yarnloom::SpellingReport report(checker);
-        return yarnloom::runChecker(paths, json, std::cout, std::cerr, &report);
+        return yarnloom::runChecker(paths, {json, lint, &report}, std::cout, std::cerr);
     }
 #endif
-    return yarnloom::runChecker(paths, json, std::cout, std::cerr);
+    return yarnloom::runChecker(paths, {json, lint, nullptr}, std::cout, std::cerr);
 }

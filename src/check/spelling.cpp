@@ -54,13 +54,30 @@ std::string defaultWordListPath() {
     return {};
 }
 
-std::vector<SpellingEntry> SpellingReport::entries(const CheckResult& result) const {
+const std::vector<SpellingEntry>& SpellingReport::entries(const CheckResult& result) const {
     try {
-        return spellStoryFile(checker_, result.file);
+        lastEntries_ = spellStoryFile(checker_, result.file);
     } catch (const Error&) {
         // The file was read a moment ago; one that has gone since has nothing to proofread.
-        return {};
+        lastEntries_.clear();
     }
+    lastFile_ = result.file;
+    haveLast_ = true;
+    return lastEntries_;
+}
+
+std::vector<LintMisspelling> SpellingReport::misspellings(const CheckResult& result) const {
+    if (!haveLast_ || lastFile_ != result.file) {
+        entries(result);
+    }
+    // Taken once: a file met again later is proofread again.
+    haveLast_ = false;
+    std::vector<LintMisspelling> words;
+    for (SpellingEntry& entry : lastEntries_) {
+        words.push_back({entry.line, std::move(entry.word), std::move(entry.suggest)});
+    }
+    lastEntries_.clear();
+    return words;
 }
 
 void SpellingReport::addJson(const CheckResult& result, nlohmann::ordered_json& json) const {

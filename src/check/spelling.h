@@ -29,15 +29,21 @@ std::string defaultWordListPath();
 
 // Adds "spelling" to each file's report: in JSON an array of {"line", "word", "suggest"} after
 // the checker's keys, in text one indented line per word below the file's line.
+// For the lint, the same words as misspellings: those of the file just reported are handed over,
+// so --lint with --spell proofreads each file once.
 class SpellingReport : public ReportAddition {
 public:
     explicit SpellingReport(const SpellChecker& checker) : checker_(checker) {}
     void addJson(const CheckResult& result, nlohmann::ordered_json& json) const override;
     void addText(const CheckResult& result, std::string& text) const override;
+    std::vector<LintMisspelling> misspellings(const CheckResult& result) const override;
 
 private:
-    std::vector<SpellingEntry> entries(const CheckResult& result) const;
+    const std::vector<SpellingEntry>& entries(const CheckResult& result) const;
     const SpellChecker& checker_;
+    mutable std::string lastFile_;
+    mutable bool haveLast_ = false;
+    mutable std::vector<SpellingEntry> lastEntries_;
 };
 
 } // namespace yarnloom

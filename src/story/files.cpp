@@ -161,6 +161,16 @@ void SaveFile::writeLine(std::string_view text) {
     }
 }
 
+void SaveFile::writeBytes(std::string_view bytes) {
+    if (file_ == host::NoFile) {
+        throw FileError("The file is already closed", target_);
+    }
+    pending_ += bytes;
+    if (pending_.size() >= PendingBytes) {
+        writePending();
+    }
+}
+
 void SaveFile::commit() {
     if (file_ == host::NoFile) {
         throw FileError("The file is already closed", target_);

@@ -34,6 +34,8 @@ public:
     SaveFile& operator=(const SaveFile&) = delete;
 
     void writeLine(std::string_view text) override;
+    // Bytes exactly as given, for a file copied as it is.
+    void writeBytes(std::string_view bytes);
     void commit();
     const std::string& target() const { return target_; }
 

@@ -33,12 +33,12 @@ OpenStoryError OpenStoryError::name(int position, std::string character, Story s
     return result;
 }
 
-OpenedStory OpenStoryFile(std::string_view path) {
+OpenedStory OpenStoryFile(std::string_view path, std::vector<StoryFileLine>* lines) {
     OpenedStory opened;
     try {
         StoryFileReader reader(path);
         try {
-            ReadStoryText(opened.story, reader);
+            ReadStoryText(opened.story, reader, lines);
         } catch (const ReadError& error) {
             throw OpenStoryError::text(error, reader.lineNumber(), std::move(opened.story));
         }

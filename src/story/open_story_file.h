@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "attributes.h"
 #include "errors.h"
 #include "story.h"
+#include "story_text.h"
 
 namespace yarnloom {
 
@@ -59,7 +61,8 @@ private:
 
 // The one way a story file is opened, by the editor and the checker alike: reads the text at
 // path (UTF-8) into a fresh story, then decodes the file's name without its folder. Every
-// failure throws OpenStoryError; nothing outside the returned value is changed.
-OpenedStory OpenStoryFile(std::string_view path);
+// failure throws OpenStoryError; nothing outside the returned value is changed, but for lines:
+// when given, it gets each line the reading went through (ReadStoryText), also before a failure.
+OpenedStory OpenStoryFile(std::string_view path, std::vector<StoryFileLine>* lines = nullptr);
 
 } // namespace yarnloom

@@ -12,13 +12,30 @@ void InitializeStory(Story& story) {
     }
 }
 
+std::vector<int> MissingStoryLines(const Story& story, int part) {
+    std::vector<int> missing;
+    for (int line = 1; line <= 3; ++line) {
+        // A cell of blanks reads back as the end of its part, so it counts as not filled.
+        if (isBlank(story.StoryLines(part, line))) {
+            missing.push_back(line);
+        }
+    }
+    return missing;
+}
+
+bool CheckPartComplete(const StoryGrid& grid, int part) {
+    for (int line = 1; line <= 3; ++line) {
+        if (isBlank(grid(part, line))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CheckStoryComplete(const Story& story) {
     for (int part = 1; part <= PartCount; ++part) {
-        for (int line = 1; line <= 3; ++line) {
-            // A cell of blanks reads back as the end of its part, so it counts as not filled.
-            if (isBlank(story.StoryLines(part, line))) {
-                return false;
-            }
+        if (!CheckPartComplete(story.StoryLines, part)) {
+            return false;
         }
     }
     return true;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace yarnloom {
 
@@ -39,8 +40,15 @@ struct Story {
 // Every cell becomes the empty string; title and author are left alone.
 void InitializeStory(Story& story);
 
-// True when the statement, correct response and first wrong response of every part hold text.
-// A cell of blanks only counts as empty: the file could not hold it in its place.
+// The lines of part (1 to 4) that saving needs, its statement, correct response and first wrong
+// response, that hold no text, in order; empty when the part has them all. A cell of blanks only
+// counts as empty: the file could not hold it in its place.
+std::vector<int> MissingStoryLines(const Story& story, int part);
+
+// True when part (1 to 4) misses no line that saving needs: the same rule, on a grid.
+bool CheckPartComplete(const StoryGrid& grid, int part);
+
+// True when no part misses a line that saving needs (CheckPartComplete).
 bool CheckStoryComplete(const Story& story);
 
 // The arrows' arithmetic: 1 <- 4 and 4 -> 1.

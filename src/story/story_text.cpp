@@ -38,13 +38,36 @@ void WriteStoryText(const Story& story, LineWriter& out) {
     out.writeLine(Signature);
 }
 
-void ReadStoryText(Story& story, LineReader& in) {
-    story.StoryTitle = trimBlanks(in.readLine());
+namespace {
+
+// A text the boxes could not hold whole counts as too long a line, as one over the reader's bound.
+std::string fieldOfLine(std::string text, const LineReader& in) {
+    if (utf8Length(text) > MaxFieldChars) {
+        throw ReadError(ReadError::Kind::LineTooLong, in.lineNumber(),
+                        "Line " + std::to_string(in.lineNumber()) + " is too long");
+    }
+    return text;
+}
+
+} // namespace
+
+void ReadStoryText(Story& story, LineReader& in, std::vector<StoryFileLine>* lines) {
+    using Role = StoryFileLine::Role;
+    const auto record = [&](const std::string& text, Role role, int part = 0, int line = 0) {
+        if (lines != nullptr) {
+            lines->push_back({in.lineNumber(), text, role, part, line});
+        }
+    };
+
+    const std::string first = in.readLine();
+    record(first, Role::Title);
+    story.StoryTitle = fieldOfLine(trimBlanks(first), in);
     InitializeStory(story);
 
     // The author line is looked at untrimmed: " - " or whatever else its first three
     // characters are is cut off, and the separator after it is skipped unseen.
     const std::string second = in.readLine();
+    record(second, Role::Author);
     if (second.empty()) {
         story.AuthorName.clear();
     } else {
@@ -54,22 +77,30 @@ void ReadStoryText(Story& story, LineReader& in) {
                                 " is too short for an author line");
         }
         story.AuthorName = std::string(utf8DropChars(second, 3));
-        in.readLine();
+        record(in.readLine(), Role::Unseen);
     }
 
     for (int part = 1; part <= PartCount; ++part) {
+        std::string raw;
         std::string text;
         do {
-            text = trimBlanks(in.readLine());
+            raw = in.readLine();
+            text = trimBlanks(raw);
+            if (text.empty()) {
+                record(raw, Role::Blank);
+            }
         } while (text.empty());
         for (int line = 1; line <= LinesPerPart; ++line) {
             if (line > 1) {
-                text = trimBlanks(in.readLine());
+                raw = in.readLine();
+                text = trimBlanks(raw);
             }
             if (text.empty()) {
+                record(raw, Role::Blank);
                 break;
             }
-            story.StoryLines(part, line) = text;
+            record(raw, Role::Cell, part, line);
+            story.StoryLines(part, line) = fieldOfLine(std::move(text), in);
             if (in.atEnd()) {
                 break;
             }

@@ -7,9 +7,9 @@
 
 namespace yarnloom {
 
-// Binds key to command anywhere in window: the command runs when the key is pressed while the
-// window is active and enabled, whichever of its controls has the focus. A disabled window takes
-// no keys, even when the window manager hands it the activation.
+// A key of a window that belongs to no command row of its own (a dialog's Escape, the search
+// box's Ctrl+F): one action made as makeActions makes them, so it too is inactive while the
+// window is disabled.
 void addWindowKey(QWidget& window, const QKeySequence& key, std::function<void()> command);
 
 } // namespace yarnloom

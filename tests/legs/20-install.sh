@@ -8,8 +8,8 @@ cd "$(dirname "$0")/../.."
 build=${YARNLOOM_BUILD:?the build folder}
 id=io.github.yarnloom.Yarnloom
 source tests/legs/lib/leg.sh
-source tests/legs/lib/installed.sh
 leg_begin 20-install
+source tests/legs/lib/installed.sh
 
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || fail "cmake --install failed"

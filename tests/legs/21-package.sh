@@ -6,8 +6,8 @@ cd "$(dirname "$0")/../.."
 build=${YARNLOOM_BUILD:?the build folder}
 id=io.github.yarnloom.Yarnloom
 source tests/legs/lib/leg.sh
-source tests/legs/lib/installed.sh
 leg_begin 21-package
+source tests/legs/lib/installed.sh
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" ||
     { cat "$tmp/cpack.log"; fail "cpack -G DEB failed"; }

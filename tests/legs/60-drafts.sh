@@ -18,6 +18,11 @@ make_game "$game"
 x11_start 1024x768
 a11y_start || fail "no accessibility bus"
 
+# The one draft a copy keeps, drafts/draft-<its own name>.txt; empty when there is none.
+kept_draft() {
+    find "$drafts" -maxdepth 1 -name 'draft*.txt' 2>/dev/null | head -n 1
+}
+
 start() {
     editor_start_in "$home" "$editor" LC_ALL=C.UTF-8
     sleep 1
@@ -98,25 +103,25 @@ sleep $((first_key + 35 - SECONDS))
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 pid=
-[ -f "$drafts/draft.txt" ] || fail "no draft was kept within 35 s"
-fields "$drafts/draft.txt" >"$tmp/kept"
+[ -n "$(kept_draft)" ] || fail "no draft was kept within 35 s"
+fields "$(kept_draft)" >"$tmp/kept"
 for line in "title:   Fog on the Fairway " "author:  " "choices: 8 0 5 10 3 4 5 10" "part: 4" \
     "cell 1.1: I can barely see the flag." "cell 1.2:  Stay close. " \
     "cell 1.3: Then I will guess." "cell 1.4: " "cell 1.5: After a gap" "cell 3.3: I preferred the fog." "cell 4.2: Back to the first tee." \
     "cell 4.3: " "box 1: The sun is back out!" "box 3: I am staying here." "box 6: "; do
     grep -qxF -- "$line" "$tmp/kept" || fail "the draft lacks \"$line\": $(cat "$tmp/kept")"
 done
-cp "$drafts/draft.txt" "$tmp/draft.txt"
+cp "$(kept_draft)" "$tmp/draft.txt"
 
 echo "-- No moves the draft aside"
 start
 answer Yarnloom alt+n
-[ ! -e "$drafts/draft.txt" ] || fail "No left the draft in place"
+[ -z "$(kept_draft)" ] || fail "No left the draft in place"
 discarded=$(find "$drafts" -name 'discarded-*.txt')
 [ "$(wc -l <<<"$discarded")" -eq 1 ] && [ -n "$discarded" ] || fail "no discarded draft: $(ls "$drafts")"
 cmp -s "$discarded" "$tmp/draft.txt" || fail "the discarded draft is not the kept one"
 editor_close
-[ ! -e "$drafts/draft.txt" ] || fail "an untouched empty story kept a draft at the close"
+[ -z "$(kept_draft)" ] || fail "an untouched empty story kept a draft at the close"
 
 echo "-- Yes puts every field back"
 cp "$tmp/draft.txt" "$drafts/draft.txt"
@@ -128,7 +133,7 @@ title
 xdotool key End
 write "!"
 editor_close
-fields "$drafts/draft.txt" | grep -v '^saved: ' >"$tmp/after"
+fields "$(kept_draft)" | grep -v '^saved: ' >"$tmp/after"
 grep -v '^saved: ' "$tmp/kept" | sed 's/^title: .*/title:   Fog on the Fairway !/' >"$tmp/expected"
 diff "$tmp/expected" "$tmp/after" >"$tmp/diff" || fail "fields differ after Yes: $(cat "$tmp/diff")"
 
@@ -138,9 +143,9 @@ answer Yarnloom alt+y
 at "push button:Save Story"
 answer 'Proceed\?' alt+y
 answer Success Return
-[ ! -e "$drafts/draft.txt" ] || fail "the save left the draft"
+[ -z "$(kept_draft)" ] || fail "the save left the draft"
 ls "$game/Themes/Standard/"*"Fog on the Fairway !.txt" >/dev/null 2>&1 ||
     fail "no story file was saved: $(ls "$game/Themes/Standard")"
 editor_close
-[ ! -e "$drafts/draft.txt" ] || fail "a saved story kept a draft at the close"
+[ -z "$(kept_draft)" ] || fail "a saved story kept a draft at the close"
 echo "$leg: drafts survive a kill, Yes restores, No moves aside, a save removes"

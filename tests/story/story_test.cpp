@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 #include "story/story.h"
 
 using namespace yarnloom;
@@ -72,6 +75,23 @@ TEST(CheckStoryComplete, BlanksOnlyCountAsEmptyAndLaterResponsesAreNotLookedAt) 
     story.StoryLines(3, 5) = "gap before me";
     story.StoryLines(4, 4) = "   ";
     EXPECT_TRUE(CheckStoryComplete(story));
+}
+
+// The lines behind CheckStoryComplete, part by part, so the lint can say where.
+TEST(MissingStoryLines, NamesTheEmptyLinesSavingNeedsInEachPart) {
+    Story story = minimalCompleteStory();
+    for (int part = 1; part <= 4; ++part) {
+        EXPECT_EQ(MissingStoryLines(story, part), std::vector<int>{}) << part;
+    }
+    story.StoryLines(2, 1) = "";
+    story.StoryLines(2, 3) = "  ";
+    story.StoryLines(2, 4) = "";
+    story.StoryLines(4, 2) = "";
+    EXPECT_EQ(MissingStoryLines(story, 1), std::vector<int>{});
+    EXPECT_EQ(MissingStoryLines(story, 2), (std::vector<int>{1, 3}));
+    EXPECT_EQ(MissingStoryLines(story, 4), std::vector<int>{2});
+    EXPECT_EQ(MissingStoryLines(Story{}, 3), (std::vector<int>{1, 2, 3}));
+    EXPECT_THROW(MissingStoryLines(story, 5), std::out_of_range);
 }
 
 TEST(PartArithmetic, WrapsAroundBothWays) {

@@ -29,11 +29,19 @@ const QStringList SpelledBoxes{"txtStoryTitle", "txtAuthorName", "txtStatement",
                                "txtAnswer(2)",  "txtAnswer(3)",  "txtAnswer(4)", "txtAnswer(5)"};
 
 struct SpellingTest : MainWindowTest {
-    SpellingTest() { global.SpellDictionary = FindDictionary("en_US"); }
+    SpellingTest() { settings.SpellDictionary = FindDictionary("en_US"); }
 
     BoxSpelling* spelling() { return window->findChild<BoxSpelling*>("spelling"); }
 
     // Shown, painted, and the dictionary loaded.
+    // The next start in the same home, the story typed before left behind: its draft is not
+    // what these tests are about.
+    void restartWithoutTheDraft() {
+        window.reset();
+        QDir(home.path() + "/drafts").removeRecursively();
+        openLoaded();
+    }
+
     void openLoaded() {
         open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return spelling()->loaded(); }));
@@ -86,7 +94,7 @@ struct SpellingTest : MainWindowTest {
 };
 
 TEST_F(SpellingTest, TheDictionaryLoadsOnlyAfterTheFirstPaint) {
-    window = std::make_unique<frmMain>(global, messages);
+    window = std::make_unique<frmMain>(settings, document, messages);
     typeKeys(box("txtStatement"), "The fariway");
     QApplication::processEvents();
     EXPECT_FALSE(spelling()->loaded());
@@ -190,7 +198,7 @@ TEST_F(SpellingTest, UnderliningChangesNoTextColourFontFocusOrUndo) {
     EXPECT_FALSE(edit->isUndoAvailable());
     EXPECT_FALSE(edit->isModified());
     // Nothing was committed either: the grid is as start-up left it.
-    EXPECT_EQ(global.StoryLines(1, 4), "");
+    EXPECT_EQ(document.StoryLines()(1, 4), "");
 }
 
 TEST_F(SpellingTest, ASuggestionIsAnEditOfTheBoxThatCommitsNothing) {
@@ -213,13 +221,13 @@ TEST_F(SpellingTest, ASuggestionIsAnEditOfTheBoxThatCommitsNothing) {
     EXPECT_TRUE(flagged("txtStatement").isEmpty());
     // The menu taking the focus committed the box as it stood, as any menu does; the suggestion
     // itself did not reach the grid.
-    EXPECT_EQ(global.StoryLines(1, 1), "The fariway is wet");
+    EXPECT_EQ(document.StoryLines()(1, 1), "The fariway is wet");
     // Undone like typing; the next focus loss commits as usual.
     edit->undo();
     EXPECT_EQ(edit->text(), "The fariway is wet");
     edit->redo();
     box("txtAnswer(1)")->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(global.StoryLines(1, 1), "The fairway is wet");
+    EXPECT_EQ(document.StoryLines()(1, 1), "The fairway is wet");
 }
 
 // The menu key opens the same menu for the word at the text cursor: Qt sends the box a keyboard
@@ -278,17 +286,16 @@ TEST_F(SpellingTest, AddToDictionaryReachesEveryBoxTheWordListAndTheChecker) {
     choose(menu, "Add to Dictionary");
     EXPECT_TRUE(flagged("txtStatement").isEmpty());
     EXPECT_TRUE(flagged("txtAnswer(3)").isEmpty());
-    EXPECT_EQ(readBytes(global.AppDir + "/words.txt"), "fariway\r\n");
+    EXPECT_EQ(readBytes(settings.AppDir + "/words.txt"), "fariway\r\n");
 
     // yarnloom-check --words on the same list knows the word too.
     SpellChecker checker;
     checker.loadDictionary(FindDictionary("en_US"));
-    checker.setPersonalWords(ReadWordList(global.AppDir + "/words.txt"));
+    checker.setPersonalWords(ReadWordList(settings.AppDir + "/words.txt"));
     EXPECT_TRUE(checker.check("Down the fariway").empty());
 
     // And the next start of the editor knows it.
-    window.reset();
-    openLoaded();
+    restartWithoutTheDraft();
     typeKeys(box("txtAnswer(5)"), "fariway");
     EXPECT_TRUE(flagged("txtAnswer(5)").isEmpty());
     EXPECT_TRUE(messages.boxes.empty());
@@ -303,9 +310,8 @@ TEST_F(SpellingTest, IgnoreLastsThisRunInEveryBoxAndWritesNothing) {
     choose(menu, "Ignore");
     EXPECT_TRUE(flagged("txtAnswer(1)").isEmpty());
     EXPECT_TRUE(flagged("txtAuthorName").isEmpty());
-    EXPECT_FALSE(exists(global.AppDir + "/words.txt"));
-    window.reset();
-    openLoaded();
+    EXPECT_FALSE(exists(settings.AppDir + "/words.txt"));
+    restartWithoutTheDraft();
     typeKeys(box("txtAnswer(1)"), "Zorblax");
     EXPECT_EQ(flagged("txtAnswer(1)"), QStringList{"Zorblax"});
 }
@@ -340,7 +346,7 @@ TEST_F(SpellingTest, ComposedTextIsCheckedOnceTheInputMethodHasFinished) {
 }
 
 TEST_F(SpellingTest, WithoutADictionaryNothingIsFlagged) {
-    global.SpellDictionary.clear();
+    settings.SpellDictionary.clear();
     open();
     typeKeys(box("txtStatement"), "Teh fariway");
     QTest::qWait(50);

@@ -20,11 +20,13 @@
 
 namespace yarnloom {
 
-frmFile::frmFile(Global& global, MessageBoxes& messages, ChooserHost& host, QWidget* parent)
+frmFile::frmFile(EditorSettings& settings, MessageBoxes& messages, ChooserHost& host,
+                 ChooserModes mode, QWidget* parent)
     // A fixed single border with a close box only.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      ui_(std::make_unique<Ui::frmFile>()), global_(global), messages_(messages), host_(host) {
+      ui_(std::make_unique<Ui::frmFile>()), settings_(settings), messages_(messages), host_(host),
+      ChooserMode_(mode) {
     ui_->setupUi(this);
     applyDesignPointSizes(*this);
     // The window's back colour is its own: the lists keep the system's, which their frames are
@@ -54,12 +56,10 @@ frmFile::frmFile(Global& global, MessageBoxes& messages, ChooserHost& host, QWid
     connect(ui_->Drive, &DriveList::changed, this, &frmFile::Drive_Change);
     connect(ui_->Directory, &FolderList::changed, this, &frmFile::Directory_Change);
     connect(ui_->Filename, &FileList::fileDoubleClicked, this, &frmFile::cmdOpen_Click);
-    connect(ui_->cmdOpen, &ImageButton::clicked, this, &frmFile::cmdOpen_Click);
-    connect(ui_->cmdCancel, &ImageButton::clicked, this, &frmFile::cmdCancel_Click);
     connectKeys();
     // The tick's name says what it does in this mode, whether or not the set-up below gets as
     // far as the caption.
-    if (global_.ChooserMode != ChooserModes::OpenMode) {
+    if (ChooserMode_ != ChooserModes::OpenMode) {
         ui_->cmdOpen->setAccessibleName(QStringLiteral("Choose Folder"));
     }
 
@@ -87,7 +87,7 @@ ImageButton* frmFile::cmdCancel() {
 }
 
 QString frmFile::artPath(std::string_view name) const {
-    return toQString(ArtPath(global_.AppDir, global_.Separator, name));
+    return toQString(ArtPath(settings_.AppDir, settings_.Separator, name));
 }
 
 void frmFile::showError(const std::string& text) {
@@ -99,12 +99,12 @@ void frmFile::showError(const std::string& text) {
 void frmFile::loadSetUp() {
     try {
         loadPictures();
-        const QString sep(QChar::fromLatin1(global_.Separator));
-        if (global_.ChooserMode == ChooserModes::OpenMode) {
-            const QString themes = toQString(global_.SimGolfDir) + QStringLiteral("Themes") + sep;
+        const QString sep(QChar::fromLatin1(settings_.Separator));
+        if (ChooserMode_ == ChooserModes::OpenMode) {
+            const QString themes = toQString(settings_.SimGolfDir) + QStringLiteral("Themes") + sep;
             // The list takes the drive the game folder begins with: its first two characters
             // on Windows, the volume holding it on POSIX.
-            ui_->Drive->setDrive(toQString(global_.SimGolfDir));
+            ui_->Drive->setDrive(toQString(settings_.SimGolfDir));
             ui_->Directory->setPath(themes);
             ui_->Filename->setPath(themes);
             ui_->Drive->refresh();
@@ -157,7 +157,7 @@ void frmFile::Drive_Change() {
 }
 
 void frmFile::Directory_Change() {
-    if (global_.ChooserMode != ChooserModes::OpenMode) {
+    if (ChooserMode_ != ChooserModes::OpenMode) {
         return;
     }
     try {
@@ -176,8 +176,7 @@ void frmFile::cmdCancel_Click() {
 
 void frmFile::CloseChooser() {
     host_.showAndEnable();
-    global_.CurrentPart = 1;
-    host_.LoadStory();
+    host_.showFirstPart();
     // A request to unload while unloading does nothing, so the nested run from closeEvent ends.
     if (!unloading_) {
         close();

@@ -1,6 +1,10 @@
 # Sourced by the legs that check an installed copy, after leg.sh and leg_begin: starting the
 # installed editor as a user does, from a folder that is neither the repository nor the
-# installation. (editor_close is leg.sh's.)
+# installation. (editor_close is leg.sh's.) A leg that sets $leg and sources this file alone
+# begins here.
+
+source "$(dirname "${BASH_SOURCE[0]}")/leg.sh"
+[ -n "$tmp" ] || leg_begin "${leg:?the name of the leg}"
 
 # editor_start COMMAND [VAR=VALUE...]: the launcher COMMAND in the background, started from
 # $tmp/elsewhere with HOME=$tmp/home, the environment's XDG_DATA_HOME and Qt platform removed,

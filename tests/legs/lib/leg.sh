@@ -4,11 +4,13 @@
 # (the accessibility bus, and controls found by their accessible names). tests/legs/README.md
 # describes every function.
 
+[ -z "${_yarnloom_leg_sh:-}" ] || return 0
+_yarnloom_leg_sh=1
 yarnloom_source=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 source "$yarnloom_source/tests/legs/lib/x11.sh"
 source "$yarnloom_source/tests/legs/lib/a11y.sh"
 
-leg=
+leg=${leg:-}
 tmp=
 pid=
 win=
@@ -16,7 +18,8 @@ _leg_at_exit=()
 
 # leg_begin NAME [TEMPLATE]: starts a leg named NAME, which begins its failure lines: makes $tmp
 # (mktemp -d, from TEMPLATE when given) and sets the exit trap that runs the at_exit steps, ends
-# the editor still running, the accessibility bus and the display, and removes $tmp.
+# the editor still running, the buses and the display, and removes $tmp (unless KEEP_TMP is set
+# in the environment, for a look at the editor's log and files after a failure).
 leg_begin() {
     leg=$1
     if [ $# -gt 1 ]; then
@@ -40,7 +43,11 @@ _leg_end() {
     [ -z "$pid" ] || kill -9 "$pid" 2>/dev/null || true
     a11y_stop
     x11_stop
-    [ -z "$tmp" ] || rm -rf "$tmp"
+    if [ -n "${KEEP_TMP:-}" ]; then
+        echo "$leg: kept $tmp" >&2
+    elif [ -n "$tmp" ]; then
+        rm -rf "$tmp"
+    fi
 }
 
 # fail MESSAGE...: prints "$leg: MESSAGE" on stderr and ends the leg with status 1.
@@ -94,18 +101,19 @@ editor_close() {
     pid=
 }
 
-# shots_begin NAME BUILD: begins the screenshot script NAME: installs what the screenshot scripts
-# need (tools/deps.sh), sets $editor to the editor built in BUILD (or ends, asking for it), begins
-# the leg with $tmp named /tmp/yarnloom-shot.XXXX (the chooser's folder list shows it), and starts
-# the screen the pictures in docs/ are taken on: 1024x768 at 96 dpi, a window manager that draws
-# no frames (x11_start --plain), and the accessibility bus.
+# shots_begin NAME BUILD [WIDTHxHEIGHT]: begins the screenshot script NAME: installs what the
+# screenshot scripts need (tools/deps.sh), sets $editor to the editor built in BUILD (or ends,
+# asking for it), begins the leg with $tmp named /tmp/yarnloom-shot.XXXX (the chooser's folder
+# list shows it), and starts the screen the pictures in docs/ are taken on: 1024x768 (or the size
+# given) at 96 dpi, a window manager that draws no frames (x11_start --plain), and the
+# accessibility bus.
 shots_begin() {
     source "$yarnloom_source/tools/deps.sh"
     yarnloom_install_missing "${yarnloom_screenshot_packages[@]}"
     editor=$(realpath "$2")/src/app/yarnloom
     [ -x "$editor" ] || { echo "build $2 first" >&2; exit 1; }
     leg_begin "$1" /tmp/yarnloom-shot.XXXX
-    x11_start --plain 1024x768 96 || fail "no virtual display with a window manager"
+    x11_start --plain "${3:-1024x768}" 96 || fail "no virtual display with a window manager"
     a11y_start || fail "no accessibility bus"
     mkdir -p "$yarnloom_source/docs"
 }
