@@ -464,14 +464,20 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
     }
 
     if (options.lint) {
-        for (const std::size_t i : lintEntriesToHash(entries)) {
-            try {
-                entries[i].bytesHash = lintFileHash(held[entryReport[i]].file);
-            } catch (const Error& error) {
-                problem(error.what());
+        std::vector<std::vector<LintFinding>> folderFindings(entries.size());
+        // Without the memory to compare the files, each report still gets its own findings.
+        try {
+            for (const std::size_t i : lintEntriesToHash(entries)) {
+                try {
+                    entries[i].bytesHash = lintFileHash(held[entryReport[i]].file);
+                } catch (const Error& error) {
+                    problem(error.what());
+                }
             }
+            folderFindings = lintFolders(entries);
+        } catch (const std::bad_alloc&) {
+            problem("Not enough memory to compare the files of the folders");
         }
-        std::vector<std::vector<LintFinding>> folderFindings = lintFolders(entries);
         for (std::size_t i = 0; i < entries.size(); ++i) {
             std::vector<LintFinding>& findings = held[entryReport[i]].findings;
             if (findings.empty()) {
