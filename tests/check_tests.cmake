@@ -18,4 +18,11 @@ add_test(NAME check_examples COMMAND yarnloom-check ${YARNLOOM_TEST_DRIVE}${PROJ
 if(TARGET yarnloom_check_spelling)
     yarnloom_test(check_spell_test check/check_spell_test.cpp LIBS yarnloom_check_spelling)
     target_compile_definitions(check_test PRIVATE YARNLOOM_CHECK_SPELL)
+    # The program on FIFOs, devices and huge files given as its dictionary and word list.
+    if(UNIX)
+        yarnloom_test(check_spell_files_test check/check_spell_files_test.cpp LIBS yarnloom_story)
+        add_dependencies(check_spell_files_test yarnloom-check)
+        target_compile_definitions(check_spell_files_test PRIVATE
+            YARNLOOM_CHECK_PROGRAM="$<TARGET_FILE:yarnloom-check>")
+    endif()
 endif()
