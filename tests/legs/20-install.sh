@@ -7,8 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${YARNLOOM_BUILD:?the build folder}
 id=io.github.yarnloom.Yarnloom
-leg=20-install
+source tests/legs/lib/leg.sh
 source tests/legs/lib/installed.sh
+leg_begin 20-install
 
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || fail "cmake --install failed"
@@ -84,6 +85,7 @@ grep -q "^yarnloom: cannot make a home folder: neither XDG_DATA_HOME nor HOME is
 
 echo "-- the installed editor under a window manager"
 x11_start 1280x1024
+bus_start
 data=$tmp/data
 editor_start "$prefix/bin/yarnloom" XDG_DATA_HOME="$data"
 home=$data/yarnloom

@@ -5,8 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${YARNLOOM_BUILD:?the build folder}
 id=io.github.yarnloom.Yarnloom
-leg=21-package
+source tests/legs/lib/leg.sh
 source tests/legs/lib/installed.sh
+leg_begin 21-package
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" ||
     { cat "$tmp/cpack.log"; fail "cpack -G DEB failed"; }
@@ -55,6 +56,7 @@ zcat "$tmp/root/usr/share/doc/yarnloom/changelog.gz" | head -n 1 | grep -q '^yar
 grep -q '^License: Expat$' "$tmp/root/usr/share/doc/yarnloom/copyright" || fail "copyright names no licence"
 
 x11_start 1024x768
+bus_start
 editor_start "$tmp/root/usr/bin/yarnloom"
 editor_close
 [ -f "$tmp/home/.local/share/yarnloom/dir.dat" ] || fail "no dir.dat in the home folder"
