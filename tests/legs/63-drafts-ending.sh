@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${YARNLOOM_BUILD:?the build folder}")
-leg=62-drafts-ending
+leg=63-drafts-ending
 tmp=$(mktemp -d)
 pids=()
 source tests/legs/lib/x11.sh
