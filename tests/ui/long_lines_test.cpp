@@ -112,12 +112,12 @@ TEST_F(LongLinesTest, AStoryWithATextLongerThanABoxHoldsIsRefusedAtTheOpen) {
     bytes.replace(bytes.find("\r\n1\r\n") + 2, 1, std::string(MaxFieldChars + 1, '1'));
     writeBytes(gamePath().toStdString() + "/Themes/Standard/" + name, bytes);
     frmMain& w = openMain();
-    global.StoryLines(1, 1) = "mine";
+    setLine(1, 1, "mine");
     w.LoadStory();
     openStory(name);
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0], errorBox("Error loading story. Possible invalid story file"));
-    EXPECT_EQ(global.StoryLines(1, 1), "mine");
+    EXPECT_EQ(document.StoryLines()(1, 1), "mine");
     chooser->cmdCancel_Click();
     EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "mine");
 }

@@ -282,7 +282,7 @@ TEST_F(SaveCommandTest, ALinkPlantedByAnotherUserIsAWriteFailure) {
         ASSERT_EQ(::chmod(each.c_str(), 0755), 0);
     }
     ASSERT_EQ(::chmod(standard.c_str(), 01777), 0);
-    const std::string outside = global.AppDir + "/dir.dat.elsewhere";
+    const std::string outside = settings.AppDir + "/dir.dat.elsewhere";
     writeBytes(outside, "kept\r\n");
     ASSERT_EQ(std::system(("setpriv --reuid=nobody --regid=nogroup --clear-groups ln -s '" +
                            outside + "' '" + storyPath("Standard", RainyName) + "'")

@@ -454,7 +454,7 @@ TEST_F(SpellingTest, AnUnreadableWordListIsNeverRewrittenAndTheWordKnownForTheRu
         list += "Zorblax" + std::to_string(i) + "\r\n";
     }
     list.insert(list.size() / 2, std::string(MaxLineBytes + 1, 'x') + "\r\n");
-    const std::string path = global.AppDir + "/words.txt";
+    const std::string path = settings.AppDir + "/words.txt";
     writeBytes(path, list);
     openLoaded();
     typeKeys(box("txtStatement"), "The fariway");
@@ -468,7 +468,7 @@ TEST_F(SpellingTest, AnUnreadableWordListIsNeverRewrittenAndTheWordKnownForTheRu
                        ".\rIt is known until the program ends, but it will not be remembered at "
                        "the next start"));
     EXPECT_EQ(readBytes(path), list);
-    EXPECT_FALSE(exists(global.AppDir + "/words.txt.lock"));
+    EXPECT_FALSE(exists(settings.AppDir + "/words.txt.lock"));
     typeKeys(box("txtAnswer(1)"), "fariway");
     EXPECT_TRUE(flagged("txtAnswer(1)").isEmpty());
 }
@@ -477,7 +477,7 @@ TEST_F(SpellingTest, AnUnreadableWordListIsNeverRewrittenAndTheWordKnownForTheRu
 // keep the window from taking input for many minutes once the dictionary was in.
 TEST_F(SpellingTest, AMillionWordListLoadsWithTheDictionary) {
     {
-        std::ofstream out(global.AppDir + "/words.txt", std::ios::binary);
+        std::ofstream out(settings.AppDir + "/words.txt", std::ios::binary);
         for (long i = 0; i < 1'000'000; ++i) {
             std::string word = "zq";
             for (long n = i + 26 * 26 * 26 * 26; n > 0; n /= 26) {
@@ -495,10 +495,10 @@ TEST_F(SpellingTest, AMillionWordListLoadsWithTheDictionary) {
 // A dictionary given as a FIFO used to hang the loading thread for good, and /dev/zero to fill the
 // memory; now spell checking is off and the writer is told once.
 TEST_F(SpellingTest, ADictionaryThatIsNoRegularFileTurnsSpellingOffAndSaysSoOnce) {
-    const std::string dictionary = global.AppDir + "/en_XX";
-    std::filesystem::copy_file(global.SpellDictionary + ".aff", dictionary + ".aff");
+    const std::string dictionary = settings.AppDir + "/en_XX";
+    std::filesystem::copy_file(settings.SpellDictionary + ".aff", dictionary + ".aff");
     ASSERT_EQ(::mkfifo((dictionary + ".dic").c_str(), 0600), 0);
-    global.SpellDictionary = dictionary;
+    settings.SpellDictionary = dictionary;
     open();
     typeKeys(box("txtStatement"), "Teh fariway");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.boxes.empty(); }));
