@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "story/attributes.h"
 #include "story/paths.h"
-#include "story/story_file_name.h"
 
 namespace yarnloom {
 

@@ -41,8 +41,10 @@ std::string openFailureText(const OpenStoryError& error) {
 StorySummary summarizeStoryFile(std::string_view path) {
     StorySummary summary;
     try {
-        OpenedStory opened = OpenStoryFile(path);
+        std::vector<StoryFileLine> lines;
+        OpenedStory opened = OpenStoryFile(path, &lines);
         summary.opens = true;
+        summary.findings = lintStory(opened.story, opened.choices, lines);
         summary.search = SearchText(opened.story);
         summary.title = std::move(opened.story.StoryTitle);
         summary.author = std::move(opened.story.AuthorName);

@@ -5,20 +5,11 @@
 #include <vector>
 
 #include "attributes.h"
+#include "lint.h"
 #include "open_story_file.h"
 #include "story_search.h"
 
 namespace yarnloom {
-
-// One rule a story does not meet, and where: part 1 to 4 and line 1 to 6, or 0 for the whole
-// story or file.
-struct StoryFinding {
-    std::string rule;
-    int part = 0;
-    int line = 0;
-    std::string message;
-    bool operator==(const StoryFinding&) const = default;
-};
 
 // What a list of many stories shows of one story file, read once: enough to show, sort, filter
 // and search it without opening the file again.
@@ -29,7 +20,9 @@ struct StorySummary {
     std::string author;
     Choices choices{-1, -1, -1, -1, -1, -1, -1, -1}; // -1 where the name holds no code
     SearchText search;
-    std::vector<StoryFinding> findings;
+    // The lint findings of the rules that need only this story (lintStory), without spelling;
+    // none for a file that does not open.
+    std::vector<LintFinding> findings;
 };
 
 // Opens the story file at path (through OpenStoryFile) and sums it up. A file that does not open

@@ -1,5 +1,5 @@
-// What the story library needs of the story core: which names are story files, a story summed up
-// in one reading, the search, the coverage counts and copying a file as it is.
+// What the story library needs of the story core: a story summed up in one reading, the search,
+// the coverage counts and copying a file as it is.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include "story/coverage.h"
 #include "story/errors.h"
 #include "story/file_copy.h"
-#include "story/story_file_name.h"
 #include "story/story_search.h"
 #include "story/story_summary.h"
 #include "support/files.h"
@@ -32,24 +31,6 @@ Story storyWith(std::string title, std::string author, std::string line) {
 }
 
 } // namespace
-
-TEST(StoryFileName, EndsInTxtInAnyLetterCase) {
-    const std::pair<const char*, bool> cases[] = {
-        {"GMSOOFMNLost Ball.txt", true},
-        {"LMSAYFMNTee Time.TXT", true},
-        {"a.Txt", true},
-        {".txt", true},
-        {"notes.md", false},
-        {"txt", false},
-        {"story.txt.bak", false},
-        {"story.tx", false},
-        {"", false},
-        {"story.t\xC3\xA4t", false},
-    };
-    for (const auto& [name, wanted] : cases) {
-        EXPECT_EQ(isStoryFileName(name), wanted) << name;
-    }
-}
 
 TEST(StorySearch, FindsTheTextInTitleAuthorOrAnyLineInAnyLetterCase) {
     const Story story = storyWith("Double Bogey Blues",

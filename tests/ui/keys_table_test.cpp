@@ -8,6 +8,8 @@
 #include <string>
 
 #include "support/chooser_fixture.h"
+#include "ui/library/compare_view.h"
+#include "ui/library/story_library.h"
 
 using namespace yarnloom;
 using yarnloom::testing::ChooserTest;
@@ -69,4 +71,11 @@ TEST_F(ChooserTest, TheReadmesKeysTableIsTheActionsTableOfEachWindow) {
     EXPECT_EQ(readme.at("main"), actionKeys(w));
     frmFile& dialog = openInOpenMode();
     EXPECT_EQ(readme.at("chooser"), actionKeys(dialog));
+
+    ASSERT_TRUE(readme.count("Story Library") && readme.count("Compare Copies"));
+    const StoryLibrary library(messages);
+    EXPECT_EQ(readme.at("Story Library"), actionKeys(library));
+    const std::string story = YARNLOOM_SOURCE_DIR "/examples/GMSOOFMNLost Ball.txt";
+    const CompareView compare({{"one", story}, {"two", story}});
+    EXPECT_EQ(readme.at("Compare Copies"), actionKeys(compare));
 }

@@ -10,9 +10,9 @@
 #include "story/file_copy.h"
 #include "story/open_story_file.h"
 #include "story/story_summary.h"
+#include "ui/actions.h"
 #include "ui/library/story_table_model.h"
 #include "ui/window_icon.h"
-#include "ui/window_keys.h"
 #include "ui_compare_view.h"
 
 namespace yarnloom {
@@ -85,6 +85,7 @@ CompareView::CompareView(std::vector<CompareCandidate> candidates, QWidget* pare
       candidates_(std::move(candidates)) {
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowIcon(yarnloomWindowIcon());
     for (const CompareCandidate& candidate : candidates_) {
         ui_->cmbLeft->addItem(candidate.label);
@@ -102,7 +103,9 @@ CompareView::CompareView(std::vector<CompareCandidate> candidates, QWidget* pare
     setPair(0, right);
     connect(ui_->cmbLeft, &QComboBox::currentIndexChanged, this, &CompareView::refresh);
     connect(ui_->cmbRight, &QComboBox::currentIndexChanged, this, &CompareView::refresh);
-    addWindowKey(*this, QKeySequence(Qt::Key_Escape), [this] { close(); });
+    makeActions(*this, {{"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, true, [this] {
+                             close();
+                         }}});
     ui_->tblLines->setFocus();
 }
 

@@ -1,7 +1,6 @@
 // Moving stories to the trash and copying them into another theme folder.
 
-#include <QFile>
-
+#include "platform/host/trash.h"
 #include "platform/qt_text.h"
 #include "story/errors.h"
 #include "story/file_copy.h"
@@ -44,8 +43,8 @@ void StoryLibrary::trashSelected() {
     }
     std::string failed;
     for (const std::string& path : paths) {
-        if (!QFile::moveToTrash(toQString(path))) {
-            failed += "\r" + path;
+        if (const QString why = moveToTrash(toQString(path)); !why.isEmpty()) {
+            failed += "\r" + path + ": " + toStdString(why);
         }
     }
     startReading(false);

@@ -3,8 +3,11 @@
 #include <QMetaType>
 #include <QObject>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -25,7 +28,8 @@ struct LibraryReport {
     int done = 0;                 // files read so far in this reading, of total
     int total = 0;
     bool last = false; // the reading is complete; folderFindings hold for the whole game folder
-    std::unordered_map<std::string, std::vector<StoryFinding>> folderFindings;
+    // The game folder's own findings (duplicate-title, differs-across-themes) by file name.
+    std::unordered_map<std::string, std::vector<LintFinding>> folderFindings;
 };
 using LibraryReportPtr = std::shared_ptr<const LibraryReport>;
 
@@ -48,12 +52,27 @@ signals:
     void report(yarnloom::LibraryReportPtr step);
 
 private:
+    // What the game folder's own rules need of one copy of a name.
+    struct CopyFacts {
+        bool opens = false;
+        std::string title;
+        std::optional<std::uint64_t> bytesHash;
+    };
+    using NameFacts = std::array<std::optional<CopyFacts>, ThemeCount>;
+
     bool stale(int generation) const { return generation != latest_->load(); }
+    // The copies other than the first of a name in several theme folders: their bytes' hashes,
+    // and the title of each copy whose bytes are not the first one's.
+    void learnCopies(const std::string& name, const StoryCopies& copies, NameFacts& facts) const;
+    // The duplicate-title and differs-across-themes findings of every name, from facts_.
+    std::unordered_map<std::string, std::vector<LintFinding>> folderFindings() const;
 
     std::shared_ptr<std::atomic<int>> latest_;
     std::string folder_;
     char separator_ = '/';
     ThemeListing known_;
+    std::unordered_map<std::string, NameFacts> facts_;
+    std::unordered_map<std::string, std::vector<LintFinding>> found_;
 };
 
 } // namespace yarnloom

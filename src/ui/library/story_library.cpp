@@ -88,6 +88,7 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
 }
 
 StoryLibrary::~StoryLibrary() {
+    delete compare_;
     // A reading in progress stops at its next file.
     latest_->store(-1);
     thread_.quit();
@@ -295,20 +296,19 @@ void StoryLibrary::showFindings() {
         return;
     }
     const StorySummary& summary = model_.row(row).summary;
-    std::vector<StoryFinding> all;
+    const auto add = [pane](const QString& rule, int part, int line, const std::string& message) {
+        const int at = pane->rowCount();
+        pane->insertRow(at);
+        pane->setItem(at, 0, cell(rule));
+        pane->setItem(at, 1, cell(part > 0 ? QString::number(part) : QString()));
+        pane->setItem(at, 2, cell(line > 0 ? QString::number(line) : QString()));
+        pane->setItem(at, 3, cell(toQString(message)));
+    };
     if (!summary.opens) {
-        all.push_back({OpenFailureRule, 0, 0, summary.failure});
+        add(QString::fromLatin1(OpenFailureRule), 0, 0, summary.failure);
     }
-    const std::vector<StoryFinding> found = model_.findings(row);
-    all.insert(all.end(), found.begin(), found.end());
-    pane->setRowCount(static_cast<int>(all.size()));
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const StoryFinding& finding = all[i];
-        const int at = static_cast<int>(i);
-        pane->setItem(at, 0, cell(toQString(finding.rule)));
-        pane->setItem(at, 1, cell(finding.part > 0 ? QString::number(finding.part) : QString()));
-        pane->setItem(at, 2, cell(finding.line > 0 ? QString::number(finding.line) : QString()));
-        pane->setItem(at, 3, cell(toQString(finding.message)));
+    for (const LintFinding& finding : model_.findings(row)) {
+        add(toQString(lintRuleId(finding.rule)), finding.part, finding.line, finding.message);
     }
 }
 
@@ -339,7 +339,9 @@ void StoryLibrary::compareCurrent() {
         return;
     }
     delete compare_;
-    compare_ = new CompareView(std::move(candidates), this);
+    // A window of its own, not the library's child, so that it takes the activation (and its
+    // keys) as any window does.
+    compare_ = new CompareView(std::move(candidates));
     compare_->show();
     compare_->raise();
     compare_->activateWindow();

@@ -13,10 +13,6 @@ namespace yarnloom {
 
 namespace {
 
-// The rule ids of the findings that mark a row.
-constexpr std::string_view DuplicateTitleRule = "duplicate-title";
-constexpr std::string_view DiffersAcrossThemesRule = "differs-across-themes";
-
 const QString DuplicateTitleMark =
     QStringLiteral("Another story has the same title under other codes");
 const QString DiffersAcrossThemesMark =
@@ -62,10 +58,10 @@ void StoryTableModel::describeFindings(Entry& entry) {
         row.summary.opens ? QString::number(entry.findingCount) : toQString(row.summary.failure);
     entry.duplicateTitle = false;
     entry.differsAcrossThemes = false;
-    for (const StoryFinding& finding : row.folderFindings) {
-        entry.duplicateTitle = entry.duplicateTitle || finding.rule == DuplicateTitleRule;
+    for (const LintFinding& finding : row.folderFindings) {
+        entry.duplicateTitle = entry.duplicateTitle || finding.rule == LintRule::DuplicateTitle;
         entry.differsAcrossThemes =
-            entry.differsAcrossThemes || finding.rule == DiffersAcrossThemesRule;
+            entry.differsAcrossThemes || finding.rule == LintRule::DiffersAcrossThemes;
     }
 }
 
@@ -238,12 +234,11 @@ void StoryTableModel::reindexFrom(std::size_t first) {
 }
 
 void StoryTableModel::setFolderFindings(
-    const std::unordered_map<std::string, std::vector<StoryFinding>>& found) {
+    const std::unordered_map<std::string, std::vector<LintFinding>>& found) {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         Entry& entry = rows_[i];
         const auto it = found.find(entry.row.fileName);
-        std::vector<StoryFinding> now =
-            it == found.end() ? std::vector<StoryFinding>{} : it->second;
+        std::vector<LintFinding> now = it == found.end() ? std::vector<LintFinding>{} : it->second;
         if (now == entry.row.folderFindings) {
             continue;
         }
@@ -259,10 +254,11 @@ int StoryTableModel::rowOf(std::string_view fileName) const {
     return found == rowOfName_.end() ? -1 : found->second;
 }
 
-std::vector<StoryFinding> StoryTableModel::findings(int at) const {
+std::vector<LintFinding> StoryTableModel::findings(int at) const {
     const LibraryRow& r = row(at);
-    std::vector<StoryFinding> all = r.summary.findings;
+    std::vector<LintFinding> all = r.summary.findings;
     all.insert(all.end(), r.folderFindings.begin(), r.folderFindings.end());
+    orderLintFindings(all);
     return all;
 }
 

@@ -25,7 +25,7 @@ struct LibraryRow {
     StoryCopies copies;
     StorySummary summary;
     // Findings that need the other stories of the game folder (the same title, differing copies).
-    std::vector<StoryFinding> folderFindings;
+    std::vector<LintFinding> folderFindings;
 };
 
 // The stories of a game folder, one row each: "Title", "Author", "Themes", the eight attribute
@@ -61,13 +61,13 @@ public:
     void restamp(const std::string& fileName, const StoryCopies& copies);
     void remove(const std::vector<std::string>& fileNames);
     // The game folder's own findings, by file name; names not given have none.
-    void setFolderFindings(const std::unordered_map<std::string, std::vector<StoryFinding>>& found);
+    void setFolderFindings(const std::unordered_map<std::string, std::vector<LintFinding>>& found);
 
     const LibraryRow& row(int row) const { return rows_.at(static_cast<std::size_t>(row)).row; }
     // The row of a file name, or -1.
     int rowOf(std::string_view fileName) const;
     // Every finding of a row: the file's own, then the game folder's.
-    std::vector<StoryFinding> findings(int row) const;
+    std::vector<LintFinding> findings(int row) const;
     // The path of the row's copy in theme (0 to 3), or of its first copy for -1; empty when that
     // theme does not hold it.
     std::string path(int row, int theme = -1) const;

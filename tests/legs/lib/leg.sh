@@ -80,15 +80,21 @@ built_editor() {
     echo "$editor"
 }
 
-# editor_start_in FOLDER PROGRAM [ENV ARGUMENT...]: PROGRAM (the editor, or a launcher that
-# becomes it) started in the background in FOLDER through env, with Qt's platform variable
-# removed (Qt takes the display) and then the ENV ARGUMENTs (-u NAME before NAME=VALUE), its output
-# appended to $tmp/editor.log. Sets $pid, waits for the main window and sets $win to its id.
-editor_start_in() {
+# editor_spawn FOLDER PROGRAM [ENV ARGUMENT...]: PROGRAM (the editor, or a launcher that becomes
+# it) started in the background in FOLDER through env, with Qt's platform variable removed (Qt
+# takes the display) and then the ENV ARGUMENTs (-u NAME before NAME=VALUE), its output appended
+# to $tmp/editor.log. Sets $pid.
+editor_spawn() {
     local folder=$1 program=$2
     shift 2
     (cd "$folder" && exec env -u QT_QPA_PLATFORM "$@" "$program" >>"$tmp/editor.log" 2>&1) &
     pid=$!
+}
+
+# editor_start_in FOLDER PROGRAM [ENV ARGUMENT...]: editor_spawn, then waits for the main window
+# and sets $win to its id.
+editor_start_in() {
+    editor_spawn "$@"
     win=$(x11_window "$pid" "SimGolf Yarnloom") ||
         fail "no window \"SimGolf Yarnloom\" showed: $(cat "$tmp/editor.log")"
 }

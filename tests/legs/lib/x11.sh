@@ -5,18 +5,23 @@
 x11_xvfb=
 x11_wm=
 
-# x11_start [--plain] WIDTHxHEIGHT [DPI]: starts the server on a free display, 24 bits deep (at
-# DPI dots per inch when given), then the window manager; sets DISPLAY. With --plain the window
-# manager draws no frame and gives a new window the focus only when it is clicked, so the windows
-# look as on an X server without one while the pointer is elsewhere: the screenshots show them so.
+# x11_start [--plain | --bare] WIDTHxHEIGHT [DPI]: starts the server on a free display, 24 bits
+# deep (at DPI dots per inch when given), then the window manager; sets DISPLAY. With --plain the
+# window manager draws no frame and gives a new window the focus only when it is clicked, so the
+# windows look as on an X server without one while the pointer is elsewhere: the screenshots show
+# them so. With --bare there is no window manager at all, for a leg that talks to the windows
+# itself.
 x11_start() {
-    local dpi=() config=()
+    local dpi=() config=() bare=
     if [ "$1" = --plain ]; then
         sed -e 's|<focusNew>yes</focusNew>|<focusNew>no</focusNew>|' \
             -e 's|<keepBorder>yes</keepBorder>|<keepBorder>no</keepBorder>|' \
             -e 's|^<applications>$|&<application class="*"><decor>no</decor></application>|' \
             /etc/xdg/openbox/rc.xml >"$tmp/openbox-rc.xml"
         config=(--config-file "$tmp/openbox-rc.xml")
+        shift
+    elif [ "$1" = --bare ]; then
+        bare=1
         shift
     fi
     [ $# -lt 2 ] || dpi=(-dpi "$2")
@@ -29,6 +34,7 @@ x11_start() {
     done
     [ -s "$tmp/display" ] || { echo "Xvfb did not start:"; cat "$tmp/xvfb.log"; return 1; }
     export DISPLAY=:$(head -n 1 "$tmp/display")
+    [ -z "$bare" ] || return 0
     openbox --sm-disable "${config[@]}" >"$tmp/openbox.log" 2>&1 &
     x11_wm=$!
     for i in $(seq 100); do
