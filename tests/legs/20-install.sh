@@ -63,7 +63,7 @@ while read -r names text; do
     [[ $flat == *"$text"* ]] || fail "yarnloom-check(1) lacks \"$text\""
     options=$((options + 1))
 done < <(sed -n '/^Options:/,/^$/{/^  -/p}' "$tmp/help.txt")
-[ "$options" -eq 6 ] || fail "found $options options in yarnloom-check --help, expected 6"
+[ "$options" -eq 7 ] || fail "found $options options in yarnloom-check --help, expected 7"
 exit_line=$(grep -A1 '^Exit status:' "$tmp/help.txt" | tr -s ' \n' '  ' | sed 's/^Exit status: //; s/ *$//')
 [[ $flat == *"${exit_line%.}"* ]] || fail "yarnloom-check(1) does not give the exit status as --help does"
 

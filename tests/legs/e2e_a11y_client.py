@@ -9,6 +9,7 @@ Each step that does not happen ends the run with one line saying which.
 import os
 import subprocess
 import sys
+import time
 
 import pyatspi
 
