@@ -10,6 +10,7 @@
 #include "platform/widgets/file_list.h"
 #include "platform/widgets/folder_list.h"
 #include "platform/widgets/image_button.h"
+#include "platform/widgets/screen_fit.h"
 #include "platform/widgets/window_placement.h"
 #include "story/errors.h"
 #include "platform/look/design_fonts.h"
@@ -61,6 +62,7 @@ frmFile::frmFile(Global& global, MessageBoxes& messages, ChooserHost& host, QWid
 
     loadSetUp();
 
+    fitToScreen(*this, {QColor(), background_});
     centreOnScreen(*this);
 }
 

@@ -9,7 +9,9 @@
 
 #include "platform/widgets/image_button.h"
 #include "platform/widgets/story_text_validator.h"
+#include "platform/look/readable_colours.h"
 #include "platform/look/sunken_box_style.h"
+#include "platform/widgets/screen_fit.h"
 #include "platform/widgets/window_placement.h"
 #include "settings/settings.h"
 #include "story/errors.h"
@@ -57,6 +59,7 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
         Q_ASSERT(lists_[n] != nullptr);
     }
     styleSunkenBoxes();
+    keepTextReadable(*this);
 
     setFixedSize(size());
     setWindowIcon(yarnloomWindowIcon());
@@ -93,6 +96,7 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
     LoadStory();
 
     ui_->txtStoryTitle->setFocus();
+    fitToScreen(*this, {BackgroundColour, background_});
     centreOnScreen(*this);
 }
 
