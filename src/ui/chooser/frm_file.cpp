@@ -6,6 +6,8 @@
 
 #include <exception>
 
+#include "platform/look/design_fonts.h"
+#include "platform/qt_text.h"
 #include "platform/widgets/drive_list.h"
 #include "platform/widgets/file_list.h"
 #include "platform/widgets/folder_list.h"
@@ -13,8 +15,6 @@
 #include "platform/widgets/screen_fit.h"
 #include "platform/widgets/window_placement.h"
 #include "story/errors.h"
-#include "platform/look/design_fonts.h"
-#include "platform/qt_text.h"
 #include "ui/window_icon.h"
 #include "ui_frm_file.h"
 

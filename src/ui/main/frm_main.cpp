@@ -7,18 +7,18 @@
 
 #include <exception>
 
-#include "platform/widgets/image_button.h"
-#include "platform/widgets/story_text_validator.h"
+#include "platform/look/design_fonts.h"
 #include "platform/look/readable_colours.h"
 #include "platform/look/sunken_box_style.h"
+#include "platform/qt_text.h"
+#include "platform/widgets/image_button.h"
 #include "platform/widgets/screen_fit.h"
+#include "platform/widgets/story_text_validator.h"
 #include "platform/widgets/window_placement.h"
 #include "settings/settings.h"
 #include "story/errors.h"
-#include "platform/look/design_fonts.h"
 #include "ui/main/box_spelling.h"
 #include "ui/main/credits.h"
-#include "platform/qt_text.h"
 #include "ui/window_icon.h"
 #include "ui_frm_main.h"
 
