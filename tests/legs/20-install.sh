@@ -27,9 +27,22 @@ done
 [ ! -e "$prefix/share/yarnloom/Art/src" ] || fail "the picture sources are installed"
 
 echo "-- menu entry and metainfo"
-desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net --strict "$prefix/share/metainfo/$id.metainfo.xml" ||
-    fail "appstreamcli validate"
+validate_desktop_entry "$prefix/share/applications/$id.desktop"
+grep -qx 'StartupNotify=true' "$prefix/share/applications/$id.desktop" || fail "the menu entry lacks StartupNotify"
+grep -q '^Keywords=.' "$prefix/share/applications/$id.desktop" || fail "the menu entry lacks Keywords"
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+validate_metainfo "$metainfo"
+# What software centres show beside the description: who makes it, what is new, how it is used,
+# how it looks, and that it is for everyone. No screenshot without an address to publish it at.
+for element in '<developer id="io.github.yarnloom">' '<name>The Yarnloom authors</name>' \
+    '<release version="0.92" date="' '<description>' '<recommends>' '<control>keyboard</control>' \
+    '<supports>' '<control>pointing</control>' '<content_rating type="oars-1.1"/>' \
+    '<color type="primary" scheme_preference="light">' '<color type="primary" scheme_preference="dark">' \
+    "<launchable type=\"desktop-id\">$id.desktop</launchable>"; do
+    grep -qF -- "$element" "$metainfo" || fail "the metainfo lacks $element"
+done
+sed -n '/<release /,/<\/release>/p' "$metainfo" | grep -q '<li>' || fail "the release has no notes"
+! grep -q '<screenshot' "$metainfo" || fail "screenshots without an address to publish them at"
 
 echo "-- icons"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "the scalable icon is missing"
