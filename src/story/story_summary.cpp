@@ -31,9 +31,12 @@ std::string openFailureText(const OpenStoryError& error) {
     if (error.character().empty()) {
         text += "the name is too short)";
     } else {
-        text += "'" + escapeControls(error.character()) + "' is no " +
-                std::string(Attributes[static_cast<std::size_t>(error.position() - 1)].caption) +
-                " code)";
+        // Appended piece by piece: GCC 12's -Wrestrict misreads "..." + std::string&&.
+        text += '\'';
+        text += escapeControls(error.character());
+        text += "' is no ";
+        text += Attributes[static_cast<std::size_t>(error.position() - 1)].caption;
+        text += " code)";
     }
     return text;
 }

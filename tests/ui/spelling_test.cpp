@@ -15,13 +15,17 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <thread>
 
 #include "check/spelling.h"
+#include "platform/look/readable_colours.h"
 #include "spell/dictionaries.h"
 #include "spell/spell_checker.h"
 #include "spell/word_list.h"
@@ -169,26 +173,88 @@ TEST_F(SpellingTest, TheGamesWordsAndTheStartTextsAreNeverFlagged) {
         << flagged("txtStatement").join(",").toStdString();
 }
 
-// The underline is drawn in red under the word and nowhere else; the text keeps its colour.
-TEST_F(SpellingTest, TheUnderlineIsRedAndOnlyUnderTheWord) {
+// The underline is drawn under the word and nowhere else, in the colour picked for the box: red
+// darkened on the light title box, yellow on the magenta story boxes; the text keeps its colour.
+TEST_F(SpellingTest, TheUnderlineIsOnlyUnderTheWordInTheColourPickedForTheBox) {
     openLoaded();
-    QLineEdit* edit = box("txtStatement");
-    typeKeys(edit, "fariway is fine");
-    edit->setCursorPosition(0);
-    const int wordEnd = pointAt(edit, "is").x() - edit->fontMetrics().horizontalAdvance("i");
-    const QImage image = edit->grab().toImage();
-    int redLeft = 0;
-    int redRight = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 200 && c.green() < 80 && c.blue() < 80) {
-                (x < wordEnd ? redLeft : redRight)++;
+    struct Case {
+        const char* box;
+        QColor underline;
+    };
+    for (const Case& c : {Case{"txtStatement", QColor(0xFF, 0xFF, 0x00)},
+                          Case{"txtStoryTitle", QColor(0xC0, 0x00, 0x00)}}) {
+        SCOPED_TRACE(c.box);
+        QLineEdit* edit = box(c.box);
+        edit->clear();
+        typeKeys(edit, "fariway is fine");
+        edit->setCursorPosition(0);
+        edit->grab(); // lays the centred text out, so the cursor's place below is where it shows
+        const int wordEnd = pointAt(edit, "is").x() - edit->fontMetrics().horizontalAdvance("i");
+        const QImage image = edit->grab().toImage();
+        int left = 0;
+        int right = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                const QColor& u = c.underline;
+                if (std::abs(p.red() - u.red()) < 40 && std::abs(p.green() - u.green()) < 40 &&
+                    std::abs(p.blue() - u.blue()) < 40) {
+                    (x < wordEnd ? left : right)++;
+                }
             }
         }
+        EXPECT_GT(left, 10);
+        EXPECT_EQ(right, 0);
     }
-    EXPECT_GT(redLeft, 10);
-    EXPECT_EQ(redRight, 0);
+}
+
+// Measured on the pixels: what the underline adds to each proofread box stands out from the box's
+// background by at least 3:1, the contrast a mark that is no text needs. Red on the magenta
+// story boxes measures 1.31:1.
+TEST_F(SpellingTest, EveryBoxsUnderlineStandsOutFromItsBackground) {
+    openLoaded();
+    QLineEdit* elsewhere = box("txtDirectory");
+    for (const QString& name : SpelledBoxes) {
+        SCOPED_TRACE(name.toStdString());
+        QLineEdit* edit = box(name);
+        // A word of its own for each box: an ignored word is ignored in every box.
+        const QString word = QStringLiteral("Zorbl") +
+                             QChar(static_cast<char16_t>(u'a' + SpelledBoxes.indexOf(name)));
+        edit->clear();
+        typeKeys(edit, word + " ball");
+        elsewhere->setFocus(Qt::TabFocusReason); // no text cursor in the pictures
+        ASSERT_EQ(flagged(name), QStringList{word});
+        const QImage underlined = edit->grab().toImage();
+        QMenu* menu = rightClick(edit, word);
+        ASSERT_NE(menu, nullptr);
+        choose(menu, "Ignore");
+        elsewhere->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(flagged(name).isEmpty());
+        const QImage plain = edit->grab().toImage();
+        ASSERT_EQ(underlined.size(), plain.size());
+
+        const QColor background = edit->palette().color(QPalette::Base);
+        int marked = 0;
+        int standOut = 0;
+        double best = 1;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                if (underlined.pixel(x, y) == plain.pixel(x, y)) {
+                    continue;
+                }
+                ++marked;
+                const double contrast = contrastRatio(underlined.pixelColor(x, y), background);
+                best = std::max(best, contrast);
+                standOut += contrast >= MarkContrast ? 1 : 0;
+            }
+        }
+        EXPECT_GT(marked, 10);
+        // Its full-strength pixels, not only an anti-aliased edge or two.
+        EXPECT_GE(standOut, 8) << "best " << best << ":1 on " << background.name().toStdString();
+        EXPECT_GE(best, MarkContrast);
+        std::cout << name.toStdString() << ": underline " << best << ":1 on "
+                  << background.name().toStdString() << "\n";
+    }
 }
 
 TEST_F(SpellingTest, UnderliningChangesNoTextColourFontFocusOrUndo) {

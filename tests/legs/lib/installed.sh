@@ -19,3 +19,23 @@ editor_start() {
     sleep 2
     ! x11_has_window "$pid" "Error" || fail "the editor reported missing pictures"
 }
+
+# validate_metainfo FILE: appstreamcli's pedantic validation passes, and it finds nothing to say
+# but pedantic hints, and that it does not know the <developer> tag (AppStream 1.0's, newer than
+# Debian 12's validator; <developer_name> says the same to it).
+validate_metainfo() {
+    local report
+    report=$(appstreamcli validate --no-net --pedantic --no-color "$1" 2>&1) ||
+        fail "appstreamcli validate --pedantic: $report"
+    local issues
+    issues=$(grep -E '^[EWI]: ' <<<"$report" | grep -vE '^I: [^ ]+:[0-9]+: unknown-tag developer$' || true)
+    [ -z "$issues" ] || fail "appstreamcli finds: $issues"
+    echo "$report" | grep -E '^(P: |✔)'
+}
+
+# validate_desktop_entry FILE: desktop-file-validate has nothing to say, not even a hint.
+validate_desktop_entry() {
+    local report
+    report=$(desktop-file-validate "$1" 2>&1) || fail "desktop-file-validate: $report"
+    [ -z "$report" ] || fail "desktop-file-validate finds: $report"
+}
