@@ -560,8 +560,207 @@ struct ColourRepaint::Screen : QObject {
     }
 };
 
+// PROTOTYPE: the widget (and the siblings above it that cover it) as native child windows; a
+// tick paints the widget with Qt into an image and puts it into the widget's own window.
+struct NativeImage : QObject {
+    using Look = ColourRepaint::Look;
+    QWidget& widget;
+    bool pushImage;
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t window = 0;
+    bool started = false;
+    bool rendering = false;
+    QImage image;
+    std::vector<QPointer<QWidget>> covers;
+    std::vector<QImage> coverLooks;
+    bool coverStale = true;
+    std::vector<std::pair<xcb_window_t, xcb_gcontext_t>> gcs;
+
+    xcb_gcontext_t gcFor(xcb_window_t w) {
+        for (const auto& [win, g] : gcs) {
+            if (win == w) {
+                return g;
+            }
+        }
+        const xcb_gcontext_t g = xcb_generate_id(connection);
+        xcb_create_gc(connection, g, w, 0, nullptr);
+        gcs.emplace_back(w, g);
+        return g;
+    }
+
+    void put(xcb_window_t to, const QImage& picture, QPoint at) {
+        const xcb_gcontext_t g = gcFor(to);
+        const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(connection)} * 4 -
+                                     sizeof(xcb_put_image_request_t);
+        const auto stride = static_cast<std::size_t>(picture.bytesPerLine());
+        const int rowsPerRequest = std::max(1, static_cast<int>(maxBytes / stride));
+        for (int y = 0; y < picture.height(); y += rowsPerRequest) {
+            const int rows = std::min(rowsPerRequest, picture.height() - y);
+            xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, to, g,
+                          static_cast<std::uint16_t>(picture.width()),
+                          static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(at.x()),
+                          static_cast<std::int16_t>(at.y() + y), 0, 24,
+                          static_cast<std::uint32_t>(stride * static_cast<std::size_t>(rows)),
+                          picture.constScanLine(y));
+        }
+    }
+
+    NativeImage(QWidget& w, bool push) : widget(w), pushImage(push) {
+        widget.setAttribute(Qt::WA_NativeWindow);
+    }
+    ~NativeImage() override {
+        if (connection != nullptr && QCoreApplication::instance() != nullptr) {
+            for (const auto& [win, g] : gcs) {
+                xcb_free_gc(connection, g);
+            }
+            xcb_flush(connection);
+        }
+    }
+
+    void start() {
+        started = true;
+        // Siblings stacked above that cover the widget get windows of their own, above its window.
+        if (QWidget* parent = widget.parentWidget()) {
+            const QObjectList& siblings = parent->children();
+            for (qsizetype i = siblings.indexOf(&widget) + 1; i < siblings.size(); ++i) {
+                if (siblings[i]->isWidgetType()) {
+                    auto* sibling = static_cast<QWidget*>(siblings[i]);
+                    if (!sibling->isWindow() && sibling->geometry().intersects(widget.geometry())) {
+                        sibling->setAttribute(Qt::WA_NativeWindow);
+                        sibling->raise();
+                        covers.push_back(sibling);
+                    }
+                }
+            }
+        }
+        if (!pushImage || QGuiApplication::platformName() != QLatin1String("xcb")) {
+            return;
+        }
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        connection = x11 ? x11->connection() : nullptr;
+        if (connection == nullptr) {
+            return;
+        }
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
+            connection = nullptr;
+            return;
+        }
+        if (QWindow* w = widget.windowHandle()) {
+            w->installEventFilter(this);
+        }
+        for (const QPointer<QWidget>& cover : covers) {
+            if (QWindow* w = cover->windowHandle()) {
+                w->installEventFilter(this);
+            }
+        }
+        widget.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !rendering && watched != &widget) {
+            coverStale = true;
+        }
+        if (event->type() == QEvent::Expose && watched->isWindowType()) {
+            widget.update();
+        }
+        return false;
+    }
+
+    std::function<void(QPainter&)> paintInk;
+    bool paint(const Look* look) {
+        if (!started) {
+            start();
+        }
+        QWindow* own = widget.windowHandle();
+        if (connection == nullptr || own == nullptr || !own->isExposed() || !widget.isVisible() ||
+            widget.devicePixelRatioF() != 1.0 || xcb_connection_has_error(connection) != 0) {
+            return false;
+        }
+        window = static_cast<xcb_window_t>(widget.internalWinId());
+        if (image.size() != widget.size()) {
+            image = QImage(widget.size(), QImage::Format_RGB32);
+            image.setDotsPerMeterX(qRound(widget.logicalDpiX() / 0.0254));
+            image.setDotsPerMeterY(qRound(widget.logicalDpiY() / 0.0254));
+        }
+        static const std::string_view skip = [] {
+            const char* v = std::getenv("YARNLOOM_PROTO_SKIP");
+            return v ? std::string_view(v) : std::string_view();
+        }();
+        if (skip == "both") {
+            return true;
+        }
+        if (skip != "paint") {
+            if (look && paintInk) {
+                QPainter painter(&image);
+                painter.fillRect(image.rect(), look->back);
+                for (const QRect& side : look->frameRects) {
+                    painter.fillRect(side, look->frame);
+                }
+                painter.setPen(look->ink);
+                paintInk(painter);
+            } else {
+                widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+            }
+        }
+        if (skip == "put") {
+            return true;
+        }
+        put(window, image, QPoint());
+        for (std::size_t i = 0; i < covers.size(); ++i) {
+            const QPointer<QWidget>& cover = covers[i];
+            if (!cover || !cover->isVisible() || cover->internalWinId() == 0) {
+                continue;
+            }
+            const QRect overlap = cover->geometry() & widget.geometry();
+            if (overlap.isEmpty()) {
+                continue;
+            }
+            if (coverLooks.size() <= i) {
+                coverLooks.resize(i + 1);
+            }
+            QImage& coverLook = coverLooks[i];
+            if (coverLook.size() != cover->size() || coverStale) {
+                coverLook = QImage(cover->size(), QImage::Format_ARGB32_Premultiplied);
+                coverLook.setDotsPerMeterX(image.dotsPerMeterX());
+                coverLook.setDotsPerMeterY(image.dotsPerMeterY());
+                coverLook.fill(Qt::transparent);
+                rendering = true;
+                cover->render(&coverLook, QPoint(), QRegion(), QWidget::DrawChildren);
+                rendering = false;
+                cover->installEventFilter(this);
+            }
+            QImage part = image.copy(overlap.translated(-widget.pos()));
+            {
+                QPainter painter(&part);
+                painter.drawImage(QPoint(), coverLook, overlap.translated(-cover->pos()));
+            }
+            put(static_cast<xcb_window_t>(cover->internalWinId()), part,
+                overlap.topLeft() - cover->pos());
+        }
+        coverStale = false;
+        xcb_flush(connection);
+        return true;
+    }
+};
+
+namespace {
+std::string_view quickRepaintMode() {
+    const char* value = std::getenv("YARNLOOM_NO_QUICK_REPAINT");
+    return value == nullptr ? std::string_view() : std::string_view(value);
+}
+} // namespace
+
 ColourRepaint::ColourRepaint(QWidget& widget, std::function<void(QPainter&)> paintInk) {
-    if (!quickRepaintSwitchedOff()) {
+    if (quickRepaintMode() == "native") {
+        native_ = std::make_unique<NativeImage>(widget, true);
+    } else if (quickRepaintMode() == "native-direct") {
+        native_ = std::make_unique<NativeImage>(widget, true);
+        native_->paintInk = std::move(paintInk);
+        nativeDirect_ = true;
+    } else if (quickRepaintMode() == "native-qt") {
+        native_ = std::make_unique<NativeImage>(widget, false);
+    } else if (!quickRepaintSwitchedOff()) {
         screen_ = std::make_unique<Screen>(widget, std::move(paintInk));
     }
 }
@@ -569,12 +768,16 @@ ColourRepaint::ColourRepaint(QWidget& widget, std::function<void(QPainter&)> pai
 ColourRepaint::~ColourRepaint() = default;
 
 bool ColourRepaint::paint(const Look& look) {
+    if (native_) {
+        return native_->paint(nativeDirect_ ? &look : nullptr);
+    }
     return screen_ && screen_->paint(look);
 }
 
 #else
 
 struct ColourRepaint::Screen {};
+struct NativeImage {};
 
 ColourRepaint::ColourRepaint(QWidget&, std::function<void(QPainter&)>) {}
 
