@@ -12,8 +12,6 @@ class QWidget;
 
 namespace yarnloom {
 
-struct NativeImage;
-
 // A quick repaint for a widget that changes nothing but its colours many times a second. On
 // X11 any repaint through Qt's backing store costs the program about half a millisecond, nearly
 // all of it fixed (the backing store waits for the X server before it paints into the memory it
@@ -52,8 +50,6 @@ public:
 private:
     struct Screen;
     std::unique_ptr<Screen> screen_;
-    std::unique_ptr<NativeImage> native_;
-    bool nativeDirect_ = false;
 };
 
 } // namespace yarnloom
