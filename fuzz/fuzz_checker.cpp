@@ -1,5 +1,6 @@
 // The checker's report on any file with any name: the JSON line parses and is one line, and the
-// text line is one line with no control character, whatever the name and the text hold.
+// text line is one line with no control character, whatever the name and the text hold; with
+// --lint the same, and every finding in its place.
 
 #include <unistd.h>
 
@@ -67,6 +68,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const char c : out.str().substr(0, out.str().size() - 1)) {
                 const auto byte = static_cast<unsigned char>(c);
                 fuzz::require(byte >= 0x20 && byte != 0x7F, "a control byte in the text line");
+            }
+        }
+    }
+    // With --lint: the same first line, then only findings, each in its place.
+    for (const bool json : {true, false}) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = runChecker({path}, CheckOptions{json, true, nullptr}, out, err);
+        fuzz::require(status == 0 || status == 1, "a readable file was not linted");
+        if (json) {
+            requireOneLine(out.str(), "not one line per file with --lint");
+            const nlohmann::ordered_json object = nlohmann::ordered_json::parse(out.str());
+            fuzz::require((--object.end()).key() == "lint", "lint is not the last key");
+            const nlohmann::ordered_json& lint = object.at("lint");
+            fuzz::require(lint.is_array(), "lint is no array");
+            fuzz::require((status == 0) == (object.at("ok").get<bool>() && lint.empty()),
+                          "the status does not follow ok and the findings");
+            for (const auto& finding : lint) {
+                const auto& part = finding.at("part");
+                const auto& line = finding.at("line");
+                fuzz::require(part.is_null() == line.is_null(), "a place with half a cell");
+                fuzz::require(part.is_null() || (part.get<int>() >= 1 && part.get<int>() <= 4 &&
+                                                 line.get<int>() >= 1 && line.get<int>() <= 6),
+                              "a cell outside the grid");
+                fuzz::require(!finding.at("rule").get<std::string>().empty() &&
+                                  !finding.at("message").get<std::string>().empty(),
+                              "a finding without rule or message");
+            }
+        } else {
+            std::ostringstream plain;
+            std::ostringstream plainErr;
+            runChecker({path}, false, plain, plainErr);
+            const std::string text = out.str();
+            fuzz::require(text.rfind(plain.str().substr(0, plain.str().size() - 1), 0) == 0,
+                          "the lint changed the file's own line");
+            std::istringstream lines(text.substr(plain.str().size() - 1));
+            for (std::string line; std::getline(lines, line);) {
+                if (line.empty()) {
+                    continue;
+                }
+                fuzz::require(line.rfind("  part ", 0) == 0 || line.rfind("  file: ", 0) == 0,
+                              "a lint line without its place");
+                for (const char c : line) {
+                    const auto byte = static_cast<unsigned char>(c);
+                    fuzz::require(byte >= 0x20 && byte != 0x7F, "a control byte in a lint line");
+                }
             }
         }
     }

@@ -21,7 +21,7 @@ stdexcept stop_token streambuf string string_view system_error thread tuple type
 typeindex typeinfo unordered_map unordered_set utility valarray variant vector version "
 os_headers=" assert.h ctype.h errno.h fcntl.h float.h inttypes.h limits.h locale.h math.h
 signal.h stdarg.h stddef.h stdint.h stdio.h stdlib.h string.h time.h wchar.h unistd.h dirent.h
-pwd.h poll.h windows.h io.h direct.h share.h shlobj.h knownfolders.h "
+grp.h pwd.h poll.h windows.h io.h direct.h share.h shlobj.h knownfolders.h "
 
 std_headers=" $(echo $std_headers) "
 os_headers=" $(echo $os_headers) "

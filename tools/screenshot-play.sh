@@ -4,43 +4,22 @@
 # Usage: tools/screenshot-play.sh [build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/deps.sh
+source tests/legs/lib/leg.sh
+shots_begin screenshot-play "${1:-build}" 1280x800
 
-if [ "${1:-}" != "--inside" ]; then
-    yarnloom_install_missing "${yarnloom_screenshot_packages[@]}"
-    build=${1:-build}
-    [ -x "$build/src/app/yarnloom" ] || { echo "build $build first" >&2; exit 1; }
-    exec xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$0" --inside "$build"
-fi
-
-build=$2
-work=$(mktemp -d /tmp/yarnloom-shot.XXXX)
-trap 'kill "$app" 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -p "$work/home/Art" docs
-cp Art/*.gif Art/*.jpg "$work/home/Art/"
-for theme in Standard Firaxis "More Stories" "The Sims"; do
-    mkdir -p "$work/game/Themes/$theme"
-done
-cp "examples/CFDPYMWGDouble Bogey Blues.txt" "$work/game/Themes/Standard/"
-printf '%s/game/\r\n' "$work" > "$work/home/dir.dat"
-
-(cd "$work/home" && QT_FONT_DPI=96 exec "$OLDPWD/$build/src/app/yarnloom") &
-app=$!
-
-main=$(xdotool search --sync --name '^SimGolf Yarnloom$' | head -1)
+make_game "$tmp/game"
+cp "examples/CFDPYMWGDouble Bogey Blues.txt" "$tmp/game/Themes/Standard/"
+make_home "$tmp/home" "$tmp/game"
+editor_start_in "$tmp/home" "$editor" QT_FONT_DPI=96
 sleep 1
 key() {
     xdotool key --delay 120 "$@"
 }
-shoot() { # window file
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
-}
 
 # Ctrl+O, the Standard folder (the third below Themes), the story in it.
-xdotool windowfocus --sync "$main"
+xdotool windowfocus --sync "$win"
 key ctrl+o
-chooser=$(xdotool search --sync --name '^Select File To Open$' | head -1)
+chooser=$(x11_window "$pid" "Select File To Open") || fail "no window \"Select File To Open\""
 sleep 1
 xdotool windowfocus --sync "$chooser"
 key Tab Down Down Down Return
@@ -49,9 +28,9 @@ key shift+Tab Down Return
 sleep 1
 
 # F5: the story from part 1.
-xdotool windowfocus --sync "$main"
+xdotool windowfocus --sync "$win"
 key F5
-play=$(xdotool search --sync --name '^Play Story$' | head -1)
+play=$(x11_window "$pid" "Play Story") || fail "no window \"Play Story\""
 sleep 1
-shoot "$play" docs/play-story.png
+window_shot "$play" docs/play-story.png
 echo "Wrote docs/play-story.png"

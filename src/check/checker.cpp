@@ -1,6 +1,7 @@
 #include "checker.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <iterator>
 #include <new>
@@ -199,14 +200,57 @@ nlohmann::ordered_json lintJson(const std::vector<LintFinding>& findings) {
     return lint;
 }
 
+namespace {
+
+void appendLintText(std::string& text, const std::vector<LintFinding>& findings) {
+    for (const LintFinding& finding : findings) {
+        if (finding.wholeFile()) {
+            text += "\n  file: ";
+        } else {
+            text += "\n  part ";
+            text += std::to_string(finding.part);
+            text += " line ";
+            text += std::to_string(finding.line);
+            text += ": ";
+        }
+        text += lintRuleId(finding.rule);
+        text += ": ";
+        // Most messages are plain ASCII, which escaping leaves as it is.
+        const bool plain = std::all_of(finding.message.begin(), finding.message.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+        });
+        text += plain ? finding.message : escapeControls(finding.message);
+    }
+}
+
+// As lintJson(findings).dump() with invalid UTF-8 replaced, written straight out: a run with
+// --lint --json makes one for every file.
+void appendLintJson(std::string& text, const std::vector<LintFinding>& findings) {
+    text += '[';
+    for (const LintFinding& finding : findings) {
+        text += text.back() == '[' ? "{\"rule\":\"" : ",{\"rule\":\"";
+        text += lintRuleId(finding.rule);
+        if (finding.wholeFile()) {
+            text += "\",\"part\":null,\"line\":null,\"message\":";
+        } else {
+            text += "\",\"part\":";
+            text += std::to_string(finding.part);
+            text += ",\"line\":";
+            text += std::to_string(finding.line);
+            text += ",\"message\":";
+        }
+        text += nlohmann::ordered_json(finding.message)
+                    .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        text += '}';
+    }
+    text += ']';
+}
+
+} // namespace
+
 std::string lintText(const std::vector<LintFinding>& findings) {
     std::string text;
-    for (const LintFinding& finding : findings) {
-        text += finding.wholeFile() ? "\n  file: "
-                                    : "\n  part " + std::to_string(finding.part) + " line " +
-                                          std::to_string(finding.line) + ": ";
-        text += std::string(lintRuleId(finding.rule)) + ": " + escapeControls(finding.message);
-    }
+    appendLintText(text, findings);
     return text;
 }
 
@@ -290,14 +334,40 @@ namespace {
 // A report held back until the folder rules have seen every file.
 struct HeldReport {
     std::string file;
-    std::string text; // the text lines, or the JSON object, as written without the lint
+    std::string_view text; // the text lines, or the JSON object, as written without the lint
     bool ok = true;
     std::vector<LintFinding> findings;
 };
 
+// The texts of the held reports, in blocks that are filled once and never moved: a run over many
+// files makes neither an allocation per file nor a copy of what it holds already.
+class HeldTexts {
+public:
+    std::string_view add(std::string_view text) {
+        if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < text.size()) {
+            blocks_.emplace_back().reserve(std::max(BlockSize, text.size()));
+        }
+        std::string& block = blocks_.back();
+        const std::size_t begin = block.size();
+        block += text; // within its capacity, so the block's text stays where it is
+        return std::string_view(block).substr(begin);
+    }
+
+private:
+    static constexpr std::size_t BlockSize = std::size_t{1} << 20;
+    std::deque<std::string> blocks_;
+};
+
+// The file's folder and name, cut at its last separator: the file comes from findStoryFiles, so
+// it has a name, and the folder is only compared with the folders of the same run.
 LintFolderEntry folderEntry(const CheckResult& result) {
-    const std::filesystem::path path = pathFromUtf8(result.file);
-    return {utf8FromPath(path.parent_path()), utf8FromPath(path.filename()),
+    const std::string_view file = result.file;
+    const std::size_t cut =
+        file.find_last_of(std::filesystem::path::preferred_separator == '/' ? "/" : "/\\");
+    const std::string_view folder = cut == std::string_view::npos ? "" : file.substr(0, cut);
+    const std::string_view name = cut == std::string_view::npos ? file : file.substr(cut + 1);
+    // A file right below the root keeps the root as its folder.
+    return {std::string(folder.empty() && cut == 0 ? "/" : folder), std::string(name),
             result.story.StoryTitle, result.choices, std::nullopt};
 }
 
@@ -317,6 +387,7 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
         return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     };
     std::vector<HeldReport> held;
+    HeldTexts heldTexts;
     std::vector<LintFolderEntry> entries;
     std::vector<std::size_t> entryReport; // the held report of each entry
     std::vector<StoryFileLine> lines;
@@ -332,7 +403,7 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
         for (const FileError& error : unlisted) {
             problem(error.what());
         }
-        for (const std::string& file : files) {
+        for (std::string& file : files) {
             std::string line;
             bool ok = true;
             std::vector<LintFinding> findings;
@@ -381,34 +452,50 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
                 entries.push_back(std::move(*entry));
                 entryReport.push_back(held.size());
             }
-            held.push_back({file, std::move(line), ok, std::move(findings)});
+            held.push_back({std::move(file), heldTexts.add(line), ok, std::move(findings)});
         }
     }
 
     if (options.lint) {
-        for (const std::size_t i : lintEntriesToHash(entries)) {
-            try {
-                entries[i].bytesHash = lintFileHash(held[entryReport[i]].file);
-            } catch (const Error& error) {
-                problem(error.what());
+        std::vector<std::vector<LintFinding>> folderFindings(entries.size());
+        // Without the memory to compare the files, each report still gets its own findings.
+        try {
+            for (const std::size_t i : lintEntriesToHash(entries)) {
+                try {
+                    entries[i].bytesHash = lintFileHash(held[entryReport[i]].file);
+                } catch (const Error& error) {
+                    problem(error.what());
+                }
             }
+            folderFindings = lintFolders(entries);
+        } catch (const std::bad_alloc&) {
+            problem("Not enough memory to compare the files of the folders");
         }
-        std::vector<std::vector<LintFinding>> folderFindings = lintFolders(entries);
         for (std::size_t i = 0; i < entries.size(); ++i) {
             std::vector<LintFinding>& findings = held[entryReport[i]].findings;
-            findings.insert(findings.end(), std::make_move_iterator(folderFindings[i].begin()),
-                            std::make_move_iterator(folderFindings[i].end()));
-            orderLintFindings(findings);
-        }
-        for (HeldReport& report : held) {
-            if (options.json) {
-                // The lint is the last key: the object as written, then it, then its end.
-                report.text.pop_back();
-                report.text += ",\"lint\":" + dump(lintJson(report.findings)) + "}";
-            } else {
-                report.text += lintText(report.findings);
+            if (findings.empty()) {
+                findings = std::move(folderFindings[i]);
+            } else if (!folderFindings[i].empty()) {
+                findings.insert(findings.end(), std::make_move_iterator(folderFindings[i].begin()),
+                                std::make_move_iterator(folderFindings[i].end()));
+                orderLintFindings(findings);
             }
-            out << report.text << '\n';
+        }
+        std::string text;
+        for (const HeldReport& report : held) {
+            const std::string_view written = report.text;
+            if (options.json) {
+                // The lint is the last key: the object as written without its end, then it.
+                text.assign(written.substr(0, written.size() - 1));
+                text += ",\"lint\":";
+                appendLintJson(text, report.findings);
+                text += "}";
+            } else {
+                text.assign(written);
+                appendLintText(text, report.findings);
+            }
+            text += '\n';
+            out << text;
             if ((!report.ok || !report.findings.empty()) && status == 0) {
                 status = 1;
             }

@@ -106,8 +106,9 @@ struct CheckOptions {
 int runChecker(const std::vector<std::string>& paths, bool json, std::ostream& out,
                std::ostream& err, const ReportAddition* addition = nullptr);
 
-// As above; with lint the exit status is 1 also when a file has a finding, and 2 also when a
-// file whose bytes the folder rules compare cannot be read again.
+// As above; with lint the exit status is 1 also when a file has a finding (the addition's
+// misspellings among them), and 2 also when a file whose bytes the folder rules compare cannot be
+// read again.
 int runChecker(const std::vector<std::string>& paths, const CheckOptions& options,
                std::ostream& out, std::ostream& err);
 

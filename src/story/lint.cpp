@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -32,19 +33,19 @@ std::string cellName(int line) {
 
 // The cell's name as the object of a sentence: "the correct response", "wrong response 1".
 std::string cellObject(int line) {
-    return line <= 2 ? "the " + cellName(line) : cellName(line);
+    std::string object = line <= 2 ? "the " : "";
+    object += cellName(line);
+    return object;
 }
 
+// Appended piece by piece: GCC 12's -Wrestrict misreads "..." + std::string&& (a false alarm).
 std::string inQuotes(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
-std::string joinQuoted(const std::vector<std::string>& texts) {
-    std::string joined;
-    for (const std::string& text : texts) {
-        joined += (joined.empty() ? "" : ", ") + inQuotes(text);
-    }
-    return joined;
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 std::string blanks(std::size_t count) {
@@ -272,27 +273,85 @@ std::vector<const FolderPlace*> placesOf(const std::vector<LintFolderEntry>& ent
     return places;
 }
 
-// The entries in theme folders, grouped by game folder and file name; only groups that span two
-// theme folders or more.
-std::vector<std::vector<std::size_t>>
-sameNameGroups(const std::vector<LintFolderEntry>& entries,
-               const std::vector<const FolderPlace*>& places) {
-    std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> byName;
+// The 64-bit FNV-1a hash of two texts, told apart by a NUL between them.
+std::uint64_t hashOf(std::pair<std::string_view, std::string_view> key) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    const auto add = [&](std::string_view text) {
+        for (const char c : text) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        }
+    };
+    add(key.first);
+    hash *= 1099511628211ULL;
+    add(key.second);
+    return hash;
+}
+
+// Calls visit with each group of two or more indexes whose keys are equal; within a group the
+// indexes keep their order. The indexes are sorted by the hash of their keys, so a large run
+// compares numbers, and only indexes of one hash compare their keys.
+template <class KeyOf, class Visit>
+void forEachGroup(const std::vector<std::size_t>& indexes, KeyOf keyOf, Visit visit) {
+    std::vector<std::pair<std::uint64_t, std::size_t>> hashed;
+    hashed.reserve(indexes.size());
+    for (const std::size_t i : indexes) {
+        hashed.emplace_back(hashOf(keyOf(i)), i);
+    }
+    std::sort(hashed.begin(), hashed.end());
+    std::vector<std::size_t> rest;
+    std::vector<std::size_t> group;
+    for (std::size_t begin = 0; begin < hashed.size();) {
+        std::size_t end = begin + 1;
+        while (end < hashed.size() && hashed[end].first == hashed[begin].first) {
+            ++end;
+        }
+        rest.clear();
+        for (std::size_t n = begin; n < end; ++n) {
+            rest.push_back(hashed[n].second);
+        }
+        begin = end;
+        // Keys of one hash are nearly always one key; others that share it are split off.
+        while (rest.size() >= 2) {
+            const auto key = keyOf(rest.front());
+            group.clear();
+            std::size_t kept = 0;
+            for (const std::size_t i : rest) {
+                if (keyOf(i) == key) {
+                    group.push_back(i);
+                } else {
+                    rest[kept++] = i;
+                }
+            }
+            rest.resize(kept);
+            if (group.size() >= 2) {
+                visit(std::span<const std::size_t>(group));
+            }
+        }
+    }
+}
+
+// Calls visit with each group of entries in theme folders that have the same game folder and
+// file name, where the group spans two theme folders or more.
+template <class Visit>
+void forEachSameNameGroup(const std::vector<LintFolderEntry>& entries,
+                          const std::vector<const FolderPlace*>& places, Visit visit) {
+    std::vector<std::size_t> inThemes;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (places[i]->theme) {
-            byName[{places[i]->game, entries[i].fileName}].push_back(i);
+            inThemes.push_back(i);
         }
     }
-    std::vector<std::vector<std::size_t>> groups;
-    for (auto& [key, members] : byName) {
-        const auto otherTheme = [&](std::size_t i) {
-            return places[i]->folder != places[members.front()]->folder;
+    const auto key = [&](std::size_t i) {
+        return std::pair<std::string_view, std::string_view>(places[i]->game, entries[i].fileName);
+    };
+    forEachGroup(inThemes, key, [&](std::span<const std::size_t> group) {
+        const auto otherFolder = [&](std::size_t i) {
+            return places[i]->folder != places[group.front()]->folder;
         };
-        if (std::any_of(members.begin(), members.end(), otherTheme)) {
-            groups.push_back(std::move(members));
+        if (std::any_of(group.begin(), group.end(), otherFolder)) {
+            visit(group);
         }
-    }
-    return groups;
+    });
 }
 
 // A folder rule names at most this many other files or folders, then says how many more.
@@ -301,23 +360,28 @@ constexpr std::size_t NamesShown = 3;
 // What differs from one member of a group: how many others, and the first of them by name.
 struct Others {
     std::size_t count = 0;
-    std::vector<std::string> first;
+    std::vector<std::string_view> first;
 };
 
-// For each key of the named items, the items of other keys. Each pair of name and key counts
-// once. The whole takes time in proportion to the items, however many share a key.
-template <class Key>
-std::map<Key, Others> othersByKey(std::vector<std::pair<std::string, Key>> items) {
+// For each key of the named items that has items of other keys, describe's message of those
+// others. Each pair of name and key counts once. The whole takes time in proportion to the items,
+// however many share a key, and each message is made once for all the items of its key.
+template <class Key, class Describe>
+std::map<Key, std::string> messagesByKey(std::vector<std::pair<std::string_view, Key>> items,
+                                         Describe describe) {
     std::sort(items.begin(), items.end());
     items.erase(std::unique(items.begin(), items.end()), items.end());
     std::map<Key, std::size_t> counts;
     for (const auto& item : items) {
         ++counts[item.second];
     }
-    std::map<Key, Others> result;
+    std::map<Key, std::string> messages;
     for (const auto& [key, count] : counts) {
         Others others;
         others.count = items.size() - count;
+        if (others.count == 0) {
+            continue;
+        }
         // Passes over this key's own items at most, besides the few it names.
         for (const auto& [name, itemKey] : items) {
             if (others.first.size() == NamesShown) {
@@ -327,13 +391,16 @@ std::map<Key, Others> othersByKey(std::vector<std::pair<std::string, Key>> items
                 others.first.push_back(name);
             }
         }
-        result.emplace(key, std::move(others));
+        messages.emplace(key, describe(others));
     }
-    return result;
+    return messages;
 }
 
 std::string listed(const Others& others) {
-    std::string text = joinQuoted(others.first);
+    std::string text;
+    for (const std::string_view name : others.first) {
+        text += (text.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+    }
     if (others.count > others.first.size()) {
         text += " and " + std::to_string(others.count - others.first.size()) + " more";
     }
@@ -365,6 +432,11 @@ std::string_view lintRuleId(LintRule rule) {
 }
 
 std::string refusedSaveName(const Story& story, const Choices& choices) {
+    // The codes are letters and the ending ".txt": only a title can make a name refused, and a
+    // title that is no refused name itself makes none.
+    if (!story.StoryTitle.empty() && !isRefusedFileName(story.StoryTitle)) {
+        return {};
+    }
     std::string name;
     try {
         name = ComposeStoryFileName(choices, story.StoryTitle);
@@ -391,9 +463,9 @@ std::vector<std::size_t> lintEntriesToHash(const std::vector<LintFolderEntry>& e
     std::unordered_map<std::string, FolderPlace> known;
     const std::vector<const FolderPlace*> places = placesOf(entries, known);
     std::vector<std::size_t> wanted;
-    for (const std::vector<std::size_t>& group : sameNameGroups(entries, places)) {
+    forEachSameNameGroup(entries, places, [&](std::span<const std::size_t> group) {
         wanted.insert(wanted.end(), group.begin(), group.end());
-    }
+    });
     std::sort(wanted.begin(), wanted.end());
     return wanted;
 }
@@ -404,52 +476,51 @@ std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderEn
     const std::vector<const FolderPlace*> places = placesOf(entries, known);
 
     // Same folder and title; a file met twice (a folder given twice) is not its own duplicate.
-    std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> byTitle;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        byTitle[{places[i]->folder, entries[i].title}].push_back(i);
+    std::vector<std::size_t> all(entries.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i] = i;
     }
-    for (const auto& [key, members] : byTitle) {
-        if (members.size() < 2) {
-            continue;
-        }
-        std::vector<std::pair<std::string, Choices>> named;
+    const auto folderAndTitle = [&](std::size_t i) {
+        return std::pair<std::string_view, std::string_view>(places[i]->folder, entries[i].title);
+    };
+    forEachGroup(all, folderAndTitle, [&](std::span<const std::size_t> members) {
+        std::vector<std::pair<std::string_view, Choices>> named;
         for (const std::size_t i : members) {
             named.emplace_back(entries[i].fileName, entries[i].codes);
         }
-        const auto others = othersByKey(std::move(named));
+        const auto messages = messagesByKey(std::move(named), [](const Others& others) {
+            return "the same title is in this folder under other codes: " + listed(others);
+        });
         for (const std::size_t i : members) {
-            const Others& other = others.at(entries[i].codes);
-            if (other.count > 0) {
-                findings[i].push_back(
-                    onFile(LintRule::DuplicateTitle,
-                           "the same title is in this folder under other codes: " + listed(other)));
+            if (const auto message = messages.find(entries[i].codes); message != messages.end()) {
+                findings[i].push_back(onFile(LintRule::DuplicateTitle, message->second));
             }
         }
-    }
+    });
 
-    for (const std::vector<std::size_t>& group : sameNameGroups(entries, places)) {
-        std::vector<std::pair<std::string, std::uint64_t>> named;
+    forEachSameNameGroup(entries, places, [&](std::span<const std::size_t> group) {
+        std::vector<std::pair<std::string_view, std::uint64_t>> named;
         for (const std::size_t i : group) {
             if (entries[i].bytesHash) {
                 named.emplace_back(places[i]->themeName, *entries[i].bytesHash);
             }
         }
-        const auto others = othersByKey(std::move(named));
+        const auto messages = messagesByKey(std::move(named), [](const Others& others) {
+            const bool one = others.count == 1;
+            return std::string(one ? "the file of the same name in theme folder "
+                                   : "the files of the same name in theme folders ") +
+                   listed(others) + (one ? " holds" : " hold") + " other bytes";
+        });
         for (const std::size_t i : group) {
             if (!entries[i].bytesHash) {
                 continue;
             }
-            const Others& other = others.at(*entries[i].bytesHash);
-            if (other.count > 0) {
-                const bool one = other.count == 1;
-                findings[i].push_back(
-                    onFile(LintRule::DiffersAcrossThemes,
-                           std::string(one ? "the file of the same name in theme folder "
-                                           : "the files of the same name in theme folders ") +
-                               listed(other) + (one ? " holds" : " hold") + " other bytes"));
+            if (const auto message = messages.find(*entries[i].bytesHash);
+                message != messages.end()) {
+                findings[i].push_back(onFile(LintRule::DiffersAcrossThemes, message->second));
             }
         }
-    }
+    });
     return findings;
 }
 

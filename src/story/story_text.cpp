@@ -1,5 +1,7 @@
 #include "story_text.h"
 
+#include <utility>
+
 #include "errors.h"
 #include "text.h"
 
@@ -53,21 +55,25 @@ std::string fieldOfLine(std::string text, const LineReader& in) {
 
 void ReadStoryText(Story& story, LineReader& in, std::vector<StoryFileLine>* lines) {
     using Role = StoryFileLine::Role;
-    const auto record = [&](const std::string& text, Role role, int part = 0, int line = 0) {
+    // Takes the line over when it is recorded: each line is read once, and not copied for this.
+    const auto record = [&](std::string& text, Role role, int part = 0, int line = 0) {
         if (lines != nullptr) {
-            lines->push_back({in.lineNumber(), text, role, part, line});
+            lines->push_back({in.lineNumber(), std::move(text), role, part, line});
         }
     };
 
-    const std::string first = in.readLine();
-    record(first, Role::Title);
+    std::string first = in.readLine();
     story.StoryTitle = fieldOfLine(trimBlanks(first), in);
+    record(first, Role::Title);
     InitializeStory(story);
 
     // The author line is looked at untrimmed: " - " or whatever else its first three
     // characters are is cut off, and the separator after it is skipped unseen.
     const std::string second = in.readLine();
-    record(second, Role::Author);
+    if (lines != nullptr) {
+        std::string copy = second;
+        record(copy, Role::Author);
+    }
     if (second.empty()) {
         story.AuthorName.clear();
     } else {
@@ -77,7 +83,8 @@ void ReadStoryText(Story& story, LineReader& in, std::vector<StoryFileLine>* lin
                                 " is too short for an author line");
         }
         story.AuthorName = std::string(utf8DropChars(second, 3));
-        record(in.readLine(), Role::Unseen);
+        std::string unseen = in.readLine();
+        record(unseen, Role::Unseen);
     }
 
     for (int part = 1; part <= PartCount; ++part) {

@@ -139,10 +139,13 @@ TEST(CheckLint, TextAndJsonOfACellAndAWholeFileFinding) {
               R"(same as the correct response"},{"rule":"refused-name","part":null,"line":null,)"
               R"("message":"the title makes a file name that Windows refuses, so the story )"
               R"(cannot be saved again: \"GMSOOFMNBad\u001bTitle.txt\""}])");
-    // The object is the checker's own, the lint put after its last key.
-    nlohmann::ordered_json without = object;
-    without.erase("lint");
-    EXPECT_EQ(without.dump(), toJson(checkStoryFile(story)).dump());
+    // The line is the checker's own object with the lint put after its last key, as the JSON
+    // library writes it.
+    std::vector<StoryFileLine> lines;
+    const CheckResult result = checkStoryFile(story, &lines);
+    nlohmann::ordered_json expected = toJson(result);
+    expected["lint"] = lintJson(lintStory(result.story, result.choices, lines));
+    EXPECT_EQ(json.out, expected.dump() + "\n");
 }
 
 struct StatusCase {

@@ -5,29 +5,18 @@
 # restored boxes); a save that writes the story removes the draft.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=$(realpath "${YARNLOOM_BUILD:?the build folder}")
-leg=60-drafts
-tmp=$(mktemp -d)
-pid=
-source tests/legs/lib/x11.sh
-trap '[ -z "$pid" ] || kill -9 "$pid" 2>/dev/null; x11_stop; rm -rf "$tmp"' EXIT
-
-fail() {
-    echo "$leg: $*" >&2
-    exit 1
-}
+source tests/legs/lib/leg.sh
+leg_begin 60-drafts
+editor=$(built_editor)
 
 home=$tmp/home
 game=$tmp/game
 drafts=$home/drafts
-mkdir -p "$home/Art"
-cp Art/*.gif Art/*.jpg "$home/Art/"
-for theme in Standard Firaxis "More Stories" "The Sims"; do
-    mkdir -p "$game/Themes/$theme"
-done
-printf '%s/\r\n' "$game" >"$home/dir.dat"
+make_home "$home" "$game"
+make_game "$game"
 
 x11_start 1024x768
+a11y_start || fail "no accessibility bus"
 
 # The one draft a copy keeps, drafts/draft-<its own name>.txt; empty when there is none.
 kept_draft() {
@@ -35,11 +24,7 @@ kept_draft() {
 }
 
 start() {
-    (cd "$home" && exec env -u QT_QPA_PLATFORM LC_ALL=C.UTF-8 "$build/src/app/yarnloom" \
-        >>"$tmp/editor.log" 2>&1) &
-    pid=$!
-    win=$(x11_window "$pid" "SimGolf Yarnloom") ||
-        fail "no window \"SimGolf Yarnloom\" showed: $(cat "$tmp/editor.log")"
+    editor_start_in "$home" "$editor" LC_ALL=C.UTF-8
     sleep 1
 }
 
@@ -53,16 +38,22 @@ answer() {
     sleep 0.5
 }
 
-# at X Y: a click at a point of the main window's client area.
+# at CONTROL: a click on a control of the main window, found by its accessible name.
 at() {
-    xdotool mousemove --window "$win" "$1" "$2" click 1
+    a11y_click "SimGolf Yarnloom" "$1"
     sleep 0.2
 }
-title() { at 329 53; }
-author() { at 329 80; }
-statement() { at 330 281; }
-response() { at 345 $((308 + 27 * ($1 - 1))); }
-next_part() { at 473 255; }
+title() { at "text:Story Title"; }
+author() { at "text:Author Name"; }
+statement() { at "text:Statement"; }
+response() {
+    if [ "$1" -eq 1 ]; then
+        at "text:Correct Response"
+    else
+        at "text:Wrong Response $(($1 - 1))"
+    fi
+}
+next_part() { at "push button:Next Story Part"; }
 write() { xdotool type --delay 20 -- "$1"; }
 
 # The draft's fields without line ends, one a line.
@@ -129,9 +120,7 @@ answer Yarnloom alt+n
 discarded=$(find "$drafts" -name 'discarded-*.txt')
 [ "$(wc -l <<<"$discarded")" -eq 1 ] && [ -n "$discarded" ] || fail "no discarded draft: $(ls "$drafts")"
 cmp -s "$discarded" "$tmp/draft.txt" || fail "the discarded draft is not the kept one"
-x11_close "$win"
-x11_wait_exit "$pid" || fail "the editor did not end cleanly on close"
-pid=
+editor_close
 [ -z "$(kept_draft)" ] || fail "an untouched empty story kept a draft at the close"
 
 echo "-- Yes puts every field back"
@@ -143,9 +132,7 @@ answer Yarnloom alt+y
 title
 xdotool key End
 write "!"
-x11_close "$win"
-x11_wait_exit "$pid" || fail "the editor did not end cleanly on close"
-pid=
+editor_close
 fields "$(kept_draft)" | grep -v '^saved: ' >"$tmp/after"
 grep -v '^saved: ' "$tmp/kept" | sed 's/^title: .*/title:   Fog on the Fairway !/' >"$tmp/expected"
 diff "$tmp/expected" "$tmp/after" >"$tmp/diff" || fail "fields differ after Yes: $(cat "$tmp/diff")"
@@ -153,14 +140,12 @@ diff "$tmp/expected" "$tmp/after" >"$tmp/diff" || fail "fields differ after Yes:
 echo "-- a save removes the draft"
 start
 answer Yarnloom alt+y
-at 467 509 # save
+at "push button:Save Story"
 answer 'Proceed\?' alt+y
 answer Success Return
 [ -z "$(kept_draft)" ] || fail "the save left the draft"
 ls "$game/Themes/Standard/"*"Fog on the Fairway !.txt" >/dev/null 2>&1 ||
     fail "no story file was saved: $(ls "$game/Themes/Standard")"
-x11_close "$win"
-x11_wait_exit "$pid" || fail "the editor did not end cleanly on close"
-pid=
+editor_close
 [ -z "$(kept_draft)" ] || fail "a saved story kept a draft at the close"
 echo "$leg: drafts survive a kill, Yes restores, No moves aside, a save removes"

@@ -13,34 +13,22 @@ import time
 
 import pyatspi
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import a11y  # noqa: E402  (the legs' library, beside this file)
+from a11y import children, has, text_of, wait_for  # noqa: E402
+
 EDITOR, SOURCE, WORK = sys.argv[1:4]
 FIXTURE = os.path.join(SOURCE, "tests", "fixtures", "e2e", "GFSNSMDGKeyed In.txt")
 MAIN = "SimGolf Yarnloom"
 OPEN_CHOOSER = "Select File To Open"
 FOLDER_CHOOSER = "Select SimGolf Folder"
 
-
-class StepFailed(Exception):
-    pass
+# A step that does not happen; a11y's waits fail with the same.
+StepFailed = a11y.NotFound
 
 
 def step(text):
     print("e2e: " + text, flush=True)
-
-
-def wait_for(what, probe, timeout=10):
-    """probe's first true value, or a failure saying what did not happen in time."""
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            value = probe()
-        except Exception:  # the tree changes while it is read: look again
-            value = None
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise StepFailed(f"{what} within {timeout} s")
-        time.sleep(0.1)
 
 
 def keys(*names):
@@ -49,21 +37,6 @@ def keys(*names):
 
 def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "15", text], check=True)
-
-
-def children(acc):
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
-        if child is not None:
-            yield child
-
-
-def has(acc, state):
-    return acc.getState().contains(state)
-
-
-def text_of(acc):
-    return acc.queryText().getText(0, -1)
 
 
 class Editor:
@@ -75,21 +48,11 @@ class Editor:
             stdout=subprocess.DEVNULL, stderr=open(os.path.join(WORK, "editor.log"), "a"))
 
     def application(self):
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in children(desktop):
-            if app.get_process_id() == self.process.pid:
-                return app
-        return None
+        return a11y.application(self.process.pid)
 
     def window(self, caption, timeout=10):
         """The window once it is shown and active, so that keys go to it."""
-        def showing():
-            app = self.application()
-            for each in children(app) if app else []:
-                if each.name == caption and has(each, pyatspi.STATE_VISIBLE):
-                    return each
-            return None
-        found = wait_for(f"no window named {caption}", showing, timeout)
+        found = a11y.window(self.process.pid, caption, timeout)
         wait_for(f"the window {caption} not active", lambda: has(found, pyatspi.STATE_ACTIVE))
         return found
 
@@ -102,17 +65,7 @@ class Editor:
         wait_for(f"the window {caption} still open", closed, timeout)
 
     def control(self, window, name, role):
-        def found():
-            stack = [window]
-            while stack:
-                acc = stack.pop()
-                if acc.name == name and acc.getRoleName() == role:
-                    return acc
-                # The items of the drop-down lists hold no controls.
-                if acc.getRoleName() not in ("list", "combo box"):
-                    stack.extend(children(acc))
-            return None
-        return wait_for(f"no {role} named {name} in {window.name}", found, 5)
+        return a11y.control(window, [f"{role}:{name}"], 5)
 
     def x_window(self, caption):
         ids = subprocess.run(["xdotool", "search", "--all", "--pid", str(self.process.pid),

@@ -86,7 +86,7 @@ TEST_F(DraftRecoveryTest, NoChangesKeepNoDraftAndStartAsToday) {
     EXPECT_FALSE(draftTimer()->isActive());
     tick();
     closeWindow();
-    EXPECT_FALSE(hasDraft());
+    EXPECT_FALSE(QDir(home.path() + "/drafts").exists());
     open();
     QTest::qWait(20);
     EXPECT_TRUE(messages.boxes.empty());

@@ -10,7 +10,10 @@
 #if defined(__unix__)
 #include "support/controls.h"
 #include <csignal>
+#include <cstdlib>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace yarnloom;
@@ -266,6 +269,30 @@ TEST_F(SaveCommandTest, AFailingWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(messages.boxes[1].text, FailureText);
     EXPECT_EQ(readBytes(storyPath("Standard", RainyName)), old);
     EXPECT_EQ(entries(folder + "/Themes/Standard"), 1);
+}
+
+// User nobody planted a link in the story's place in a theme folder anyone may write; root's save
+// used to replace the file it points at and report success.
+TEST_F(SaveCommandTest, ALinkPlantedByAnotherUserIsAWriteFailure) {
+    if (::geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0) {
+        GTEST_SKIP() << "needs root and setpriv, to plant a link as nobody";
+    }
+    const std::string standard = folder + "/Themes/Standard";
+    for (const std::string& each : {folder, folder + "/Themes"}) {
+        ASSERT_EQ(::chmod(each.c_str(), 0755), 0);
+    }
+    ASSERT_EQ(::chmod(standard.c_str(), 01777), 0);
+    const std::string outside = settings.AppDir + "/dir.dat.elsewhere";
+    writeBytes(outside, "kept\r\n");
+    ASSERT_EQ(std::system(("setpriv --reuid=nobody --regid=nogroup --clear-groups ln -s '" +
+                           outside + "' '" + storyPath("Standard", RainyName) + "'")
+                              .c_str()),
+              0);
+    frmMain& w = openWithRainyDay();
+    click(w, "cmdSave");
+    expectBoxes({"Proceed?", "Error"});
+    EXPECT_EQ(messages.boxes[1].text, FailureText);
+    EXPECT_EQ(readBytes(outside), "kept\r\n");
 }
 #endif
 

@@ -243,8 +243,7 @@ TEST_P(DroppingTest, WithoutChangesNothingIsAsked) {
     run();
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(chooserShowings, opens() ? 1 : 0);
-    EXPECT_FALSE(hasDraft());
-    EXPECT_TRUE(draftFiles().isEmpty());
+    EXPECT_FALSE(QDir(home.path() + "/drafts").exists());
 }
 
 TEST_P(DroppingTest, NoKeepsEverythingAndRunsNothing) {
@@ -297,7 +296,7 @@ TEST_P(DroppingTest, YesWhenTheDiscardedDraftCannotBeWrittenDropsNothing) {
     openMain();
     box("txtDirectory")->setText(gamePath());
     typeKeys(box("txtStatement"), "Still here");
-    // The running copy's own lock is in the drafts folder; a file takes the folder's place.
+    // A file takes the drafts folder's place (the draft kept so far goes with it).
     QDir(home.path() + "/drafts").removeRecursively();
     writeBytes(settings.AppDir + "/drafts", "a file where the folder should be");
     messages.answers = {MessageAnswer::Yes};

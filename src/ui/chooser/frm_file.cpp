@@ -12,6 +12,7 @@
 #include "platform/widgets/file_list.h"
 #include "platform/widgets/folder_list.h"
 #include "platform/widgets/image_button.h"
+#include "platform/widgets/screen_fit.h"
 #include "platform/widgets/window_placement.h"
 #include "story/attributes.h"
 #include "story/errors.h"
@@ -65,6 +66,7 @@ frmFile::frmFile(EditorSettings& settings, MessageBoxes& messages, ChooserHost& 
 
     loadSetUp();
 
+    fitToScreen(*this, {QColor(), background_});
     centreOnScreen(*this);
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/look/readable_colours.h"
 #include "platform/qt_text.h"
 #include "spell/word_list.h"
 #include "story/errors.h"
@@ -178,14 +179,17 @@ void BoxSpelling::underline(Box& box) {
     if (box.composing) {
         return;
     }
-    QTextCharFormat wavy;
-    wavy.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-    wavy.setUnderlineColor(Qt::red);
+    // Dashed, not wavy: a wave one pixel thick is drawn anti-aliased, so none of its pixels has
+    // the full colour and on the magenta boxes none stands out. Red where red stands out from
+    // the box's background, else a colour that does.
+    QTextCharFormat marked;
+    marked.setUnderlineStyle(QTextCharFormat::DashUnderline);
+    marked.setUnderlineColor(visibleUnderlineColour(box.edit->palette().color(QPalette::Base)));
     QList<QInputMethodEvent::Attribute> attributes;
     const int cursor = box.edit->cursorPosition();
     for (const Range& range : box.ranges) {
         attributes.append(
-            {QInputMethodEvent::TextFormat, range.start - cursor, range.length, wavy});
+            {QInputMethodEvent::TextFormat, range.start - cursor, range.length, marked});
     }
     QInputMethodEvent event(QString(), attributes);
     sending_ = true;

@@ -18,11 +18,12 @@ class QMenu;
 
 namespace yarnloom {
 
-// Spell checking in a window's text boxes. Misspelled words get the wavy red spell-check
-// underline, drawn as a text format of the box's own text layout (handed over as an input method
-// event with no text in it), so the box's text, colours, font, focus and signals stay as they
-// are. The boxes' context menu gains up to five suggestions at its top, "Add to Dictionary" and
-// "Ignore". Until load() has run no word is flagged.
+// Spell checking in a window's text boxes. Misspelled words get a dashed underline, red where
+// red stands out from the box's background, else a colour that does (visibleUnderlineColour).
+// It is drawn as a text format of the box's own text layout (handed
+// over as an input method event with no text in it), so the box's text, colours, font, focus and
+// signals stay as they are. The boxes' context menu gains up to five suggestions at its top, "Add
+// to Dictionary" and "Ignore". Until load() has run no word is flagged.
 class BoxSpelling : public QObject {
     Q_OBJECT
 

@@ -40,7 +40,6 @@ DraftKeeper::DraftKeeper(EditorSettings& settings, StoryDocument& document, Edit
     connect(&DraftTimer_, &QTimer::timeout, this, &DraftKeeper::DraftTimer_Timer);
     ownName_ = "draft-" + std::to_string(QCoreApplication::applicationPid()) + "-" +
                QString::number(QRandomGenerator::global()->generate(), 16).toStdString() + ".txt";
-    takeOwnLock();
 }
 
 DraftKeeper::~DraftKeeper() = default;
@@ -55,7 +54,7 @@ QString DraftKeeper::lockPath(const std::string& draftName) const {
 }
 
 // Taken before the first draft is written, so no other copy ever takes this one for a draft
-// whose owner has ended.
+// whose owner has ended; not before, so a copy that keeps nothing leaves nothing in the home.
 void DraftKeeper::takeOwnLock() {
     if (ownLock_ && ownLock_->isLocked()) {
         return;

@@ -9,9 +9,11 @@
 #include <exception>
 
 #include "platform/look/design_fonts.h"
+#include "platform/look/readable_colours.h"
 #include "platform/look/sunken_box_style.h"
 #include "platform/qt_text.h"
 #include "platform/widgets/image_button.h"
+#include "platform/widgets/screen_fit.h"
 #include "platform/widgets/story_text_validator.h"
 #include "platform/widgets/window_placement.h"
 #include "settings/settings.h"
@@ -73,6 +75,7 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
         Q_ASSERT(lists_[n] != nullptr);
     }
     styleSunkenBoxes();
+    keepTextReadable(*this);
 
     setFixedSize(size());
     setWindowIcon(yarnloomWindowIcon());
@@ -114,6 +117,7 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     LoadStory();
 
     ui_->txtStoryTitle->setFocus();
+    fitToScreen(*this, {BackgroundColour, background_});
     centreOnScreen(*this);
     // A second running copy opens beside the first, not on top of it.
     if (const int others = drafts_->otherRunningCopies(); others > 0) {

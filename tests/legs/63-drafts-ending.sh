@@ -6,38 +6,27 @@
 # draft of its own beside the first's).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=$(realpath "${YARNLOOM_BUILD:?the build folder}")
-leg=62-drafts-ending
-tmp=$(mktemp -d)
+source tests/legs/lib/leg.sh
+leg_begin 63-drafts-ending
+editor=$(built_editor)
 pids=()
-source tests/legs/lib/x11.sh
-trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done; x11_stop; [ -n "${KEEP_TMP:-}" ] || rm -rf "$tmp"' EXIT
-
-fail() {
-    echo "$leg: $*" >&2
-    exit 1
-}
+at_exit 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done'
 
 home=$tmp/home
 drafts=$home/drafts
-mkdir -p "$home/Art"
-cp Art/*.gif Art/*.jpg "$home/Art/"
+make_home "$home"
 
 # start: one more copy of the editor in the home folder; sets $pid and $win.
 start() {
-    (cd "$home" && exec env -u QT_QPA_PLATFORM LC_ALL=C.UTF-8 "$build/src/app/yarnloom" \
-        >>"$tmp/editor.log" 2>&1) &
-    pid=$!
+    editor_start_in "$home" "$editor" LC_ALL=C.UTF-8
     pids+=("$pid")
-    win=$(x11_window "$pid" "SimGolf Yarnloom") ||
-        fail "no window \"SimGolf Yarnloom\" showed: $(cat "$tmp/editor.log")"
     sleep 1
 }
 
-# type_statement TEXT: into the statement box of window $win (its place on the form).
+# type_statement TEXT: into the statement box of window $win.
 type_statement() {
     xdotool windowactivate --sync "$win" 2>/dev/null || true
-    xdotool mousemove --window "$win" 330 281 click 1
+    a11y_click "SimGolf Yarnloom" "text:Statement"
     sleep 0.2
     xdotool type --delay 20 "$1"
 }
@@ -62,6 +51,7 @@ end_status() {
 }
 
 x11_start 1024x768
+a11y_start || fail "no accessibility bus"
 
 for signal in TERM INT HUP; do
     echo "-- SIG$signal right after typing"
