@@ -1,6 +1,7 @@
 #include "story_library.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableWidgetItem>
@@ -50,10 +51,16 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setHighlightSections(false);
-    const int widths[StoryTableModel::ColumnCount] = {200, 130, 150, 100, 100, 100, 120,
+    const int widths[StoryTableModel::ColumnCount] = {200, 130, 190, 100, 100, 100, 120,
                                                       120, 100, 100, 120, 90,  260};
+    // Wide enough for the caption and the sort mark; the rows are not measured, there may be
+    // many thousand.
+    const QFontMetrics header(table->horizontalHeader()->font());
     for (int column = 0; column < StoryTableModel::ColumnCount; ++column) {
-        table->setColumnWidth(column, widths[column]);
+        const QString caption =
+            model_.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        table->setColumnWidth(column,
+                              std::max(widths[column], header.horizontalAdvance(caption) + 28));
     }
     table->sortByColumn(StoryTableModel::TitleColumn, Qt::AscendingOrder);
     table->installEventFilter(this);
@@ -65,6 +72,9 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     ui_->tblFindings->setColumnWidth(1, 50);
     ui_->tblFindings->setColumnWidth(2, 50);
     ui_->splitStories->setSizes({460, 120});
+    // The grid is small: each column as wide as its item, so the whole grid is in view.
+    ui_->tblCoverage->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui_->tblCoverage->horizontalHeader()->setMinimumSectionSize(76);
 
     fillLists();
 
