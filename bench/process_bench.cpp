@@ -31,9 +31,10 @@ struct ProcessRun {
     double peakMiB = 0;
 };
 
-// Runs program with args in folder, its output thrown away.
+// Runs program with args in folder, its output thrown away; preload, when given, is the library
+// the program is started with (LD_PRELOAD).
 ProcessRun runProcess(const std::string& program, const std::vector<std::string>& args,
-                      const fs::path& folder) {
+                      const fs::path& folder, const std::string& preload = {}) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& each : args) {
@@ -43,7 +44,8 @@ ProcessRun runProcess(const std::string& program, const std::vector<std::string>
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(folder.c_str()) != 0 || !freopen("/dev/null", "w", stdout)) {
+        if (chdir(folder.c_str()) != 0 || !freopen("/dev/null", "w", stdout) ||
+            (!preload.empty() && setenv("LD_PRELOAD", preload.c_str(), 1) != 0)) {
             _exit(127);
         }
         execv(program.c_str(), argv.data());
@@ -63,17 +65,19 @@ ProcessRun runProcess(const std::string& program, const std::vector<std::string>
 // Runs both programs alternately, as measurePair does, and adds their peak memory.
 void measureProcesses(benchmark::State& state, const std::string& subject,
                       const std::vector<std::string>& subjectArgs, const std::string& reference,
-                      const std::vector<std::string>& referenceArgs, const fs::path& folder) {
+                      const std::vector<std::string>& referenceArgs, const fs::path& folder,
+                      const std::string& preload = {}) {
     double subjectPeak = 0;
     double referencePeak = 0;
     yarnloom::bench::measurePair(
         state,
         [&] {
-            subjectPeak = std::max(subjectPeak, runProcess(subject, subjectArgs, folder).peakMiB);
+            subjectPeak =
+                std::max(subjectPeak, runProcess(subject, subjectArgs, folder, preload).peakMiB);
         },
         [&] {
-            referencePeak =
-                std::max(referencePeak, runProcess(reference, referenceArgs, folder).peakMiB);
+            referencePeak = std::max(referencePeak,
+                                     runProcess(reference, referenceArgs, folder, preload).peakMiB);
         });
     state.counters["MiB"] = subjectPeak;
     state.counters["ref_MiB"] = referencePeak;
@@ -145,6 +149,44 @@ BENCHMARK(BM_StartUpToFirstPaint)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
+
+// The shipped editor, src/app/yarnloom as a build folder holds it, against that build's bare
+// window, both ended at their first paint by the same preloaded library (first_paint_hook.cpp):
+// the start-up a user waits for, with nothing of the program changed.
+void BM_ShippedStartUpToFirstPaint(benchmark::State& state, const std::string& buildType,
+                                   const fs::path& build) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    state.SetLabel("the shipped editor (" + buildType +
+                   ") from start to its first painted window, ended by a preloaded library "
+                   "(offscreen);the same build's bare Qt window with one GIF label, the same "
+                   "library");
+    measureProcesses(state, (build / "src/app/yarnloom").string(), {},
+                     (build / "bench/bare_window").string(), {"--stay"}, editorHome(),
+                     (build / "bench/libfirst_paint_hook.so").string());
+}
+
+// This build, and the builds YARNLOOM_SHIPPED_BUILDS names ("Type=folder", separated by ';').
+void registerShippedStartUps() {
+    std::vector<std::pair<std::string, fs::path>> builds{
+        {YARNLOOM_BUILD_TYPE, YARNLOOM_BUILD_FOLDER}};
+    if (const char* more = std::getenv("YARNLOOM_SHIPPED_BUILDS"); more != nullptr) {
+        std::stringstream list(more);
+        std::string each;
+        while (std::getline(list, each, ';')) {
+            const auto equals = each.find('=');
+            if (equals != std::string::npos) {
+                builds.emplace_back(each.substr(0, equals), each.substr(equals + 1));
+            }
+        }
+    }
+    for (const auto& [type, folder] : builds) {
+        benchmark::RegisterBenchmark(("BM_ShippedStartUpToFirstPaint/" + type).c_str(),
+                                     BM_ShippedStartUpToFirstPaint, type, folder)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(40);
+    }
+}
 #endif
 
 // The reference is cat given every story file, as a user would read the same bytes.
@@ -239,5 +281,8 @@ BENCHMARK(BM_CheckSpellingWithAMillionPersonalWords)
 int main(int argc, char** argv) {
     Scratch made;
     scratchFolder = &made;
+#ifdef YARNLOOM_GUI_BENCH
+    registerShippedStartUps();
+#endif
     return yarnloom::bench::runBenchmarks(argc, argv);
 }

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Builds Release and prints the performance table: each figure beside its reference, both
-# measured in the same run (the machine may be shared, so the ratios are what hold). The
-# benchmarks' own output goes to build-bench/bench.log. Usage: tools/bench.sh
+# Builds Release (and the editor again as RelWithDebInfo) and prints the performance table: each
+# figure beside its reference, both measured in the same run (the machine may be shared, so the
+# ratios are what hold). The benchmarks' own output goes to build-bench/bench.log.
+# Usage: tools/bench.sh
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source tools/deps.sh
 
 if [ "${1:-}" = "--idle" ]; then
     # Inside a virtual X display: CPU used by a program left alone for 15 s, from the user and
-    # system times the kernel keeps in /proc/PID/stat, 3 s after it started.
+    # system times the kernel keeps in /proc/PID/stat, 3 s after it started. The kernel counts in
+    # hundredths of a second, and the machine may be shared: each figure is the median of
+    # YARNLOOM_IDLE_ROUNDS runs (3 unless set), the programs taking turns.
     build=$2
+    rounds=${YARNLOOM_IDLE_ROUNDS:-3}
     home=$(mktemp -d)
     trap 'rm -rf "$home"' EXIT
     cp -r Art "$home/Art"
@@ -30,12 +34,23 @@ if [ "${1:-}" = "--idle" ]; then
         after=$(cpu_ticks "$pid")
         kill "$pid"
         wait "$pid" 2>/dev/null || true
-        awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t * 100 / hz / 15 }'
+        awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f\n", t * 100 / hz / 15 }'
     }
-    editor=$(idle running "$build/src/app/yarnloom")
-    paused=$(idle paused "$build/src/app/yarnloom")
-    bare=$(idle bare "$build/bench/bare_window" --stay)
+    median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+    editor=() qt_repaint=() paused=() bare=()
+    for _ in $(seq "$rounds"); do
+        editor+=("$(idle running "$build/src/app/yarnloom")")
+        # With the quick repaint off every tick goes through Qt's repaint, as off X11.
+        qt_repaint+=("$(idle running env YARNLOOM_NO_QUICK_REPAINT=1 "$build/src/app/yarnloom")")
+        paused+=("$(idle paused "$build/src/app/yarnloom")")
+        bare+=("$(idle bare "$build/bench/bare_window" --stay)")
+    done
+    editor=$(printf '%s\n' "${editor[@]}" | median)
+    qt_repaint=$(printf '%s\n' "${qt_repaint[@]}" | median)
+    paused=$(printf '%s\n' "${paused[@]}" | median)
+    bare=$(printf '%s\n' "${bare[@]}" | median)
     echo "| CPU at idle under Xvfb over 15 s, title colours running | $editor % of a core | a bare Qt window: $bare %; the editor with its colours paused: $paused % | — |"
+    echo "| CPU at idle under Xvfb over 15 s, title colours running through Qt's repaint (YARNLOOM_NO_QUICK_REPAINT=1) | $qt_repaint % of a core | a bare Qt window: $bare %; the editor with its colours paused: $paused % | — |"
     exit 0
 fi
 
@@ -45,6 +60,13 @@ build=build-bench
 jobs=${YARNLOOM_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DYARNLOOM_TESTS=OFF -DYARNLOOM_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
+# The shipped editor is also measured as most distributions build it: RelWithDebInfo, the same
+# sources, beside that build's bare window and the preloaded library that ends both.
+build_rwdi=build-bench-relwithdebinfo
+cmake -S . -B "$build_rwdi" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYARNLOOM_TESTS=OFF -DYARNLOOM_BENCH=ON \
+    >/dev/null
+cmake --build "$build_rwdi" -j "$jobs" --target yarnloom bare_window first_paint_hook >/dev/null
+export YARNLOOM_SHIPPED_BUILDS="RelWithDebInfo=$PWD/$build_rwdi"
 
 table=$(mktemp)
 trap 'rm -f "$table"' EXIT
@@ -55,7 +77,7 @@ for program in process_bench lists_bench; do
     echo "Running $program ..." >&2
     "$build/bench/$program" --benchmark_color=false >>"$log" 2>&1
 done
-echo "Measuring idle CPU (about a minute) ..." >&2
+echo "Measuring idle CPU (about $((${YARNLOOM_IDLE_ROUNDS:-3} * 75 / 60 + 1)) minutes) ..." >&2
 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" --idle "$PWD/$build" >>"$table"
 
 echo "Machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name: *//p' | head -1); $(date -u +%Y-%m-%d)"

@@ -1,8 +1,10 @@
 // The title colours on a real X server (tests/legs/55-title-colours-x11.sh runs this under Xvfb):
 // a tick sends the labels' new colours to the screen at once, without Qt's repaint, and what the
 // screen then shows is exactly what Qt paints for the window in that state.
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
 #include "support/controls.h"
@@ -43,9 +45,32 @@ struct TitleColoursX11Test : MainWindowTest {
     }
 
     // What the X server shows in the window now, read back from it; nothing of Qt's is run
-    // between a tick and this.
-    QImage onScreen() const {
-        return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    // between a tick and this. Under a compositor (the leg sets YARNLOOM_TEST_COMPOSITOR) a
+    // window's new look reaches the screen only once the compositor, a process of its own, has
+    // drawn it: the screen is read again, still running nothing of Qt's, until it shows expected
+    // or two seconds have passed.
+    QImage onScreen(const QImage& expected = {}) const {
+        const auto grab = [this] {
+            return w->screen()
+                ->grabWindow(w->winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        QImage shown = grab();
+        if (!expected.isNull() && qEnvironmentVariableIsSet("YARNLOOM_TEST_COMPOSITOR")) {
+            QElapsedTimer waited;
+            waited.start();
+            while (shown != expected && waited.elapsed() < 2000) {
+                QThread::msleep(10);
+                shown = grab();
+            }
+        }
+        return shown;
+    }
+    // Whether the screen shows what Qt paints for the window now: the count of pixels that differ.
+    int differingFromQt() const {
+        const QImage qt = painted();
+        return differingPixels(onScreen(qt), qt);
     }
     // What Qt paints for the window in its present state.
     QImage painted() const { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -80,8 +105,9 @@ TEST_F(TitleColoursX11Test, EachTickShowsAtOnceWhatQtPaints) {
     for (const int count : {1, 4, 13, 1, 5, 40, 37, 20}) {
         const QImage before = onScreen();
         ticks(count);
-        const QImage after = onScreen();
-        EXPECT_EQ(differingPixels(after, painted()), 0)
+        const QImage qt = painted();
+        const QImage after = onScreen(qt);
+        EXPECT_EQ(differingPixels(after, qt), 0)
             << "after " << count << " ticks: " << w->titleColours().CurrentColour()[0] << ","
             << w->titleColours().CurrentColour()[1] << "," << w->titleColours().CurrentColour()[2];
         EXPECT_GT(differingPixels(before, after), 0) << "the tick did not reach the screen";
@@ -96,7 +122,7 @@ TEST_F(TitleColoursX11Test, TheColoursShowWhileTheWindowIsDisabled) {
     w->setEnabled(false);
     settle();
     ticks(23);
-    EXPECT_EQ(differingPixels(onScreen(), painted()), 0);
+    EXPECT_EQ(differingFromQt(), 0);
 }
 
 // The credits button stands over the footer: drawn back over it from Qt's picture of it, the one
@@ -108,12 +134,12 @@ TEST_F(TitleColoursX11Test, TheButtonOverTheFooterShowsOverTheNewColours) {
     QTest::mousePress(info, Qt::LeftButton, {}, QPoint(16, 16));
     settle();
     ticks(7);
-    EXPECT_EQ(differingPixels(onScreen(), painted()), 0) << "pressed";
+    EXPECT_EQ(differingFromQt(), 0) << "pressed";
     // Released away from the button, so that no credits open.
     QTest::mouseRelease(info, Qt::LeftButton, {}, QPoint(300, -300));
     settle();
     ticks(7);
-    EXPECT_EQ(differingPixels(onScreen(), painted()), 0) << "released";
+    EXPECT_EQ(differingFromQt(), 0) << "released";
 }
 
 // Where a window that covered it goes away, Qt shows what it last painted there: it paints the
@@ -129,7 +155,7 @@ TEST_F(TitleColoursX11Test, TheWindowUncoveredOrShownAgainShowsTheCurrentColours
     settle();
     cover.hide();
     settle();
-    EXPECT_EQ(differingPixels(onScreen(), painted()), 0) << "uncovered";
+    EXPECT_EQ(differingFromQt(), 0) << "uncovered";
 
     w->hide();
     settle();
@@ -137,5 +163,5 @@ TEST_F(TitleColoursX11Test, TheWindowUncoveredOrShownAgainShowsTheCurrentColours
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     settle();
-    EXPECT_EQ(differingPixels(onScreen(), painted()), 0) << "shown again";
+    EXPECT_EQ(differingFromQt(), 0) << "shown again";
 }
