@@ -13,12 +13,13 @@
 #include <filesystem>
 #include <map>
 
+#include "document/story_document.h"
 #include "first_paint.h"
 #include "platform/widgets/file_list.h"
 #include "platform/widgets/folder_list.h"
+#include "settings/editor_settings.h"
 #include "table_reporter.h"
 #include "ui/chooser/frm_file.h"
-#include "ui/global.h"
 #include "ui/main/frm_main.h"
 
 namespace {
@@ -158,18 +159,19 @@ public:
 void BM_ChooserOpen(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const Generated& g = scratch->of(count);
-    yarnloom::Global global;
-    global.AppDir = QFileInfo(scratch->art()).path().toStdString();
+    yarnloom::EditorSettings settings;
+    yarnloom::StoryDocument document;
+    settings.AppDir = QFileInfo(scratch->art()).path().toStdString();
     SilentMessageBoxes messages;
-    yarnloom::frmMain window(global, messages);
-    global.SimGolfDir = (g.game + "/").toStdString();
-    global.ChooserMode = yarnloom::ChooserModes::OpenMode;
+    yarnloom::frmMain window(settings, document, messages);
+    settings.SimGolfDir = (g.game + "/").toStdString();
     state.SetLabel("the chooser opening on " + sizeLabel(count) +
                    " stories, to its first paint;one QDir::entryList");
     yarnloom::bench::measurePair(
         state,
         [&] {
-            auto* chooser = new yarnloom::frmFile(global, messages, window);
+            auto* chooser = new yarnloom::frmFile(settings, messages, window.chooserHost(),
+                                                  yarnloom::ChooserModes::OpenMode);
             bool painted = false;
             yarnloom::bench::onFirstPaint(*chooser, [&] { painted = true; });
             chooser->show();
@@ -186,10 +188,11 @@ BENCHMARK(BM_ChooserOpen)->Apply(onEachSize);
 // One tick that moves the colours, with the repaint it causes; the reference repaints the same
 // two labels with nothing changed.
 void BM_TitleTick(benchmark::State& state) {
-    yarnloom::Global global;
-    global.AppDir = QFileInfo(scratch->art()).path().toStdString();
+    yarnloom::EditorSettings settings;
+    yarnloom::StoryDocument document;
+    settings.AppDir = QFileInfo(scratch->art()).path().toStdString();
     SilentMessageBoxes messages;
-    yarnloom::frmMain window(global, messages);
+    yarnloom::frmMain window(settings, document, messages);
     window.show();
     auto* timer = window.findChild<QTimer*>(QStringLiteral("TimerColour"));
     timer->stop(); // only the ticks made here

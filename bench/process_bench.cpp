@@ -1,7 +1,8 @@
 // Whole programs, each run as a process beside its reference: the editor's start-up to its first
 // painted window against a bare Qt window, yarnloom-check on 10,000 generated stories against
-// cat reading the same files, and yarnloom-check --lint on them against the checker without it.
-// Time is wall time from start to exit; memory is the peak resident size.
+// cat reading the same files, yarnloom-check --lint on them against the checker without it, and
+// yarnloom-check --spell with a million personal words against an empty list. Time is wall time
+// from start to exit; memory is the peak resident size.
 
 #include <benchmark/benchmark.h>
 
@@ -198,6 +199,40 @@ BENCHMARK(BM_CheckStoriesLint)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+#ifdef YARNLOOM_CHECK_SPELL
+// A personal word list of a million different words, one a line, as the editor writes it.
+fs::path millionWordList() {
+    const fs::path list = scratch() / "words-1000000.txt";
+    if (!fs::exists(list)) {
+        std::ofstream out(list, std::ios::binary);
+        for (long i = 0; i < 1'000'000; ++i) {
+            std::string word = "w";
+            for (long n = i + 26 * 26 * 26 * 26; n > 0; n /= 26) {
+                word += static_cast<char>('a' + n % 26);
+            }
+            out << word << "\r\n";
+        }
+    }
+    return list;
+}
+
+// The word list is read whole before the first story is checked; the reference reads an empty one.
+void BM_CheckSpellingWithAMillionPersonalWords(benchmark::State& state) {
+    state.SetLabel("yarnloom-check --spell with a personal word list of 1,000,000 words, one "
+                   "story;the same with an empty word list");
+    const fs::path empty = scratch() / "words-empty.txt";
+    std::ofstream(empty, std::ios::binary).flush();
+    const std::string story = std::string(YARNLOOM_EXAMPLES) + "/GMSOOFMNLost Ball.txt";
+    measureProcesses(state, YARNLOOM_CHECK,
+                     {"--spell", "--words", millionWordList().string(), story}, YARNLOOM_CHECK,
+                     {"--spell", "--words", empty.string(), story}, scratch());
+}
+BENCHMARK(BM_CheckSpellingWithAMillionPersonalWords)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+#endif
 
 } // namespace
 

@@ -1,13 +1,18 @@
-// Speed of spell checking: loading a dictionary (and the memory it takes), checking a whole box,
-// re-checking a box while one character is typed, suggestions, and drafts.
+// Speed of spell checking: loading a dictionary (and the memory it takes), loading a personal word
+// list, checking a whole box, re-checking a box while one character is typed, suggestions, and
+// drafts.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "spell/dictionaries.h"
 #include "spell/spell_checker.h"
+#include "spell/word_list.h"
 #include "story/draft.h"
 
 namespace {
@@ -51,6 +56,54 @@ void BM_LoadDictionary(benchmark::State& state, const char* name) {
 }
 BENCHMARK_CAPTURE(BM_LoadDictionary, en_US, "en_US")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_LoadDictionary, en_GB, "en_GB")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A word list of count different words made of letters only ("wbaaa", "wbaab", ...), one a line,
+// in a file of its own that is removed at the end of the run.
+class WordListFile {
+public:
+    explicit WordListFile(long count)
+        : path_(std::filesystem::temp_directory_path() /
+                ("yarnloom-bench-words-" + std::to_string(getpid()) + "-" + std::to_string(count) +
+                 ".txt")) {
+        std::ofstream out(path_, std::ios::binary);
+        for (long i = 0; i < count; ++i) {
+            std::string word = "w";
+            for (long n = i + 26 * 26 * 26 * 26; n > 0; n /= 26) {
+                word += static_cast<char>('a' + n % 26);
+            }
+            out << word << "\r\n";
+        }
+    }
+    ~WordListFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    WordListFile(const WordListFile&) = delete;
+    WordListFile& operator=(const WordListFile&) = delete;
+    std::string path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// What yarnloom-check does with --words before it checks a story, and what the editor's loading
+// thread does: the list read from its file and handed to a checker.
+void BM_LoadWordList(benchmark::State& state) {
+    const WordListFile list(state.range(0));
+    for (auto _ : state) {
+        yarnloom::SpellChecker checker;
+        checker.setPersonalWords(yarnloom::ReadWordList(list.path()));
+        benchmark::DoNotOptimize(checker.isCorrect("wbaaa"));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadWordList)
+    ->Arg(10'000)
+    ->Arg(50'000)
+    ->Arg(200'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 class Loaded : public benchmark::Fixture {
 public:

@@ -27,4 +27,11 @@ if(TARGET yarnloom_check_spelling)
     target_compile_definitions(check_test PRIVATE YARNLOOM_CHECK_SPELL)
     target_link_libraries(check_lint_test PRIVATE yarnloom_check_spelling)
     target_compile_definitions(check_lint_test PRIVATE YARNLOOM_CHECK_SPELL)
+    # The program on FIFOs, devices and huge files given as its dictionary and word list.
+    if(UNIX)
+        yarnloom_test(check_spell_files_test check/check_spell_files_test.cpp LIBS yarnloom_story)
+        add_dependencies(check_spell_files_test yarnloom-check)
+        target_compile_definitions(check_spell_files_test PRIVATE
+            YARNLOOM_CHECK_PROGRAM="$<TARGET_FILE:yarnloom-check>")
+    endif()
 endif()

@@ -4,9 +4,9 @@
 #   themselves (settings/ also story/); document/ is standard C++ on story/ and settings/;
 #   platform/ never includes ui/ nor document/, and its rooms lean one way: host/ includes no other
 #   room (only platform/qt_text.h), look/ no widgets/ nor a11y/, widgets/ no a11y/, title_repaint/
-#   nothing of platform/; ui/chooser/ never includes ui/main/; spell/ includes the standard
-#   library, Nuspell, story/ and itself. Prints each
-#   offending include as file:line: include, and fails when there is one.
+#   nothing of platform/; ui/chooser/ never includes ui/main/, ui/play/ and ui/library/ neither
+#   ui/main/ nor ui/chooser/; spell/ includes the standard library, Nuspell, story/ and itself.
+#   Prints each offending include as file:line: include, and fails when there is one.
 set -euo pipefail
 src=$(cd "${1:-$(dirname "$0")/../src}" && pwd)
 
@@ -21,7 +21,7 @@ stdexcept stop_token streambuf string string_view system_error thread tuple type
 typeindex typeinfo unordered_map unordered_set utility valarray variant vector version "
 os_headers=" assert.h ctype.h errno.h fcntl.h float.h inttypes.h limits.h locale.h math.h
 signal.h stdarg.h stddef.h stdint.h stdio.h stdlib.h string.h time.h wchar.h unistd.h dirent.h
-pwd.h poll.h windows.h io.h direct.h share.h shlobj.h knownfolders.h "
+grp.h pwd.h poll.h windows.h io.h direct.h share.h shlobj.h knownfolders.h "
 
 std_headers=" $(echo $std_headers) "
 os_headers=" $(echo $os_headers) "
@@ -40,6 +40,8 @@ area_of() {
     platform/*) echo platform ;;
     ui/main/*) echo ui/main ;;
     ui/chooser/*) echo ui/chooser ;;
+    ui/play/*) echo ui/play ;;
+    ui/library/*) echo ui/library ;;
     ui/*) echo ui ;;
     *) echo "${1%%/*}" ;;
     esac
@@ -111,6 +113,10 @@ while IFS= read -r -d '' file; do
             ;;
         ui/chooser) [[ $to != ui/main ]] ||
             offend "$rel" "$line" "$include" "ui/chooser/ never includes ui/main/" ;;
+        ui/play) [[ $to != ui/main && $to != ui/chooser ]] ||
+            offend "$rel" "$line" "$include" "ui/play/ includes neither ui/main/ nor ui/chooser/" ;;
+        ui/library) [[ $to != ui/main && $to != ui/chooser ]] ||
+            offend "$rel" "$line" "$include" "ui/library/ includes neither ui/main/ nor ui/chooser/" ;;
         esac
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" || true)
 done < <(find "$src" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) -print0 | sort -z)

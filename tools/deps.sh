@@ -7,6 +7,10 @@ yarnloom_test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
 # Only the screenshot scripts and tools/bench.sh need these: a virtual display, the tools to capture it, and a
 # clicker for tools/screenshot-chooser.sh.
 yarnloom_screenshot_packages=(xvfb xauth xdotool imagemagick)
+# The screenshot scripts run on the legs' library (tests/legs/lib/): a window manager and the tools
+# to wait for it and measure windows, a session bus, the accessibility bus, and the system's Python
+# with the screen-reader client library, which finds the controls to click by their names.
+yarnloom_screenshot_packages+=(openbox wmctrl x11-utils dbus at-spi2-core python3 python3-pyatspi)
 
 # Each area that needs more packages for its tests adds them in a file of its own here, by
 # appending to the arrays above.

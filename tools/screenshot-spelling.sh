@@ -4,31 +4,18 @@
 # "Ignore"). Usage: tools/screenshot-spelling.sh [build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/deps.sh
+source tests/legs/lib/leg.sh
+shots_begin screenshot-spelling "${1:-build}"
 
-if [ "${1:-}" != "--inside" ]; then
-    yarnloom_install_missing "${yarnloom_screenshot_packages[@]}"
-    build=${1:-build}
-    [ -x "$build/src/app/yarnloom" ] || { echo "build $build first" >&2; exit 1; }
-    exec env QT_FONT_DPI=96 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" --inside "$build"
-fi
-
-build=$(realpath "$2")
-work=$(mktemp -d /tmp/yarnloom-shot.XXXX)
-trap 'kill "$app" 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -p "$work/home/Art" docs
-cp Art/*.gif Art/*.jpg "$work/home/Art/"
-
-(cd "$work/home" && exec env -u QT_QPA_PLATFORM LC_ALL=C.UTF-8 "$build/src/app/yarnloom") &
-app=$!
-main=$(xdotool search --sync --name '^SimGolf Yarnloom$' | head -1)
+make_home "$tmp/home"
+editor_start_in "$tmp/home" "$editor" LC_ALL=C.UTF-8 QT_FONT_DPI=96
 sleep 1.5
-eval "$(xdotool getwindowgeometry --shell "$main")"
-# The statement box, then a right-click on the misspelled word.
-xdotool mousemove --window "$main" 330 281 click 1
+a11y_click "SimGolf Yarnloom" "text:Statement"
 xdotool type --delay 30 "Keep your head down on the fariway."
 sleep 0.5
-xdotool mousemove --window "$main" 336 274 click 3
+# A right-click on the misspelled word: its menu opens where the click is, so the point is the one
+# in the box that the picture has always been taken with.
+a11y_click --button 3 --offset 207,4 "SimGolf Yarnloom" "text:Statement"
 sleep 1
-import -window root -crop "600x330+$((X + 20))+$((Y + 236))" +repage docs/spelling-menu.png
+window_shot "$win" docs/spelling-menu.png 600x330+20+236
 echo "Wrote docs/spelling-menu.png"

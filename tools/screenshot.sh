@@ -11,13 +11,10 @@ out=$(realpath -m "${1:-docs/main-window.png}")
 cmake -S . -B build-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYARNLOOM_TESTS=OFF -DYARNLOOM_BENCH=OFF
 cmake --build build-run -j "$(nproc 2>/dev/null || echo 2)"
 
-program=$PWD/build-run/src/app/yarnloom
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-cp -r Art "$home/Art"
-shot="$home/screen.png"
-# The window is centred on the 1024 x 768 screen, with no window manager to frame it.
-(cd "$home" && QT_FONT_DPI=96 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c \
-    "'$program' & pid=\$!; sleep 2.5; import -window root '$shot'; kill \$pid")
-convert "$shot" -crop 549x550+237+109 +repage "$out"
+source tests/legs/lib/leg.sh
+shots_begin screenshot build-run
+make_home "$tmp/home"
+editor_start_in "$tmp/home" "$editor" QT_FONT_DPI=96
+sleep 2.5
+window_shot "$win" "$out"
 echo "Wrote $out"

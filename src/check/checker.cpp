@@ -9,6 +9,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "story/attributes.h"
 #include "story/errors.h"
 #include "story/files.h"
 #include "story/open_story_file.h"
@@ -18,16 +19,8 @@
 namespace yarnloom {
 namespace {
 
-bool hasTxtEnding(const std::filesystem::path& path) {
-    const std::string name = utf8FromPath(path.filename());
-    if (name.size() < 4) {
-        return false;
-    }
-    std::string ending = name.substr(name.size() - 4);
-    std::transform(ending.begin(), ending.end(), ending.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return ending == ".txt";
+bool isStoryFile(const std::filesystem::path& path) {
+    return isStoryFileName(utf8FromPath(path.filename()));
 }
 
 const char* reasonKey(CheckFailure failure) {
@@ -162,12 +155,12 @@ std::vector<std::string> findStoryFiles(std::string_view path, std::vector<FileE
             if (it->is_symlink(typeError)) {
                 // Links to folders are neither listed nor entered; a broken link or a loop is
                 // listed and fails when it is read.
-                if (!it->is_directory(typeError) && hasTxtEnding(it->path())) {
+                if (!it->is_directory(typeError) && isStoryFile(it->path())) {
                     files.push_back(utf8FromPath(it->path()));
                 }
             } else if (it->is_directory(typeError)) {
                 folders.push_back(it->path());
-            } else if (hasTxtEnding(it->path())) {
+            } else if (isStoryFile(it->path())) {
                 files.push_back(utf8FromPath(it->path()));
             }
         }

@@ -48,10 +48,11 @@ struct CheckResult {
 CheckResult checkStoryFile(std::string_view path, std::vector<StoryFileLine>* lines = nullptr);
 
 // The story files under path: path itself when it is no folder; otherwise every file below it,
-// at any depth, whose name ends in ".txt" in any letter case, sorted by path in byte order.
-// Links to folders are not followed. Throws FileError when path does not exist or is a loop of
-// links, or when it is a folder that cannot be listed. A sub-folder that cannot be listed is added
-// to unlisted, named by its own path, and the rest is still searched; without unlisted it throws.
+// at any depth, whose name is a story file's (isStoryFileName: it ends in ".txt" in any letter
+// case), sorted by path in byte order. Links to folders are not followed. Throws FileError when
+// path does not exist or is a loop of links, or when it is a folder that cannot be listed. A
+// sub-folder that cannot be listed is added to unlisted, named by its own path, and the rest is
+// still searched; without unlisted it throws.
 std::vector<std::string> findStoryFiles(std::string_view path,
                                         std::vector<FileError>* unlisted = nullptr);
 

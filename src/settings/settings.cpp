@@ -36,6 +36,10 @@ std::string DirDatPath(std::string_view appDir, char sep) {
     return std::string(appDir) + sep + "dir.dat";
 }
 
+std::string EditorIniPath(std::string_view appDir, char sep) {
+    return std::string(appDir) + sep + "yarnloom.ini";
+}
+
 std::string ArtPath(std::string_view appDir, char sep, std::string_view name) {
     return std::string(appDir) + sep + "Art" + sep + std::string(name);
 }

@@ -30,6 +30,9 @@ std::string CurrentDirectory();
 // appDir + sep + "dir.dat".
 std::string DirDatPath(std::string_view appDir, char sep);
 
+// What the editor alone remembers between runs (INI): appDir + sep + "yarnloom.ini".
+std::string EditorIniPath(std::string_view appDir, char sep);
+
 // A picture of the program: appDir + sep + "Art" + sep + name.
 std::string ArtPath(std::string_view appDir, char sep, std::string_view name);
 

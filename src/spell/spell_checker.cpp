@@ -4,15 +4,91 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "spell/game_words.h"
 #include "story/files.h"
+#include "story/host_file.h"
 
 namespace yarnloom {
+
+namespace {
+
+// Far above any Hunspell dictionary (en_US is under 1 MiB); a bound, so that a device such as
+// /dev/zero named as a dictionary cannot fill the memory.
+constexpr std::size_t MaxDictionaryFileBytes = std::size_t{64} << 20;
+
+// The bytes of one of a dictionary's files. Only a regular file is read (a FIFO would never end),
+// and only up to the bound.
+std::string readDictionaryFile(const std::string& path, const std::string& dictionary) {
+    const auto refuse = [&](const std::string& why) {
+        return SpellError("Cannot load the dictionary " + dictionary + ": " + path + " " + why);
+    };
+    host::OpenFailure failure = host::OpenFailure::None;
+    const host::FileHandle file = host::openRegularFile(pathFromUtf8(path), failure);
+    if (failure == host::OpenFailure::NotRegular) {
+        throw refuse("is not a regular file");
+    }
+    if (file == host::NoFile) {
+        throw refuse("cannot be opened");
+    }
+    std::string bytes;
+    std::size_t size = 0;
+    for (;;) {
+        bytes.resize(
+            std::min(MaxDictionaryFileBytes + 1, std::max(size * 2, std::size_t{1} << 16)));
+        const long long count = host::readFile(file, bytes.data() + size, bytes.size() - size);
+        if (count <= 0) {
+            host::closeFile(file);
+            if (count < 0) {
+                throw refuse("cannot be read");
+            }
+            break;
+        }
+        size += static_cast<std::size_t>(count);
+        if (size > MaxDictionaryFileBytes) {
+            host::closeFile(file);
+            throw refuse("is larger than 64 MiB");
+        }
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+} // namespace
 
 struct SpellChecker::Dictionary {
     nuspell::Dictionary nuspell;
 };
+
+PersonalWords::PersonalWords(const std::vector<std::string>& words) {
+    set_.reserve(words.size());
+    order_.reserve(words.size());
+    for (const std::string& word : words) {
+        add(word);
+    }
+}
+
+bool PersonalWords::add(std::string_view word) {
+    std::string normalised = NormaliseWord(word);
+    if (normalised.empty()) {
+        return false;
+    }
+    const auto [at, added] = set_.insert(std::move(normalised));
+    if (added) {
+        order_.push_back(&*at);
+    }
+    return added;
+}
+
+std::vector<std::string> PersonalWords::words() const {
+    std::vector<std::string> words;
+    words.reserve(order_.size());
+    for (const std::string* word : order_) {
+        words.push_back(*word);
+    }
+    return words;
+}
 
 SpellChecker::SpellChecker() {
     for (const std::string& word : GameWords()) {
@@ -25,8 +101,10 @@ SpellChecker::~SpellChecker() = default;
 std::shared_ptr<const SpellChecker::Dictionary>
 SpellChecker::readDictionary(const std::string& pathWithoutEnding) {
     auto loaded = std::make_shared<Dictionary>();
+    std::istringstream aff(readDictionaryFile(pathWithoutEnding + ".aff", pathWithoutEnding));
+    std::istringstream dic(readDictionaryFile(pathWithoutEnding + ".dic", pathWithoutEnding));
     try {
-        loaded->nuspell.load_aff_dic(pathFromUtf8(pathWithoutEnding + ".aff"));
+        loaded->nuspell.load_aff_dic(aff, dic);
     } catch (const std::exception& error) {
         throw SpellError("Cannot load the dictionary " + pathWithoutEnding + ": " + error.what());
     }
@@ -47,22 +125,18 @@ bool SpellChecker::hasDictionary() const {
 }
 
 void SpellChecker::setPersonalWords(const std::vector<std::string>& words) {
-    personal_.clear();
-    for (const std::string& word : words) {
-        addPersonalWord(word);
-    }
+    usePersonalWords(PersonalWords(words));
+}
+
+void SpellChecker::usePersonalWords(PersonalWords words) {
+    personal_ = std::move(words);
     ++generation_;
 }
 
 void SpellChecker::addPersonalWord(std::string_view word) {
-    const std::string normalised = NormaliseWord(word);
-    if (normalised.empty() ||
-        std::find(personal_.begin(), personal_.end(), normalised) != personal_.end()) {
-        return;
+    if (personal_.add(word)) {
+        ++generation_;
     }
-    personal_.push_back(normalised);
-    listed_.insert(normalised);
-    ++generation_;
 }
 
 void SpellChecker::ignore(std::string_view word) {
@@ -72,7 +146,7 @@ void SpellChecker::ignore(std::string_view word) {
 
 bool SpellChecker::inLists(std::string_view word) const {
     for (const std::string& form : ListLookupForms(word)) {
-        if (listed_.contains(form)) {
+        if (listed_.contains(form) || personal_.contains(form)) {
             return true;
         }
     }

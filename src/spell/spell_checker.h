@@ -28,6 +28,30 @@ struct Misspelling {
     bool operator==(const Misspelling&) const = default;
 };
 
+// The writer's personal words, ready for a checker: normalised, each once, in list order, looked up
+// in a hash set. Making one is what loading a list costs, so any thread may make one for a checker
+// to take later.
+class PersonalWords {
+public:
+    PersonalWords() = default;
+    explicit PersonalWords(const std::vector<std::string>& words);
+    PersonalWords(PersonalWords&&) noexcept = default;
+    PersonalWords& operator=(PersonalWords&&) noexcept = default;
+    PersonalWords(const PersonalWords&) = delete;
+    PersonalWords& operator=(const PersonalWords&) = delete;
+
+    // False when the word is there already or nothing is left of it once normalised.
+    bool add(std::string_view word);
+    bool contains(const std::string& normalised) const { return set_.contains(normalised); }
+    std::size_t size() const { return order_.size(); }
+    std::vector<std::string> words() const;
+
+private:
+    std::unordered_set<std::string> set_;
+    // Into set_, whose elements stay where they are when it grows or is moved.
+    std::vector<const std::string*> order_;
+};
+
 // Checks words against a Hunspell dictionary and three word lists: the game's own words (always
 // on), the writer's personal words and the words ignored in this run. Without a dictionary only
 // the lists are known and nothing is flagged, so the editor flags nothing until its dictionary
@@ -50,9 +74,11 @@ public:
     void loadDictionary(const std::string& pathWithoutEnding);
     bool hasDictionary() const;
 
+    // Replaces the personal words.
     void setPersonalWords(const std::vector<std::string>& words);
+    void usePersonalWords(PersonalWords words);
     void addPersonalWord(std::string_view word);
-    const std::vector<std::string>& personalWords() const { return personal_; }
+    std::vector<std::string> personalWords() const { return personal_.words(); }
     void ignore(std::string_view word);
 
     bool isCorrect(std::string_view word) const;
@@ -69,8 +95,8 @@ private:
     bool inLists(std::string_view word) const;
 
     std::shared_ptr<const Dictionary> dictionary_;
-    std::unordered_set<std::string> listed_; // game, personal and ignored words
-    std::vector<std::string> personal_;
+    std::unordered_set<std::string> listed_; // game and ignored words
+    PersonalWords personal_;
     std::uint64_t generation_ = 0;
 };
 

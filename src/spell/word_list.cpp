@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "spell/words.h"
 #include "story/errors.h"
 #include "story/files.h"
 #include "story/text.h"
@@ -28,6 +29,22 @@ std::vector<std::string> ReadWordList(std::string_view path) {
             words.push_back(std::move(word));
         }
     }
+    return words;
+}
+
+std::vector<std::string> AddToWordList(std::string_view folder, std::string_view word) {
+    std::vector<std::string> words = ReadWordList(std::string(folder) + "words.txt");
+    std::string added = NormaliseWord(word);
+    if (added.empty()) {
+        return words;
+    }
+    for (const std::string& listed : words) {
+        if (NormaliseWord(listed) == added) {
+            return words;
+        }
+    }
+    words.push_back(std::move(added));
+    WriteWordList(folder, words);
     return words;
 }
 

@@ -2,33 +2,24 @@
 
 #include <cstdint>
 
+#include "story/text.h"
+
 namespace yarnloom {
 namespace {
+
+// What a byte that is no valid UTF-8 stands for here: past every code point, so neither letter
+// nor digit; it ends a word and is in none.
+constexpr char32_t NotACharacter = 0x110000;
 
 struct CodePoint {
     char32_t value = 0;
     std::size_t length = 1;
 };
 
-// Decodes one UTF-8 sequence; a byte that starts no valid sequence stands for itself.
+// One character, read as the story core reads UTF-8.
 CodePoint decodeAt(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) {
-        return {lead, 1};
-    }
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || at + length > text.size()) {
-        return {lead, 1};
-    }
-    char32_t value = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) {
-            return {lead, 1};
-        }
-        value = (value << 6) | (byte(at + i) & 0x3F);
-    }
-    return {value, length};
+    const Utf8Char c = decodeUtf8(text.substr(at));
+    return {c.valid ? c.codePoint : NotACharacter, c.length};
 }
 
 bool isDigit(char32_t c) {
@@ -44,7 +35,7 @@ bool isLetter(char32_t c) {
     if (c < 0xC0) {
         return c == 0xAA || c == 0xB5 || c == 0xBA;
     }
-    if (c == 0xD7 || c == 0xF7) {
+    if (c == 0xD7 || c == 0xF7 || c == NotACharacter) {
         return false;
     }
     if ((c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x303F) ||

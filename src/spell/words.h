@@ -17,7 +17,8 @@ struct WordSpan {
 // The words of a UTF-8 text that a spell checker should look at: runs of letters, with an
 // apostrophe (' or U+2019) between two letters kept inside the word ("don't"). Hyphens, dashes,
 // blanks and punctuation end a word. Runs holding a digit ("18th", "3-wood") are left out, since
-// no dictionary knows scores and clubs by number.
+// no dictionary knows scores and clubs by number. The text is read as decodeUtf8 (story/text.h)
+// reads it: a byte that is no valid UTF-8 there ends a word and is in none.
 std::vector<WordSpan> SplitWords(std::string_view text);
 
 // The word as a dictionary spells it: the typographic apostrophe U+2019 becomes '.

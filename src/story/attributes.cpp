@@ -25,8 +25,22 @@ std::string ComposeStoryFileName(const Choices& positions, std::string_view titl
         name += table[p].code;
     }
     name += title;
-    name += ".txt";
+    name += StoryFileEnding;
     return name;
+}
+
+bool isStoryFileName(std::string_view fileName) {
+    if (fileName.size() < StoryFileEnding.size()) {
+        return false;
+    }
+    const std::string_view ending = fileName.substr(fileName.size() - StoryFileEnding.size());
+    for (std::size_t i = 0; i < ending.size(); ++i) {
+        const char c = ending[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != StoryFileEnding[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Choices DecodeStoryFileName(std::string_view fileName) {

@@ -97,8 +97,16 @@ using Choices = std::array<std::int16_t, AttributeCount>;
 // The start-up selections, which encode as xxxxxxxx.
 Choices StartChoices();
 
-// The eight codes, the title exactly as given, then ".txt". Throws ComposeError when a position
-// lies outside its table.
+// The ending of a story file's name, as the editor saves it and the game reads it.
+inline constexpr std::string_view StoryFileEnding = ".txt";
+
+// Whether a file of this name (without its folder, UTF-8) is a story file: its name ends in
+// StoryFileEnding in any letter case (".txt", ".TXT", ".Txt"), as on Windows, where the game
+// runs. The one rule for what the chooser lists and what yarnloom-check reads in a folder.
+bool isStoryFileName(std::string_view fileName);
+
+// The eight codes, the title exactly as given, then StoryFileEnding. Throws ComposeError when a
+// position lies outside its table.
 std::string ComposeStoryFileName(const Choices& positions, std::string_view title);
 
 // The list position that the character at each name position 1 to 8 stands for, -1 where it is

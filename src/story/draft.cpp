@@ -1,5 +1,6 @@
 #include "draft.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -114,6 +115,14 @@ std::vector<std::pair<std::string, std::string>> fields(const Draft& draft) {
         {"choices", choices},
         {"part", std::to_string(draft.part)},
     };
+    if (draft.ticks) {
+        std::string ticks;
+        for (const bool ticked : *draft.ticks) {
+            ticks += ticks.empty() ? "" : " ";
+            ticks += ticked ? '1' : '0';
+        }
+        out.emplace_back("ticks", ticks);
+    }
     for (int part = 1; part <= PartCount; ++part) {
         for (int line = 1; line <= LinesPerPart; ++line) {
             out.emplace_back(cellKey(part, line), draft.grid(part, line));
@@ -158,6 +167,33 @@ std::vector<std::string> draftLines(const Draft& draft) {
     return lines;
 }
 
+void createDraftFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(pathFromUtf8(folder), error);
+    if (error) {
+        throw FileError("Cannot create the folder", folder);
+    }
+}
+
+// The n-th name tried for a discarded draft: "discarded-<stamp>.txt", then "-2", "-3", ...
+std::string discardedName(std::string_view stamp, int n) {
+    std::string name = "discarded-";
+    name += stamp;
+    if (n > 1) {
+        name += '-';
+        name += std::to_string(n);
+    }
+    name += ".txt";
+    return name;
+}
+
+constexpr int DiscardedNameTries = 1000;
+
+bool nameTaken(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(pathFromUtf8(path), error) || error;
+}
+
 std::string formatTime(std::string_view format, bool utc) {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm parts{};
@@ -173,6 +209,14 @@ std::string formatTime(std::string_view format, bool utc) {
 }
 
 } // namespace
+
+StoryGrid DraftGrid(const Draft& draft) {
+    StoryGrid grid = draft.grid;
+    for (int line = 1; line <= LinesPerPart; ++line) {
+        grid(draft.part, line) = draft.boxes[static_cast<std::size_t>(line - 1)];
+    }
+    return grid;
+}
 
 std::string DraftText(const Draft& draft) {
     std::string text;
@@ -245,6 +289,21 @@ Draft ParseDraft(std::string_view text) {
         throw DraftError("The draft holds more than eight list positions");
     }
     draft.part = static_cast<std::int16_t>(parseNumber(take("part"), 1, PartCount));
+    if (values.count("ticks") != 0) {
+        std::istringstream ticks(take("ticks"));
+        std::array<bool, DraftTickCount> ticked{};
+        for (bool& each : ticked) {
+            std::string number;
+            if (!(ticks >> number)) {
+                throw DraftError("The draft holds fewer than four ticks");
+            }
+            each = parseNumber(number, 0, 1) == 1;
+        }
+        if (std::string more; ticks >> more) {
+            throw DraftError("The draft holds more than four ticks");
+        }
+        draft.ticks = ticked;
+    }
     for (int part = 1; part <= PartCount; ++part) {
         for (int line = 1; line <= LinesPerPart; ++line) {
             draft.grid(part, line) = take(cellKey(part, line));
@@ -263,18 +322,17 @@ std::string DraftFolder(std::string_view appDir, char sep) {
     return std::string(appDir) + sep + "drafts" + sep;
 }
 
-void KeepDraft(std::string_view appDir, char sep, const Draft& draft) {
-    const std::string folder = DraftFolder(appDir, sep);
-    std::error_code error;
-    std::filesystem::create_directories(pathFromUtf8(folder), error);
-    if (error) {
-        throw FileError("Cannot create the folder", folder);
-    }
-    SaveFile file(folder, DraftFileName, FileEncoding::Host);
+void KeepDraftFile(std::string_view folder, std::string_view name, const Draft& draft) {
+    createDraftFolder(std::string(folder));
+    SaveFile file(std::string(folder), name, FileEncoding::Host);
     for (const std::string& line : draftLines(draft)) {
         file.writeLine(line);
     }
     file.commit();
+}
+
+void KeepDraft(std::string_view appDir, char sep, const Draft& draft) {
+    KeepDraftFile(DraftFolder(appDir, sep), DraftFileName, draft);
 }
 
 bool HasDraft(std::string_view appDir, char sep) {
@@ -282,9 +340,10 @@ bool HasDraft(std::string_view appDir, char sep) {
     return std::filesystem::is_regular_file(draftPath(appDir, sep), error);
 }
 
-Draft LoadDraft(std::string_view appDir, char sep) {
-    // Opened as the program opens every file: a regular file only, each line of bounded length.
-    FileLineReader file(DraftFolder(appDir, sep) + std::string(DraftFileName), FileEncoding::Host);
+Draft LoadDraftFile(std::string_view path) {
+    // Opened as the program opens every file: a regular file only, each line bounded by the
+    // longest line a draft can hold.
+    FileLineReader file(path, FileEncoding::Host, {0, MaxDraftLineBytes});
     std::string text;
     while (!file.atEnd()) {
         text += file.readLine();
@@ -293,37 +352,93 @@ Draft LoadDraft(std::string_view appDir, char sep) {
     return ParseDraft(text);
 }
 
-void RemoveDraft(std::string_view appDir, char sep) {
+Draft LoadDraft(std::string_view appDir, char sep) {
+    return LoadDraftFile(DraftFolder(appDir, sep) + std::string(DraftFileName));
+}
+
+void RemoveDraftFile(std::string_view path) {
     std::error_code error;
-    std::filesystem::remove(draftPath(appDir, sep), error);
+    std::filesystem::remove(pathFromUtf8(path), error);
     if (error) {
-        throw FileError("Cannot remove the file",
-                        DraftFolder(appDir, sep) + std::string(DraftFileName));
+        throw FileError("Cannot remove the file", std::string(path));
     }
 }
 
-std::string DiscardDraft(std::string_view appDir, char sep, std::string_view stamp) {
-    const std::string folder = DraftFolder(appDir, sep);
-    for (int n = 1; n < 1000; ++n) {
-        std::string name = "discarded-";
-        name += stamp;
-        if (n > 1) {
-            name += '-';
-            name += std::to_string(n);
-        }
-        name += ".txt";
-        const std::filesystem::path target = pathFromUtf8(folder + name);
-        std::error_code error;
-        if (std::filesystem::exists(target, error) || error) {
+void RemoveDraft(std::string_view appDir, char sep) {
+    RemoveDraftFile(DraftFolder(appDir, sep) + std::string(DraftFileName));
+}
+
+std::string DiscardDraftFile(std::string_view folder, std::string_view name,
+                             std::string_view stamp) {
+    const std::string into(folder);
+    for (int n = 1; n < DiscardedNameTries; ++n) {
+        std::string aside = discardedName(stamp, n);
+        if (nameTaken(into + aside)) {
             continue;
         }
-        std::filesystem::rename(draftPath(appDir, sep), target, error);
+        std::error_code error;
+        std::filesystem::rename(pathFromUtf8(into + std::string(name)), pathFromUtf8(into + aside),
+                                error);
         if (error) {
             break;
         }
+        return aside;
+    }
+    throw FileError("Cannot move the file aside", std::string(folder) + std::string(name));
+}
+
+std::string DiscardDraft(std::string_view appDir, char sep, std::string_view stamp) {
+    return DiscardDraftFile(DraftFolder(appDir, sep), DraftFileName, stamp);
+}
+
+std::vector<std::string> DraftFileNames(std::string_view folder) {
+    struct Found {
+        std::filesystem::file_time_type time;
+        std::string name;
+    };
+    std::vector<Found> found;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(pathFromUtf8(folder), error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        std::error_code kind;
+        if (!entries->is_regular_file(kind)) {
+            continue;
+        }
+        const std::string name = utf8FromPath(entries->path().filename());
+        if (name.size() < 9 || name.compare(0, 5, "draft") != 0 ||
+            name.compare(name.size() - 4, 4, ".txt") != 0) {
+            continue;
+        }
+        std::error_code timeError;
+        found.push_back({entries->last_write_time(timeError), name});
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.time != b.time ? a.time > b.time : a.name < b.name;
+    });
+    std::vector<std::string> names;
+    for (Found& each : found) {
+        names.push_back(std::move(each.name));
+    }
+    return names;
+}
+
+std::string KeepDiscardedDraft(std::string_view appDir, char sep, const Draft& draft,
+                               std::string_view stamp) {
+    const std::string folder = DraftFolder(appDir, sep);
+    createDraftFolder(folder);
+    for (int n = 1; n < DiscardedNameTries; ++n) {
+        std::string name = discardedName(stamp, n);
+        if (nameTaken(folder + name)) {
+            continue;
+        }
+        SaveFile file(folder, name, FileEncoding::Host);
+        for (const std::string& line : draftLines(draft)) {
+            file.writeLine(line);
+        }
+        file.commit();
         return name;
     }
-    throw FileError("Cannot move the file aside", folder + std::string(DraftFileName));
+    throw FileError("Cannot find a free name for the file", folder + discardedName(stamp, 1));
 }
 
 std::string DraftTimeNow() {

@@ -2,18 +2,26 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "attributes.h"
 #include "errors.h"
+#include "line_reader.h"
 #include "story.h"
 
 namespace yarnloom {
 
+// The editor's "Save To" boxes, one per theme folder.
+inline constexpr int DraftTickCount = 4;
+
 // Everything the editor holds of a story that is not saved yet, exactly as it stands: the texts
 // of the title and author boxes, the eight list positions, the grid, the six story boxes (which
-// may hold text not yet committed to the grid) and the part on show.
+// may hold text not yet committed to the grid), the part on show and which theme folders are
+// ticked (absent in drafts kept before the ticks were kept).
 struct Draft {
     std::string savedAt; // when it was kept: UTC as "YYYY-MM-DDTHH:MM:SSZ"
     std::string title;
@@ -22,8 +30,13 @@ struct Draft {
     StoryGrid grid;
     std::array<std::string, LinesPerPart> boxes; // txtStatement, then txtAnswer(1) to (5)
     std::int16_t part = 1;
+    std::optional<std::array<bool, DraftTickCount>> ticks;
     bool operator==(const Draft&) const = default;
 };
+
+// The story as the editor shows it: the grid, with the part on show holding the six boxes' texts,
+// which may not be committed yet.
+StoryGrid DraftGrid(const Draft& draft);
 
 // A draft file that is not one this program wrote, or is cut short.
 class DraftError : public Error {
@@ -32,20 +45,37 @@ public:
 };
 
 // The draft as the text of its file, UTF-8 with CR LF line ends: a first line naming the format,
-// then one "key: value" line per field. Values keep every character: a backslash, CR, LF and the
+// then one "key: value" line per field (the ticks, when the draft has them, as "ticks: 1 0 1 0"
+// after the part). Values keep every character: a backslash, CR, LF and the
 // other control characters are written as \\, \r, \n and \xHH, so blanks at either end and empty
 // texts come back exactly.
 std::string DraftText(const Draft& draft);
 
 // The draft that DraftText wrote. Throws DraftError for anything else: another first line, a
-// missing, repeated or unknown field, a bad escape, a part outside 1 to 4 or a list position
-// outside its list.
+// missing, repeated or unknown field, a bad escape, a part outside 1 to 4, a list position
+// outside its list or ticks other than four 0s and 1s. A draft without ticks reads back without.
 Draft ParseDraft(std::string_view text);
 
 // The folder drafts are kept in: appDir + sep + "drafts" + sep.
 std::string DraftFolder(std::string_view appDir, char sep);
 
+// The one draft file of earlier versions; each running copy now keeps a file of its own
+// (DraftFileNames lists them all).
 inline constexpr std::string_view DraftFileName = "draft.txt";
+
+// The longest line a draft can hold: a field's key and a value of up to MaxLineBytes characters
+// the game's code page holds, each written as at most four bytes (a control character as \xHH).
+inline constexpr std::size_t MaxDraftLineBytes = 4 * MaxLineBytes + 64;
+
+// The same operations on any draft file: folder ends in the separator, name has no folder.
+void KeepDraftFile(std::string_view folder, std::string_view name, const Draft& draft);
+Draft LoadDraftFile(std::string_view path);
+void RemoveDraftFile(std::string_view path);
+std::string DiscardDraftFile(std::string_view folder, std::string_view name,
+                             std::string_view stamp);
+
+// The draft files in folder ("draft" ... ".txt"), newest first; none when it cannot be read.
+std::vector<std::string> DraftFileNames(std::string_view folder);
 
 // Writes the draft safely into DraftFolder (created when missing) as DraftFileName. Throws
 // FileError; the draft kept before is then untouched.
@@ -64,6 +94,12 @@ void RemoveDraft(std::string_view appDir, char sep);
 // "20261222-053107"), adding "-2", "-3", ... when that name is taken, so nothing is overwritten.
 // Returns the new file's name. Throws FileError when it cannot be moved.
 std::string DiscardDraft(std::string_view appDir, char sep, std::string_view stamp);
+
+// Writes draft safely into DraftFolder (created when missing) as "discarded-" + stamp + ".txt",
+// under the first free name as DiscardDraft picks it; the kept draft is left alone. Returns the new
+// file's name. Throws FileError when it cannot be written.
+std::string KeepDiscardedDraft(std::string_view appDir, char sep, const Draft& draft,
+                               std::string_view stamp);
 
 // The current time as Draft::savedAt, in UTC, and as a stamp for DiscardDraft, in local time
 // (the name the writer reads).

@@ -47,12 +47,16 @@ std::mt19937_64 seededRandom() {
 }
 
 // The file a save writes: the target, or the file its chain of symbolic links ends at (which need
-// not exist yet), as an editor that writes through links does.
+// not exist yet), as an editor that writes through links does. A link that someone else may have
+// planted in a folder open to others is not followed: the save fails as a write does.
 std::filesystem::path followLinks(std::filesystem::path path, const std::string& target) {
     for (int depth = 0; depth < MaxLinkDepth; ++depth) {
         std::error_code error;
         if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
             return path;
+        }
+        if (!host::mayFollowLink(path)) {
+            throw FileError("Cannot write the file", target);
         }
         const std::filesystem::path next = std::filesystem::read_symlink(path, error);
         if (error) {
@@ -156,6 +160,16 @@ void SaveFile::writeLine(std::string_view text) {
         throw FileError("The file is already closed", target_);
     }
     pending_ += encodeLine(text, encoding_);
+    if (pending_.size() >= PendingBytes) {
+        writePending();
+    }
+}
+
+void SaveFile::writeBytes(std::string_view bytes) {
+    if (file_ == host::NoFile) {
+        throw FileError("The file is already closed", target_);
+    }
+    pending_ += bytes;
     if (pending_.size() >= PendingBytes) {
         writePending();
     }

@@ -20,9 +20,10 @@ bool isRefusedFileName(std::string_view name);
 // file is untouched, and a SaveFile destroyed without a successful commit leaves no temporary file.
 // The new file keeps the permission bits (and, where the process may set it, the owner) of the
 // file it replaces; a target whose owner may not write it is not replaced; a target that is a
-// symbolic link is written through to the file it points at. Temporary files of ours older than a
-// day, left by a crash, are removed from the folder. A missing folder is not created. Every
-// failure throws FileError naming the target.
+// symbolic link is written through to the file it points at, unless someone else may have planted
+// the link (host::mayFollowLink): then the save fails as a write does. Temporary files of ours
+// older than a day, left by a crash, are removed from the folder. A missing folder is not created.
+// Every failure throws FileError naming the target.
 class SaveFile : public LineWriter {
 public:
     // Named makes the temporary file with a name from the start, as on hosts without unnamed files.
@@ -34,6 +35,8 @@ public:
     SaveFile& operator=(const SaveFile&) = delete;
 
     void writeLine(std::string_view text) override;
+    // Bytes exactly as given, for a file copied as it is.
+    void writeBytes(std::string_view bytes);
     void commit();
     const std::string& target() const { return target_; }
 

@@ -13,8 +13,12 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 #endif
 
 namespace yarnloom::host {
@@ -71,6 +75,10 @@ FileState fileState(const std::filesystem::path& path) {
         result.ownerMayWrite = (state.st_mode & _S_IWRITE) != 0;
     }
     return result;
+}
+
+bool mayFollowLink(const std::filesystem::path&) {
+    return true;
 }
 
 FileHandle createUnnamedFile(const std::filesystem::path&) {
@@ -167,6 +175,71 @@ FileState fileState(const std::filesystem::path& path) {
         result.group = state.st_gid;
     }
     return result;
+}
+
+namespace {
+
+// Whether user is the only one in group: its only listed member, if any, and no other account has
+// it as its own group. A group or account that cannot be looked up counts as shared.
+bool aloneInGroup(gid_t group, uid_t user) {
+    std::vector<char> buffer(16384);
+    struct passwd account {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(user, &account, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr) {
+        return false;
+    }
+    const std::string name = account.pw_name;
+    struct group entry {};
+    struct group* groupFound = nullptr;
+    if (::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &groupFound) != 0 ||
+        groupFound == nullptr) {
+        return false;
+    }
+    for (char** member = entry.gr_mem; *member != nullptr; ++member) {
+        if (name != *member) {
+            return false;
+        }
+    }
+    bool alone = true;
+    ::setpwent();
+    for (;;) {
+        struct passwd* other = nullptr;
+        if (::getpwent_r(&account, buffer.data(), buffer.size(), &other) != 0 || other == nullptr) {
+            break;
+        }
+        if (account.pw_gid == group && account.pw_uid != user) {
+            alone = false;
+            break;
+        }
+    }
+    ::endpwent();
+    return alone;
+}
+
+} // namespace
+
+bool mayFollowLink(const std::filesystem::path& path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) {
+        return false;
+    }
+    const uid_t user = ::geteuid();
+    if (link.st_uid == user) {
+        return true;
+    }
+    const std::filesystem::path parent = path.parent_path();
+    struct stat folder {};
+    if (::stat(parent.empty() ? "." : parent.c_str(), &folder) != 0) {
+        return false;
+    }
+    if (link.st_uid == folder.st_uid) {
+        return true;
+    }
+    const bool othersMayWrite =
+        (folder.st_mode & S_IWOTH) != 0 ||
+        ((folder.st_mode & S_IWGRP) != 0 && !aloneInGroup(folder.st_gid, user));
+    return !othersMayWrite;
 }
 
 #ifdef O_TMPFILE

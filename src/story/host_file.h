@@ -42,6 +42,13 @@ struct FileState {
 // The state of the file at path, following links.
 FileState fileState(const std::filesystem::path& path);
 
+// Whether a save may write through the symbolic link at path. Not when the link lies in a folder
+// that others may write (world-writable, or group-writable by a group the user is not alone in)
+// and belongs to neither the user nor the folder's owner: anyone may have planted it there to
+// steer the save to a file of their choosing, the case Linux's protected_symlinks guards against.
+// Always true on Windows, where links need a privilege to make.
+bool mayFollowLink(const std::filesystem::path& path);
+
 // Creates a new, empty file for writing in folder that has no name yet, so a crash cannot leave it
 // behind. NoFile where the host or the file system cannot do that.
 FileHandle createUnnamedFile(const std::filesystem::path& folder);

@@ -12,8 +12,9 @@ namespace yarnloom {
 // encoding for file names (the program's UTF-8 on Linux).
 enum class FileEncoding { Cp1252, Host };
 
-// No story line comes near this (a text box holds 32,767 characters); a longer line is refused
-// before it fills memory, so a huge file that merely has a story's name costs next to nothing.
+// The longest line read. The editor's boxes hold a story line this long (less an author line's
+// lead-in, MaxFieldChars); a longer line is refused before it fills memory, so a huge file that
+// merely has a story's name costs next to nothing.
 inline constexpr std::size_t MaxLineBytes = std::size_t{1} << 20;
 
 // Hands out the lines of a text file one at a time, as UTF-8 without line end. A line ends at

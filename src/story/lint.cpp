@@ -33,11 +33,19 @@ std::string cellName(int line) {
 
 // The cell's name as the object of a sentence: "the correct response", "wrong response 1".
 std::string cellObject(int line) {
-    return line <= 2 ? "the " + cellName(line) : cellName(line);
+    std::string object = line <= 2 ? "the " : "";
+    object += cellName(line);
+    return object;
 }
 
+// Appended piece by piece: GCC 12's -Wrestrict misreads "..." + std::string&& (a false alarm).
 std::string inQuotes(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 std::string blanks(std::size_t count) {

@@ -23,9 +23,18 @@ std::vector<int> MissingStoryLines(const Story& story, int part) {
     return missing;
 }
 
+bool CheckPartComplete(const StoryGrid& grid, int part) {
+    for (int line = 1; line <= 3; ++line) {
+        if (isBlank(grid(part, line))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CheckStoryComplete(const Story& story) {
     for (int part = 1; part <= PartCount; ++part) {
-        if (!MissingStoryLines(story, part).empty()) {
+        if (!CheckPartComplete(story.StoryLines, part)) {
             return false;
         }
     }

@@ -45,7 +45,10 @@ void InitializeStory(Story& story);
 // counts as empty: the file could not hold it in its place.
 std::vector<int> MissingStoryLines(const Story& story, int part);
 
-// True when no part misses a line that saving needs (MissingStoryLines).
+// True when part (1 to 4) misses no line that saving needs: the same rule, on a grid.
+bool CheckPartComplete(const StoryGrid& grid, int part);
+
+// True when no part misses a line that saving needs (CheckPartComplete).
 bool CheckStoryComplete(const Story& story);
 
 // The arrows' arithmetic: 1 <- 4 and 4 -> 1.

@@ -40,6 +40,19 @@ void WriteStoryText(const Story& story, LineWriter& out) {
     out.writeLine(Signature);
 }
 
+namespace {
+
+// A text the boxes could not hold whole counts as too long a line, as one over the reader's bound.
+std::string fieldOfLine(std::string text, const LineReader& in) {
+    if (utf8Length(text) > MaxFieldChars) {
+        throw ReadError(ReadError::Kind::LineTooLong, in.lineNumber(),
+                        "Line " + std::to_string(in.lineNumber()) + " is too long");
+    }
+    return text;
+}
+
+} // namespace
+
 void ReadStoryText(Story& story, LineReader& in, std::vector<StoryFileLine>* lines) {
     using Role = StoryFileLine::Role;
     // Takes the line over when it is recorded: each line is read once, and not copied for this.
@@ -50,7 +63,7 @@ void ReadStoryText(Story& story, LineReader& in, std::vector<StoryFileLine>* lin
     };
 
     std::string first = in.readLine();
-    story.StoryTitle = trimBlanks(first);
+    story.StoryTitle = fieldOfLine(trimBlanks(first), in);
     record(first, Role::Title);
     InitializeStory(story);
 
@@ -94,7 +107,7 @@ void ReadStoryText(Story& story, LineReader& in, std::vector<StoryFileLine>* lin
                 break;
             }
             record(raw, Role::Cell, part, line);
-            story.StoryLines(part, line) = text;
+            story.StoryLines(part, line) = fieldOfLine(std::move(text), in);
             if (in.atEnd()) {
                 break;
             }

@@ -32,6 +32,10 @@ private:
     std::string bytes_;
 };
 
+// The most characters a title, author or story box holds: a line of the reader's bound less the
+// " - " an author line starts with, so whatever the boxes hold is saved as lines that read back.
+inline constexpr std::size_t MaxFieldChars = MaxLineBytes - 3;
+
 inline constexpr std::string_view Signature = "*** Made with Kesmor's Yarnloom ***";
 
 // Writes the title line, the author line when there is an author, an empty line, the four part
@@ -60,9 +64,11 @@ struct StoryFileLine {
 
 // Reads the story text into story, in this order: the title (trimmed), then the grid is cleared,
 // then the author and the four parts. A failure (reading past the end, a second line of one or
-// two characters) is thrown straight back as ReadError, and what was set before it stays set.
-// Nothing after part 4's last stored line is read. When lines is given, every line read is
-// appended to it in file order, the one a failure stopped at included when it was read.
+// two characters, a line too long for the reader or a title or story text longer than
+// MaxFieldChars, which no box could hold) is thrown straight back as ReadError, and what was set
+// before it stays set. Nothing after part 4's last stored line is read. When lines is given, every
+// line read is appended to it in file order, the one a failure stopped at included when it was
+// read.
 void ReadStoryText(Story& story, LineReader& in, std::vector<StoryFileLine>* lines = nullptr);
 
 } // namespace yarnloom

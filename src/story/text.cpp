@@ -13,52 +13,6 @@ constexpr std::array<char32_t, 32> cp1252High{
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-// Length of the valid UTF-8 sequence at the start of text, or 0 when it is not one.
-std::size_t sequenceLength(std::string_view text, char32_t* codePoint) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        *codePoint = lead;
-        return 1;
-    }
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, value = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, value = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, value = lead & 0x07, minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return 0;
-        }
-        value = (value << 6) | (byte(i) & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return 0;
-    }
-    *codePoint = value;
-    return length;
-}
-
-// Advances over one character; an invalid byte counts as one character.
-std::size_t nextCharLength(std::string_view text, char32_t* codePoint) {
-    const std::size_t length = sequenceLength(text, codePoint);
-    if (length == 0) {
-        *codePoint = 0xFFFD;
-        return 1;
-    }
-    return length;
-}
-
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -78,6 +32,39 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 } // namespace
+
+Utf8Char decodeUtf8(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return {lead, 1, true};
+    }
+    std::size_t length = 0;
+    char32_t value = 0;
+    char32_t minimum = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, value = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, value = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, value = lead & 0x07, minimum = 0x10000;
+    } else {
+        return {};
+    }
+    if (text.size() < length) {
+        return {};
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) {
+            return {};
+        }
+        value = (value << 6) | (byte(i) & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return {};
+    }
+    return {value, length, true};
+}
 
 std::string trimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
@@ -102,8 +89,8 @@ std::string withoutLineBreaks(std::string_view text) {
             break;
         }
         out.append(text.substr(i, end - i));
-        out += ' ';
-        i = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        out += LineBreakSpace;
+        i = end + lineBreakAt(text.substr(end));
     }
     return out;
 }
@@ -112,10 +99,11 @@ std::string escapeControls(std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
-    char32_t c = 0;
     while (!text.empty()) {
-        const std::size_t length = sequenceLength(text, &c);
-        if (length == 0 || c < 0x20 || c == 0x7F) {
+        const Utf8Char read = decodeUtf8(text);
+        const char32_t c = read.codePoint;
+        const std::size_t length = read.length;
+        if (!read.valid || c < 0x20 || c == 0x7F) {
             const auto byte = static_cast<unsigned char>(text.front());
             if (byte == '\t' || byte == '\n' || byte == '\r') {
                 out += byte == '\t' ? "\\t" : byte == '\n' ? "\\n" : "\\r";
@@ -140,18 +128,16 @@ std::string escapeControls(std::string_view text) {
 
 std::size_t utf8Length(std::string_view text) {
     std::size_t count = 0;
-    char32_t c = 0;
     while (!text.empty()) {
-        text.remove_prefix(nextCharLength(text, &c));
+        text.remove_prefix(decodeUtf8(text).length);
         ++count;
     }
     return count;
 }
 
 std::string_view utf8CharAt(std::string_view text, std::size_t index) {
-    char32_t c = 0;
     for (std::size_t i = 0; !text.empty(); ++i) {
-        const std::size_t length = nextCharLength(text, &c);
+        const std::size_t length = decodeUtf8(text).length;
         if (i == index) {
             return text.substr(0, length);
         }
@@ -161,9 +147,8 @@ std::string_view utf8CharAt(std::string_view text, std::size_t index) {
 }
 
 std::string_view utf8DropChars(std::string_view text, std::size_t count) {
-    char32_t c = 0;
     for (std::size_t i = 0; i < count && !text.empty(); ++i) {
-        text.remove_prefix(nextCharLength(text, &c));
+        text.remove_prefix(decodeUtf8(text).length);
     }
     return text;
 }
@@ -201,7 +186,6 @@ bool cp1252CanHold(char32_t c) {
 std::string utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    char32_t c = 0;
     while (!utf8.empty()) {
         const std::size_t run = asciiRun(utf8);
         out.append(utf8.substr(0, run));
@@ -209,14 +193,13 @@ std::string utf8ToCp1252(std::string_view utf8) {
         if (utf8.empty()) {
             break;
         }
-        const std::size_t length = sequenceLength(utf8, &c);
-        if (length == 0) {
+        const Utf8Char read = decodeUtf8(utf8);
+        utf8.remove_prefix(read.length);
+        if (!read.valid) {
             out += '?';
-            utf8.remove_prefix(1);
             continue;
         }
-        utf8.remove_prefix(length);
-        const unsigned char mapped = cp1252Byte(c);
+        const unsigned char mapped = cp1252Byte(read.codePoint);
         out += mapped != 0 ? static_cast<char>(mapped) : '?';
     }
     return out;

@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${YARNLOOM_BUILD:?the build folder}
 id=io.github.yarnloom.Yarnloom
-leg=20-install
+source tests/legs/lib/leg.sh
+leg_begin 20-install
 source tests/legs/lib/installed.sh
 
 prefix=$tmp/prefix
@@ -27,9 +28,22 @@ done
 [ ! -e "$prefix/share/yarnloom/Art/src" ] || fail "the picture sources are installed"
 
 echo "-- menu entry and metainfo"
-desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net --strict "$prefix/share/metainfo/$id.metainfo.xml" ||
-    fail "appstreamcli validate"
+validate_desktop_entry "$prefix/share/applications/$id.desktop"
+grep -qx 'StartupNotify=true' "$prefix/share/applications/$id.desktop" || fail "the menu entry lacks StartupNotify"
+grep -q '^Keywords=.' "$prefix/share/applications/$id.desktop" || fail "the menu entry lacks Keywords"
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+validate_metainfo "$metainfo"
+# What software centres show beside the description: who makes it, what is new, how it is used,
+# how it looks, and that it is for everyone. No screenshot without an address to publish it at.
+for element in '<developer id="io.github.yarnloom">' '<name>The Yarnloom authors</name>' \
+    '<release version="0.92" date="' '<description>' '<recommends>' '<control>keyboard</control>' \
+    '<supports>' '<control>pointing</control>' '<content_rating type="oars-1.1"/>' \
+    '<color type="primary" scheme_preference="light">' '<color type="primary" scheme_preference="dark">' \
+    "<launchable type=\"desktop-id\">$id.desktop</launchable>"; do
+    grep -qF -- "$element" "$metainfo" || fail "the metainfo lacks $element"
+done
+sed -n '/<release /,/<\/release>/p' "$metainfo" | grep -q '<li>' || fail "the release has no notes"
+! grep -q '<screenshot' "$metainfo" || fail "screenshots without an address to publish them at"
 
 echo "-- icons"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "the scalable icon is missing"
@@ -62,16 +76,78 @@ while read -r names text; do
     [[ $flat == *"$text"* ]] || fail "yarnloom-check(1) lacks \"$text\""
     options=$((options + 1))
 done < <(sed -n '/^Options:/,/^$/{/^  -/p}' "$tmp/help.txt")
-[ "$options" -eq 6 ] || fail "found $options options in yarnloom-check --help, expected 6"
+[ "$options" -eq 7 ] || fail "found $options options in yarnloom-check --help, expected 7"
 exit_line=$(grep -A1 '^Exit status:' "$tmp/help.txt" | tr -s ' \n' '  ' | sed 's/^Exit status: //; s/ *$//')
 [[ $flat == *"${exit_line%.}"* ]] || fail "yarnloom-check(1) does not give the exit status as --help does"
+# And the launcher's, in yarnloom(1); the page also lists the README's keys, which --help points to.
+"$prefix/bin/yarnloom" --help >"$tmp/launcher-help.txt"
+flat=$(tr -s ' \n' '  ' <"$tmp/yarnloom.txt")
+options=0
+while read -r names text; do
+    for option in ${names//,/ }; do
+        [[ $flat == *"$option"* ]] || fail "yarnloom(1) lacks $option"
+    done
+    [[ $flat == *"$(tr -s ' ' <<<"$text")"* ]] || fail "yarnloom(1) lacks \"$text\""
+    options=$((options + 1))
+done < <(sed -n '/^Options:/,/^$/{/^  -/p}' "$tmp/launcher-help.txt")
+[ "$options" -eq 2 ] || fail "found $options options in yarnloom --help, expected 2"
+keys=0
+while IFS="|" read -r _ _ key does _; do
+    key=$(sed 's/^ *//; s/ *$//' <<<"$key")
+    does=$(sed 's/^ *//; s/ *$//' <<<"$does")
+    [[ $flat == *"$key $does"* ]] || fail "yarnloom(1) lacks the key $key: $does"
+    keys=$((keys + 1))
+done < <(sed -n '/^| Window | Key | Does |/,/^$/{/^| \(main\|chooser\) |/p}' README.md)
+[ "$keys" -eq 10 ] || fail "found $keys keys in the README's table, expected 10"
+
+echo "-- the launcher's options"
+# Neither needs a display nor makes anything: no display, and a HOME that does not exist yet.
+asked=$tmp/asked
+for option in --help -h --version; do
+    set +e
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_DATA_HOME HOME="$asked" \
+        "$prefix/bin/yarnloom" "$option" >"$tmp/option.txt" 2>"$tmp/err"
+    status=$?
+    set -e
+    [ "$status" -eq 0 ] || fail "yarnloom $option ended with $status, not 0"
+    [ ! -s "$tmp/err" ] || fail "yarnloom $option wrote to stderr: $(cat "$tmp/err")"
+    [ ! -e "$asked" ] || fail "yarnloom $option made $asked"
+    if [ "$option" = --version ]; then
+        [ "$(cat "$tmp/option.txt")" = "yarnloom 0.92" ] ||
+            fail "yarnloom --version printed \"$(cat "$tmp/option.txt")\""
+        continue
+    fi
+    head -n 1 "$tmp/option.txt" | grep -qx 'Usage: yarnloom \[-h | --help | --version\]' ||
+        fail "yarnloom $option does not begin with its usage: $(head -n 1 "$tmp/option.txt")"
+    for text in 'SimGolf' '${XDG_DATA_HOME:-~/.local/share}/yarnloom' 'dir.dat' \
+        '  XDG_DATA_HOME ' '  HOME ' 'DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM' 'LC_ALL' \
+        '  WINEPREFIX ' 'man yarnloom'; do
+        grep -qF -- "$text" "$tmp/option.txt" || fail "yarnloom $option does not mention $text"
+    done
+    [ "$(awk 'length > 80' "$tmp/option.txt")" = "" ] || fail "yarnloom $option has lines over 80"
+done
+
+echo "-- the launcher without a display"
+for data in "" "$tmp/no-display-data"; do
+    set +e
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${data:+XDG_DATA_HOME=$data} \
+        HOME="$tmp/no-display" "$prefix/bin/yarnloom" >"$tmp/out" 2>"$tmp/err"
+    status=$?
+    set -e
+    [ "$status" -eq 1 ] || fail "no display ended with $status, not 1"
+    [ "$(cat "$tmp/err")" = "yarnloom: no display to show the editor on" ] ||
+        fail "no clear message without a display: $(cat "$tmp/err")"
+    [ ! -s "$tmp/out" ] || fail "the launcher wrote to stdout: $(cat "$tmp/out")"
+    [ ! -e "$tmp/no-display" ] && [ ! -e "$tmp/no-display-data" ] ||
+        fail "the launcher made a home folder without a display"
+done
 
 echo "-- launcher without a home folder"
 : >"$tmp/a-file"
 set +e
-XDG_DATA_HOME=$tmp/a-file/data "$prefix/bin/yarnloom" >"$tmp/out" 2>"$tmp/err"
+QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=$tmp/a-file/data "$prefix/bin/yarnloom" >"$tmp/out" 2>"$tmp/err"
 status=$?
-env -u XDG_DATA_HOME -u HOME "$prefix/bin/yarnloom" >>"$tmp/out" 2>>"$tmp/err"
+env -u XDG_DATA_HOME -u HOME QT_QPA_PLATFORM=offscreen "$prefix/bin/yarnloom" >>"$tmp/out" 2>>"$tmp/err"
 status2=$?
 set -e
 [ "$status" -eq 1 ] || fail "an uncreatable home folder ended with $status, not 1"
@@ -84,6 +160,7 @@ grep -q "^yarnloom: cannot make a home folder: neither XDG_DATA_HOME nor HOME is
 
 echo "-- the installed editor under a window manager"
 x11_start 1280x1024
+bus_start
 data=$tmp/data
 editor_start "$prefix/bin/yarnloom" XDG_DATA_HOME="$data"
 home=$data/yarnloom
@@ -92,6 +169,12 @@ home=$data/yarnloom
 [ "$(readlink "$home/Art")" = "$(cd "$prefix/share/yarnloom/Art" && pwd -P)" ] ||
     fail "$home/Art points at $(readlink "$home/Art")"
 xprop -id "$win" WM_CLASS | grep -q '"yarnloom", "Yarnloom"' || fail "WM_CLASS is $(xprop -id "$win" WM_CLASS)"
+# The window's icon at every size installed for the icon theme, for the task bar and switcher
+# (read whole: by default xprop stops short of the largest).
+icons=$(xprop -len 1000000 -id "$win" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+for size in 16 24 32 48 64 128 256; do
+    [[ $icons == *"Icon ($size x $size)"* ]] || fail "the window carries no $size px icon: $icons"
+done
 editor_close
 [ "$(od -An -c "$home/dir.dat" | tr -d ' ')" = '\r\n' ] || fail "dir.dat in the home folder is not one empty line"
 [ ! -e "$tmp/elsewhere/dir.dat" ] || fail "dir.dat was written in the folder the launcher was started from"

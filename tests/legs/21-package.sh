@@ -1,20 +1,34 @@
 #!/usr/bin/env bash
-# The Debian package: cpack -G DEB builds it, lintian finds no error in it, it holds the whole
-# installed copy, and the copy unpacked from it starts with all its pictures.
+# The Debian package, built as the README builds it: a Release build of its own, which takes
+# Debian's hardening flags, then cpack -G DEB. lintian --pedantic finds no error nor warning in
+# it, hardening-check passes on both programs, the menu entry and metainfo in it validate, it holds
+# the whole installed copy, and the copy unpacked from it starts with all its pictures.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=${YARNLOOM_BUILD:?the build folder}
 id=io.github.yarnloom.Yarnloom
-leg=21-package
+source tests/legs/lib/leg.sh
+leg_begin 21-package
 source tests/legs/lib/installed.sh
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" ||
+release=$tmp/release
+echo "-- a Release build"
+cmake -S . -B "$release" -DCMAKE_BUILD_TYPE=Release -DYARNLOOM_TESTS=OFF -DYARNLOOM_BENCH=OFF \
+    -DYARNLOOM_WERROR=ON >"$tmp/configure.log" || { cat "$tmp/configure.log"; fail "cmake failed"; }
+grep -q '^-- Hardening flags: .*-D_FORTIFY_SOURCE=[23] .*-fstack-protector-strong .*-Wl,-z,now' \
+    "$tmp/configure.log" || fail "the Release build takes no hardening flags: $(grep -i harden "$tmp/configure.log")"
+cmake --build "$release" -j "$(nproc 2>/dev/null || echo 2)" >"$tmp/build.log" 2>&1 ||
+    { tail -n 50 "$tmp/build.log"; fail "the Release build failed"; }
+cpack -G DEB --config "$release/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" ||
     { cat "$tmp/cpack.log"; fail "cpack -G DEB failed"; }
 deb=$tmp/out/yarnloom_0.92_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$tmp/out")"
 
 echo "-- lintian"
-lintian --fail-on error --display-info "$deb" || fail "lintian finds errors"
+# Information tags are shown but pass; an error or a warning, pedantic ones included, fails.
+status=0
+lintian --pedantic --fail-on error,warning --display-info "$deb" >"$tmp/lintian.log" 2>&1 || status=$?
+grep -v '^running with root privileges' "$tmp/lintian.log" || true
+[ "$status" -eq 0 ] || fail "lintian finds errors or warnings"
 
 echo "-- control fields"
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -50,11 +64,41 @@ dpkg-deb -x "$deb" "$tmp/root"
 for program in usr/bin/yarnloom-check usr/libexec/yarnloom/yarnloom; do
     file -b "$tmp/root/$program" | grep -q ', stripped' || fail "$program is not stripped"
 done
+
+echo "-- hardening-check"
+# Control-flow protection needs every object linked in to be marked for it, and Debian 12's C
+# start files (Scrt1.o, crti.o) are not, so no program linked on it can be; it is required
+# wherever they are.
+waive=()
+readelf -n "$(c++ -print-file-name=Scrt1.o)" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' ||
+    waive=(--nocfprotection)
+hardening-check "${waive[@]}" "$tmp/root/usr/libexec/yarnloom/yarnloom" \
+    "$tmp/root/usr/bin/yarnloom-check" || fail "hardening-check fails"
+
+echo "-- the menu entry and metainfo in the package"
+validate_desktop_entry "$tmp/root/usr/share/applications/$id.desktop"
+validate_metainfo "$tmp/root/usr/share/metainfo/$id.metainfo.xml"
+# Given the address the docs folder is published at, the metainfo shows the README's
+# screenshots, each with its caption, and still validates.
+cmake -S . -B "$release" -DYARNLOOM_SCREENSHOTS_URL=https://yarnloom.example/docs >/dev/null ||
+    fail "cmake with YARNLOOM_SCREENSHOTS_URL failed"
+shown=$release/packaging/$id.metainfo.xml
+validate_metainfo "$shown"
+shots=0
+while IFS=$'\t' read -r caption file; do
+    grep -qF "<caption>$caption</caption>" "$shown" || fail "no screenshot captioned \"$caption\""
+    grep -qF "<image>https://yarnloom.example/docs/$file</image>" "$shown" || fail "no screenshot $file"
+    shots=$((shots + 1))
+done < <(grep -o '!\[[^]]*\](docs/[^)]*)' README.md | sed 's/^!\[\(.*\)\](docs\/\(.*\))$/\1\t\2/')
+listed=$(grep -cE '<screenshot( |>)' "$shown")
+[ "$shots" -ge 4 ] && [ "$listed" -eq "$shots" ] ||
+    fail "$shots screenshots in the README, $listed in the metainfo"
 zcat "$tmp/root/usr/share/doc/yarnloom/changelog.gz" | head -n 1 | grep -q '^yarnloom (0.92) ' ||
     fail "changelog.gz does not begin with this version"
 grep -q '^License: Expat$' "$tmp/root/usr/share/doc/yarnloom/copyright" || fail "copyright names no licence"
 
 x11_start 1024x768
+bus_start
 editor_start "$tmp/root/usr/bin/yarnloom"
 editor_close
 [ -f "$tmp/home/.local/share/yarnloom/dir.dat" ] || fail "no dir.dat in the home folder"

@@ -9,11 +9,8 @@ root=$PWD
 linux_build=${YARNLOOM_BUILD:-$root/build}
 windows_build=$root/build-windows
 jobs=$(nproc 2>/dev/null || echo 2)
-
-fail() {
-    echo "windows leg: $*" >&2
-    exit 1
-}
+source tests/legs/lib/leg.sh
+leg_begin "windows leg"
 
 wine=$(command -v wine || true)
 [ -n "$wine" ] || [ ! -x /usr/lib/wine/wine64 ] || wine=/usr/lib/wine/wine64
@@ -23,17 +20,13 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
 [ -x "$linux_build/src/check/yarnloom-check" ] || fail "no Linux yarnloom-check in $linux_build"
 
 # A prefix for this run only; no display, no Mono or Gecko installer asked for.
-export WINEPREFIX
-WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/yarnloom-wine.XXXXXX")
+export WINEPREFIX=$tmp/wine-prefix
+mkdir "$WINEPREFIX"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 unset DISPLAY WAYLAND_DISPLAY
-outputs=$(mktemp -d "${TMPDIR:-/tmp}/yarnloom-windows.XXXXXX")
-cleanup() {
-    wineserver -k >/dev/null 2>&1 || true
-    wineserver -w >/dev/null 2>&1 || true
-    rm -rf "$WINEPREFIX" "$outputs"
-}
-trap cleanup EXIT
+outputs=$tmp/outputs
+mkdir "$outputs"
+at_exit 'wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1'
 
 start=$SECONDS
 if ! probe=$("$wine" cmd /c echo wine-ok 2>"$outputs/wine-start.log") || [[ "$probe" != wine-ok* ]]; then

@@ -5,15 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${YARNLOOM_BUILD:?the build folder}")
-leg=55-title-colours-x11
-tmp=$(mktemp -d)
-source tests/legs/lib/x11.sh
-trap 'x11_stop; rm -rf "$tmp"' EXIT
+source tests/legs/lib/leg.sh
+leg_begin 55-title-colours-x11
 
 x11_start 1024x768
 QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 "$build/tests/title_colours_x11_test" >"$tmp/test.log" 2>&1 || {
     cat "$tmp/test.log" >&2
-    echo "$leg: the title colours on X11 do not show what Qt paints" >&2
-    exit 1
+    fail "the title colours on X11 do not show what Qt paints"
 }
 grep -E '^\[  PASSED  \]' "$tmp/test.log"

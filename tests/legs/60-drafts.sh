@@ -5,36 +5,26 @@
 # restored boxes); a save that writes the story removes the draft.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=$(realpath "${YARNLOOM_BUILD:?the build folder}")
-leg=60-drafts
-tmp=$(mktemp -d)
-pid=
-source tests/legs/lib/x11.sh
-trap '[ -z "$pid" ] || kill -9 "$pid" 2>/dev/null; x11_stop; rm -rf "$tmp"' EXIT
-
-fail() {
-    echo "$leg: $*" >&2
-    exit 1
-}
+source tests/legs/lib/leg.sh
+leg_begin 60-drafts
+editor=$(built_editor)
 
 home=$tmp/home
 game=$tmp/game
 drafts=$home/drafts
-mkdir -p "$home/Art"
-cp Art/*.gif Art/*.jpg "$home/Art/"
-for theme in Standard Firaxis "More Stories" "The Sims"; do
-    mkdir -p "$game/Themes/$theme"
-done
-printf '%s/\r\n' "$game" >"$home/dir.dat"
+make_home "$home" "$game"
+make_game "$game"
 
 x11_start 1024x768
+a11y_start || fail "no accessibility bus"
+
+# The one draft a copy keeps, drafts/draft-<its own name>.txt; empty when there is none.
+kept_draft() {
+    find "$drafts" -maxdepth 1 -name 'draft*.txt' 2>/dev/null | head -n 1
+}
 
 start() {
-    (cd "$home" && exec env -u QT_QPA_PLATFORM LC_ALL=C.UTF-8 "$build/src/app/yarnloom" \
-        >>"$tmp/editor.log" 2>&1) &
-    pid=$!
-    win=$(x11_window "$pid" "SimGolf Yarnloom") ||
-        fail "no window \"SimGolf Yarnloom\" showed: $(cat "$tmp/editor.log")"
+    editor_start_in "$home" "$editor" LC_ALL=C.UTF-8
     sleep 1
 }
 
@@ -48,16 +38,22 @@ answer() {
     sleep 0.5
 }
 
-# at X Y: a click at a point of the main window's client area.
+# at CONTROL: a click on a control of the main window, found by its accessible name.
 at() {
-    xdotool mousemove --window "$win" "$1" "$2" click 1
+    a11y_click "SimGolf Yarnloom" "$1"
     sleep 0.2
 }
-title() { at 329 53; }
-author() { at 329 80; }
-statement() { at 330 281; }
-response() { at 345 $((308 + 27 * ($1 - 1))); }
-next_part() { at 473 255; }
+title() { at "text:Story Title"; }
+author() { at "text:Author Name"; }
+statement() { at "text:Statement"; }
+response() {
+    if [ "$1" -eq 1 ]; then
+        at "text:Correct Response"
+    else
+        at "text:Wrong Response $(($1 - 1))"
+    fi
+}
+next_part() { at "push button:Next Story Part"; }
 write() { xdotool type --delay 20 -- "$1"; }
 
 # The draft's fields without line ends, one a line.
@@ -107,27 +103,25 @@ sleep $((first_key + 35 - SECONDS))
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 pid=
-[ -f "$drafts/draft.txt" ] || fail "no draft was kept within 35 s"
-fields "$drafts/draft.txt" >"$tmp/kept"
+[ -n "$(kept_draft)" ] || fail "no draft was kept within 35 s"
+fields "$(kept_draft)" >"$tmp/kept"
 for line in "title:   Fog on the Fairway " "author:  " "choices: 8 0 5 10 3 4 5 10" "part: 4" \
     "cell 1.1: I can barely see the flag." "cell 1.2:  Stay close. " \
     "cell 1.3: Then I will guess." "cell 1.4: " "cell 1.5: After a gap" "cell 3.3: I preferred the fog." "cell 4.2: Back to the first tee." \
     "cell 4.3: " "box 1: The sun is back out!" "box 3: I am staying here." "box 6: "; do
     grep -qxF -- "$line" "$tmp/kept" || fail "the draft lacks \"$line\": $(cat "$tmp/kept")"
 done
-cp "$drafts/draft.txt" "$tmp/draft.txt"
+cp "$(kept_draft)" "$tmp/draft.txt"
 
 echo "-- No moves the draft aside"
 start
 answer Yarnloom alt+n
-[ ! -e "$drafts/draft.txt" ] || fail "No left the draft in place"
+[ -z "$(kept_draft)" ] || fail "No left the draft in place"
 discarded=$(find "$drafts" -name 'discarded-*.txt')
 [ "$(wc -l <<<"$discarded")" -eq 1 ] && [ -n "$discarded" ] || fail "no discarded draft: $(ls "$drafts")"
 cmp -s "$discarded" "$tmp/draft.txt" || fail "the discarded draft is not the kept one"
-x11_close "$win"
-x11_wait_exit "$pid" || fail "the editor did not end cleanly on close"
-pid=
-[ ! -e "$drafts/draft.txt" ] || fail "an untouched empty story kept a draft at the close"
+editor_close
+[ -z "$(kept_draft)" ] || fail "an untouched empty story kept a draft at the close"
 
 echo "-- Yes puts every field back"
 cp "$tmp/draft.txt" "$drafts/draft.txt"
@@ -138,24 +132,20 @@ answer Yarnloom alt+y
 title
 xdotool key End
 write "!"
-x11_close "$win"
-x11_wait_exit "$pid" || fail "the editor did not end cleanly on close"
-pid=
-fields "$drafts/draft.txt" | grep -v '^saved: ' >"$tmp/after"
+editor_close
+fields "$(kept_draft)" | grep -v '^saved: ' >"$tmp/after"
 grep -v '^saved: ' "$tmp/kept" | sed 's/^title: .*/title:   Fog on the Fairway !/' >"$tmp/expected"
 diff "$tmp/expected" "$tmp/after" >"$tmp/diff" || fail "fields differ after Yes: $(cat "$tmp/diff")"
 
 echo "-- a save removes the draft"
 start
 answer Yarnloom alt+y
-at 467 509 # save
+at "push button:Save Story"
 answer 'Proceed\?' alt+y
 answer Success Return
-[ ! -e "$drafts/draft.txt" ] || fail "the save left the draft"
+[ -z "$(kept_draft)" ] || fail "the save left the draft"
 ls "$game/Themes/Standard/"*"Fog on the Fairway !.txt" >/dev/null 2>&1 ||
     fail "no story file was saved: $(ls "$game/Themes/Standard")"
-x11_close "$win"
-x11_wait_exit "$pid" || fail "the editor did not end cleanly on close"
-pid=
-[ ! -e "$drafts/draft.txt" ] || fail "a saved story kept a draft at the close"
+editor_close
+[ -z "$(kept_draft)" ] || fail "a saved story kept a draft at the close"
 echo "$leg: drafts survive a kill, Yes restores, No moves aside, a save removes"

@@ -13,34 +13,22 @@ import time
 
 import pyatspi
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import a11y  # noqa: E402  (the legs' library, beside this file)
+from a11y import children, has, text_of, wait_for  # noqa: E402
+
 EDITOR, SOURCE, WORK = sys.argv[1:4]
 FIXTURE = os.path.join(SOURCE, "tests", "fixtures", "e2e", "GFSNSMDGKeyed In.txt")
 MAIN = "SimGolf Yarnloom"
 OPEN_CHOOSER = "Select File To Open"
 FOLDER_CHOOSER = "Select SimGolf Folder"
 
-
-class StepFailed(Exception):
-    pass
+# A step that does not happen; a11y's waits fail with the same.
+StepFailed = a11y.NotFound
 
 
 def step(text):
     print("e2e: " + text, flush=True)
-
-
-def wait_for(what, probe, timeout=10):
-    """probe's first true value, or a failure saying what did not happen in time."""
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            value = probe()
-        except Exception:  # the tree changes while it is read: look again
-            value = None
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise StepFailed(f"{what} within {timeout} s")
-        time.sleep(0.1)
 
 
 def keys(*names):
@@ -49,21 +37,6 @@ def keys(*names):
 
 def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "15", text], check=True)
-
-
-def children(acc):
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
-        if child is not None:
-            yield child
-
-
-def has(acc, state):
-    return acc.getState().contains(state)
-
-
-def text_of(acc):
-    return acc.queryText().getText(0, -1)
 
 
 class Editor:
@@ -75,21 +48,11 @@ class Editor:
             stdout=subprocess.DEVNULL, stderr=open(os.path.join(WORK, "editor.log"), "a"))
 
     def application(self):
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in children(desktop):
-            if app.get_process_id() == self.process.pid:
-                return app
-        return None
+        return a11y.application(self.process.pid)
 
     def window(self, caption, timeout=10):
         """The window once it is shown and active, so that keys go to it."""
-        def showing():
-            app = self.application()
-            for each in children(app) if app else []:
-                if each.name == caption and has(each, pyatspi.STATE_VISIBLE):
-                    return each
-            return None
-        found = wait_for(f"no window named {caption}", showing, timeout)
+        found = a11y.window(self.process.pid, caption, timeout)
         wait_for(f"the window {caption} not active", lambda: has(found, pyatspi.STATE_ACTIVE))
         return found
 
@@ -102,17 +65,7 @@ class Editor:
         wait_for(f"the window {caption} still open", closed, timeout)
 
     def control(self, window, name, role):
-        def found():
-            stack = [window]
-            while stack:
-                acc = stack.pop()
-                if acc.name == name and acc.getRoleName() == role:
-                    return acc
-                # The items of the drop-down lists hold no controls.
-                if acc.getRoleName() not in ("list", "combo box"):
-                    stack.extend(children(acc))
-            return None
-        return wait_for(f"no {role} named {name} in {window.name}", found, 5)
+        return a11y.control(window, [f"{role}:{name}"], 5)
 
     def x_window(self, caption):
         ids = subprocess.run(["xdotool", "search", "--all", "--pid", str(self.process.pid),
@@ -267,7 +220,9 @@ def write_open_and_raise():
     keys(*["shift+Tab"] * 10, "ctrl+a")
     type_text("Changed")
     wait_for("the title box not changed", lambda: text_of(texts["Story Title"]) == "Changed")
+    # The change is not saved: Ctrl+O asks first, and Yes lets it go.
     keys("ctrl+o")
+    answer(editor, None, "alt+y")
     chooser = editor.window(OPEN_CHOOSER)
     files = editor.control(chooser, "Files", "list")
     folders = editor.control(chooser, "Folders", "tree")
@@ -317,6 +272,97 @@ def write_open_and_raise():
     editor.quit()
 
 
+DISCARD = "This story has changes that are not saved.\nDiscard them?"
+
+
+def never(what, probe, seconds=1.5):
+    """A failure saying what happened when probe turns true within seconds."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            if probe():
+                raise StepFailed(what)
+        except StepFailed:
+            raise
+        except Exception:  # the tree changes while it is read: look again
+            pass
+        time.sleep(0.1)
+
+
+def answer(editor, main, key):
+    """The question before changes are dropped, answered with key (alt+y, alt+n); main is the
+    window that is to be active afterwards, or None where another window follows."""
+    box = editor.window("Yarnloom")
+    editor.control(box, DISCARD, "label")
+    keys(key)
+    editor.gone("Yarnloom")
+    if main is not None:
+        wait_for("the main window not active again", lambda: has(main, pyatspi.STATE_ACTIVE))
+
+
+def story_life():
+    game = os.path.join(WORK, "life-game")
+    for theme in ("Standard", "Firaxis", "More Stories", "The Sims"):
+        os.makedirs(os.path.join(game, "Themes", theme))
+    editor = Editor(make_home("life-home", game + "/"), base_env())
+    main = editor.window(MAIN, timeout=20)
+    texts = {name: editor.control(main, name, "text")
+             for name in ["Story Title", "Author Name", *BOXES]}
+    lists = {name: editor.control(main, name, "combo box") for name, _, _ in CHOICES}
+
+    def shown():
+        return ({name: text_of(box) for name, box in texts.items()},
+                {name: text_of(box) for name, box in lists.items()})
+    fresh = shown()
+    expect("the title at the start", fresh[0]["Story Title"], "Enter Name Here")
+    editor.control(main, "Story Part 1", "label")
+
+    # A story begun: title, author, a list, a statement, and on to part 2.
+    focus_in(editor, texts["Story Title"])
+    keys("ctrl+a")
+    type_text("Typed Then Dropped")
+    keys("Tab", "ctrl+a")
+    type_text("Ann Keys")
+    keys("Tab", "Home")
+    keys(*["Tab"] * 8)
+    focus_in(editor, texts["Statement"])
+    type_text("Nobody saved me.")
+    keys("ctrl+Next")
+    editor.control(main, "Story Part 2", "label")
+    step("a story is typed")
+
+    # Ctrl+O asks first; No leaves the story as it is and shows no chooser.
+    keys("ctrl+o")
+    answer(editor, main, "alt+n")
+    never("the chooser showed after No", lambda: any(
+        each.name == OPEN_CHOOSER and has(each, pyatspi.STATE_VISIBLE)
+        for each in children(editor.application())))
+    expect("the title box after No", text_of(texts["Story Title"]), "Typed Then Dropped")
+    editor.control(main, "Story Part 2", "label")
+    step("Ctrl+O asked, and No kept the story without showing the chooser")
+
+    # Ctrl+N asks too; Yes keeps the story aside and shows a fresh one.
+    keys("ctrl+n")
+    answer(editor, main, "alt+y")
+    wait_for("the title box not back to its start text",
+             lambda: text_of(texts["Story Title"]) == "Enter Name Here")
+    editor.control(main, "Story Part 1", "label")
+    now = shown()
+    for name, text in fresh[0].items():
+        expect(f"the box {name} after New", now[0][name], text)
+    for name, text in fresh[1].items():
+        expect(f"the list {name} after New", now[1][name], text)
+    focus_in(editor, texts["Story Title"])
+    drafts = os.path.join(WORK, "life-home", "drafts")
+    kept = [name for name in os.listdir(drafts) if name.startswith("discarded-")]
+    expect("the discarded drafts", len(kept), 1)
+    with open(os.path.join(drafts, kept[0]), "rb") as f:
+        if b"\r\ntitle: Typed Then Dropped\r\n" not in f.read():
+            raise StepFailed(f"the discarded draft {kept[0]} lacks the story's title")
+    step("Ctrl+N asked, and Yes kept the story aside and showed a fresh one")
+    editor.quit()
+
+
 def wine_drive():
     prefix = os.path.join(WORK, "prefix")
     drive_c = os.path.join(prefix, "drive_c")
@@ -355,6 +401,7 @@ def main():
     try:
         write_open_and_raise()
         wine_drive()
+        story_life()
     except StepFailed as failure:
         print(f"e2e: FAILED: {failure}", file=sys.stderr, flush=True)
         log = os.path.join(WORK, "editor.log")

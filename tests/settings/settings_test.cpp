@@ -73,6 +73,8 @@ TEST(DirDatPath, JoinsWithoutLookingAtTheEnd) {
     EXPECT_EQ(DirDatPath("C:\\Yarnloom", '\\'), "C:\\Yarnloom\\dir.dat");
     EXPECT_EQ(DirDatPath("/home/writer", '/'), "/home/writer/dir.dat");
     EXPECT_EQ(DirDatPath("/", '/'), "//dir.dat");
+    EXPECT_EQ(EditorIniPath("C:\\Yarnloom", '\\'), "C:\\Yarnloom\\yarnloom.ini");
+    EXPECT_EQ(EditorIniPath("/home/writer", '/'), "/home/writer/yarnloom.ini");
     EXPECT_EQ(ArtPath("C:\\Yarnloom", '\\', "Tick.gif"), "C:\\Yarnloom\\Art\\Tick.gif");
     EXPECT_EQ(ArtPath("/home/writer", '/', "back.jpg"), "/home/writer/Art/back.jpg");
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "story/errors.h"
 #include "story/files.h"
 #include "story/story_text.h"
+#include "story/text.h"
 #include "support/files.h"
 
 namespace yarnloom {
@@ -67,6 +70,71 @@ TEST(SplitWords, SpansAreBytesOfTheUtf8Text) {
     EXPECT_EQ(spans[0], (WordSpan{0, 5}));
     EXPECT_EQ(spans[1], (WordSpan{6, 2}));
 }
+
+// The word splitter reads UTF-8 as the story core does (decodeUtf8): a byte that is no valid
+// UTF-8 there is one character of its own, and here it ends a word and is in none.
+struct Utf8Case {
+    const char* what;
+    std::string text;
+    std::size_t characters; // as the story core counts them
+    std::vector<std::string> words;
+};
+
+void PrintTo(const Utf8Case& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class Utf8AgreementTest : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8AgreementTest, WordsHoldOnlyCharactersTheStoryCoreReadsAsValid) {
+    const Utf8Case& c = GetParam();
+    EXPECT_EQ(utf8Length(c.text), c.characters);
+    EXPECT_EQ(words(c.text), c.words);
+    // Every word starts and ends where a character of the story core does, and holds only valid
+    // ones.
+    std::vector<bool> validStart(c.text.size() + 1, false);
+    std::vector<bool> boundary(c.text.size() + 1, false);
+    boundary[c.text.size()] = true;
+    for (std::size_t at = 0; at < c.text.size();) {
+        const Utf8Char read = decodeUtf8(std::string_view(c.text).substr(at));
+        boundary[at] = true;
+        validStart[at] = read.valid;
+        at += read.length;
+    }
+    for (const WordSpan& span : SplitWords(c.text)) {
+        EXPECT_TRUE(boundary[span.start] && boundary[span.start + span.length]) << span.start;
+        for (std::size_t at = span.start; at < span.start + span.length; ++at) {
+            EXPECT_TRUE(!boundary[at] || validStart[at]) << "an invalid byte at " << at;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Utf8AgreementTest,
+    ::testing::Values(
+        // No valid UTF-8: each byte one character, and no word holds it.
+        Utf8Case{"overlong A", "go\xC1\x81on", 6, {"go", "on"}},
+        Utf8Case{"overlong U+0000", "go\xE0\x80\x80on", 7, {"go", "on"}},
+        Utf8Case{"surrogate U+D800", "go\xED\xA0\x80on", 7, {"go", "on"}},
+        Utf8Case{"lead byte F8", "go\xF8on", 5, {"go", "on"}},
+        Utf8Case{"five-byte form", "go\xF8\x88\x80\x80\x80on", 9, {"go", "on"}},
+        Utf8Case{"past U+10FFFF", "go\xF4\x90\x80\x80on", 8, {"go", "on"}},
+        Utf8Case{"stray continuation", "go\x80on", 5, {"go", "on"}},
+        Utf8Case{"lead byte FF", "\xFF", 1, {}},
+        Utf8Case{"cut short inside", "go\xC3on", 5, {"go", "on"}},
+        Utf8Case{"cut short at the end", "go\xE2\x80", 4, {"go"}},
+        // Valid: one character each; letters and apostrophes stay inside the word.
+        Utf8Case{"e acute", "go\xC3\xA9on", 5, {"go\xC3\xA9on"}},
+        Utf8Case{"U+10000", "go\xF0\x90\x80\x80on", 5, {"go\xF0\x90\x80\x80on"}},
+        Utf8Case{"typographic apostrophe", "go\xE2\x80\x99on", 5, {"go\xE2\x80\x99on"}},
+        Utf8Case{"em dash", "go\xE2\x80\x94on", 5, {"go", "on"}}),
+    [](const ::testing::TestParamInfo<Utf8Case>& info) {
+        std::string name;
+        for (const char c : std::string(info.param.what)) {
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
 
 TEST(SpellChecker, WithoutADictionaryNothingIsFlagged) {
     SpellChecker checker;

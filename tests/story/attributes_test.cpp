@@ -84,6 +84,19 @@ TEST(ComposeStoryFileName, EmptyTitleGivesTheCodesAndTheExtension) {
     EXPECT_EQ(ComposeStoryFileName(StartChoices(), ""), "xxxxxxxx.txt");
 }
 
+// What the chooser lists and yarnloom-check reads: the ending alone decides, in any letter case.
+TEST(IsStoryFileName, TakesTheEndingInAnyLetterCaseAndNothingElse) {
+    for (const char* name : {"GMSOOFMNLost Ball.txt", "notes.TXT", "a.Txt", "b.tXt", ".txt",
+                             "\xC3\xA9mile.TXT", "x.txt.txt"}) {
+        EXPECT_TRUE(isStoryFileName(name)) << name;
+    }
+    for (const char* name : {"", "txt", "a.tx", "a.txt.bak", "a.txt ", "a txt", "a_txt", "a.doc",
+                             "a.t\xC3\xA9t", "a.\xEF\xBD\x94xt"}) {
+        EXPECT_FALSE(isStoryFileName(name)) << name;
+    }
+    EXPECT_TRUE(isStoryFileName(ComposeStoryFileName(StartChoices(), "Any Title")));
+}
+
 TEST(ComposeStoryFileName, EveryPositionOutsideItsTableFails) {
     const std::array<int, 8> sizes{11, 5, 6, 11, 4, 5, 6, 11};
     for (int n = 0; n < AttributeCount; ++n) {

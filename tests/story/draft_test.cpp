@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "story/draft.h"
 #include "story/errors.h"
@@ -53,6 +55,41 @@ TEST(DraftText, OneEscapedFieldALine) {
     EXPECT_NE(text.find("\r\ncell 4.6: last: cell \\\\n not a break\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\nbox 6:   \r\n"), std::string::npos);
     EXPECT_TRUE(text.ends_with("box 6:   \r\n"));
+}
+
+TEST(DraftText, TheTicksFollowThePartAndComeBack) {
+    Draft draft = awkwardDraft();
+    draft.ticks = {{true, false, true, false}};
+    const std::string text = DraftText(draft);
+    EXPECT_NE(text.find("\r\npart: 3\r\nticks: 1 0 1 0\r\ncell 1.1: "), std::string::npos);
+    EXPECT_EQ(ParseDraft(text), draft);
+    draft.ticks = {{false, false, false, false}};
+    EXPECT_EQ(ParseDraft(DraftText(draft)), draft);
+}
+
+// A draft kept before the ticks were kept, byte for byte: it still reads back, without ticks.
+TEST(ParseDraft, ADraftWithoutTicksReadsBackWithout) {
+    std::string text = "Yarnloom draft 1\r\n"
+                       "saved: 2026-12-20T10:00:00Z\r\n"
+                       "title: Old\r\n"
+                       "author: Ann\r\n"
+                       "choices: 8 0 5 10 3 4 5 10\r\n"
+                       "part: 2\r\n";
+    for (int part = 1; part <= PartCount; ++part) {
+        for (int line = 1; line <= LinesPerPart; ++line) {
+            text += "cell " + std::to_string(part) + "." + std::to_string(line) + ": ";
+            text += part == 1 && line == 1 ? "First\r\n" : "\r\n";
+        }
+    }
+    for (int k = 1; k <= LinesPerPart; ++k) {
+        text += "box " + std::to_string(k) + ": \r\n";
+    }
+    const Draft draft = ParseDraft(text);
+    EXPECT_EQ(draft.title, "Old");
+    EXPECT_EQ(draft.part, 2);
+    EXPECT_EQ(draft.grid(1, 1), "First");
+    EXPECT_FALSE(draft.ticks.has_value());
+    EXPECT_EQ(DraftText(draft), text);
 }
 
 TEST(ParseDraft, TakesLoneLineFeedsAndAFieldWithoutItsBlank) {
@@ -104,6 +141,29 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair<std::string, std::string>{"box 6:   \r\n", "box 6:\r\nbox 7:\r\n"},
                       std::pair<std::string, std::string>{"box 6:   \r\n",
                                                           "box 6:\r\nno field\r\n"}));
+
+// The same refusals hold for a draft with ticks, and ticks other than four 0s and 1s are refused.
+class ParseDraftRefusesTicks : public ParseDraftRefuses {};
+
+TEST_P(ParseDraftRefusesTicks, AnythingItDidNotWrite) {
+    Draft ticked = awkwardDraft();
+    ticked.ticks = {{true, false, true, false}};
+    const std::string bad = replaced(DraftText(ticked), GetParam().first, GetParam().second);
+    EXPECT_THROW(ParseDraft(bad), DraftError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ParseDraftRefusesTicks,
+    ::testing::Values(std::pair<std::string, std::string>{"part: 3", "part: 5"},
+                      std::pair<std::string, std::string>{"box 6:   \r\n", ""},
+                      std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: 1 0 1"},
+                      std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: 1 0 1 0 1"},
+                      std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: 1 0 2 0"},
+                      std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: 1 0 -1 0"},
+                      std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: yes"},
+                      std::pair<std::string, std::string>{"ticks: 1 0 1 0", "ticks: "},
+                      std::pair<std::string, std::string>{"ticks: 1 0 1 0",
+                                                          "ticks: 1 0 1 0\r\nticks: 1 0 1 0"}));
 
 using testing::readWholeFile;
 using testing::TempFolder;
@@ -175,6 +235,38 @@ TEST(DiscardDraft, MovesItAsideUnderAFreeName) {
     EXPECT_THROW(DiscardDraft(homeDir(home), '/', "20261222-053107"), FileError);
 }
 
+TEST(KeepDiscardedDraft, WritesANewFileUnderAFreeNameAndLeavesTheDraftAlone) {
+    TempFolder home;
+    Draft current = awkwardDraft();
+    current.ticks = {{false, true, false, true}};
+    // No drafts folder yet: it is made.
+    EXPECT_EQ(KeepDiscardedDraft(homeDir(home), '/', current, "20261222-053107"),
+              "discarded-20261222-053107.txt");
+    EXPECT_EQ(ParseDraft(readWholeFile(home.path() / "drafts" / "discarded-20261222-053107.txt")),
+              current);
+
+    KeepDraft(homeDir(home), '/', Draft{});
+    EXPECT_EQ(KeepDiscardedDraft(homeDir(home), '/', Draft{}, "20261222-053107"),
+              "discarded-20261222-053107-2.txt");
+    EXPECT_EQ(readWholeFile(home.path() / "drafts" / "discarded-20261222-053107-2.txt"),
+              DraftText(Draft{}));
+    EXPECT_EQ(readWholeFile(home.path() / "drafts" / "discarded-20261222-053107.txt"),
+              DraftText(current));
+    EXPECT_TRUE(HasDraft(homeDir(home), '/'));
+    // Only the three files: no temporary file is left beside them.
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(home.path() / "drafts"), fs::directory_iterator()), 3);
+    // The same stamp shared with a moved-aside draft takes the next free name.
+    EXPECT_EQ(DiscardDraft(homeDir(home), '/', "20261222-053107"),
+              "discarded-20261222-053107-3.txt");
+}
+
+TEST(KeepDiscardedDraft, AFolderThatCannotBeCreatedFails) {
+    TempFolder home;
+    home.file("drafts", "a file where the folder should be");
+    EXPECT_THROW(KeepDiscardedDraft(homeDir(home), '/', Draft{}, "20261222-053107"), FileError);
+}
+
 TEST(DraftTime, StampsHaveTheirShape) {
     const std::string saved = DraftTimeNow();
     ASSERT_EQ(saved.size(), 20u);
@@ -184,6 +276,36 @@ TEST(DraftTime, StampsHaveTheirShape) {
     const std::string stamp = DraftStampNow();
     ASSERT_EQ(stamp.size(), 15u);
     EXPECT_EQ(stamp[8], '-');
+}
+
+// Every draft the writer writes reads back: a box holding the longest line a story file can
+// hold, all of it characters the draft escapes, makes a line four times as long.
+TEST(LoadDraftFile, ReadsTheLongestLineTheWriterWrites) {
+    TempFolder home;
+    Draft draft;
+    draft.boxes[0] = std::string(MaxLineBytes, '\x01');
+    draft.grid(2, 3) = std::string(2'000'000, 'a');
+    const std::string folder = homeDir(home) + "/drafts/";
+    KeepDraftFile(folder, "draft-1.txt", draft);
+    EXPECT_EQ(LoadDraftFile(folder + "draft-1.txt"), draft);
+    // Past what any draft holds, a line is refused before it fills memory.
+    home.file("drafts/draft-2.txt",
+              "Yarnloom draft 1\r\ntitle: " + std::string(MaxDraftLineBytes, 'x') + "\r\n");
+    EXPECT_THROW(LoadDraftFile(folder + "draft-2.txt"), ReadError);
+}
+
+TEST(DraftFileNames, ListsEachCopysDraftNewestFirst) {
+    TempFolder home;
+    const std::string folder = homeDir(home) + "/drafts/";
+    EXPECT_TRUE(DraftFileNames(folder).empty());
+    KeepDraftFile(folder, "draft-old.txt", Draft{});
+    KeepDraftFile(folder, "draft-new.txt", Draft{});
+    fs::last_write_time(home.path() / "drafts" / "draft-old.txt",
+                        fs::last_write_time(home.path() / "drafts" / "draft-new.txt") -
+                            std::chrono::hours(1));
+    home.file("drafts/discarded-20261222-053107.txt", "");
+    home.file("drafts/notes.txt", "");
+    EXPECT_EQ(DraftFileNames(folder), (std::vector<std::string>{"draft-new.txt", "draft-old.txt"}));
 }
 
 } // namespace

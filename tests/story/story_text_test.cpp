@@ -319,3 +319,53 @@ INSTANTIATE_TEST_SUITE_P(
                                "",
                                {"S1", "S2", "S3", ""}}),
     [](const ::testing::TestParamInfo<FailCase>& info) { return info.param.name; });
+
+// What the boxes hold (MaxFieldChars) is written as lines the reader takes back, each of its own
+// widest lead-in: the title's and responses' " ", the author's " - ". A text longer than a box
+// holds is refused as a line too long, not cut.
+TEST(StoryText, TextsAsLongAsABoxHoldsAreWrittenAndReadBackWhole) {
+    Story story;
+    story.StoryTitle = std::string(MaxFieldChars, 't');
+    story.AuthorName = std::string(MaxFieldChars, 'a');
+    for (int part = 1; part <= 4; ++part) {
+        story.StoryLines(part, 1) = std::string(MaxFieldChars, 's');
+        story.StoryLines(part, 2) = std::string(MaxFieldChars - 1, 'r') + "\xc3\xa9"; // é: 1 byte
+    }
+    const std::string bytes = written(story);
+    EXPECT_EQ(bytes.find(std::string(" - ") + story.AuthorName + "\r\n"),
+              MaxFieldChars + 3); // the title line, then the author line of MaxLineBytes
+    EXPECT_EQ(read(bytes), story);
+}
+
+TEST(StoryText, ATitleOrStoryTextLongerThanABoxHoldsIsALineTooLong) {
+    const std::string tooLong(MaxFieldChars + 1, 'x');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int line;
+    };
+    const Case cases[] = {
+        {"the title", " " + tooLong + "\r\n\r\n" + fourParts, 1},
+        {"a statement", " T\r\n\r\n" + tooLong + "\r\n R1\r\n\r\n" + fourParts, 3},
+        {"a response", " T\r\n - A\r\n\r\nS1\r\n R1\r\n " + tooLong + "\r\n\r\n" + fourParts, 6},
+        // Blanks around it are trimmed first: the text itself is what must fit.
+        {"a response with blanks around it",
+         " T\r\n\r\n" + fourParts.substr(0, fourParts.size() - 2) + " " + tooLong + " \r\n", 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Story story;
+        TextLineReader in(c.bytes);
+        try {
+            ReadStoryText(story, in);
+            ADD_FAILURE() << "read";
+        } catch (const ReadError& error) {
+            EXPECT_EQ(error.kind(), ReadError::Kind::LineTooLong);
+            EXPECT_EQ(error.lineNumber(), c.line);
+            EXPECT_EQ(std::string(error.what()), "Line " + std::to_string(c.line) + " is too long");
+        }
+    }
+    // Within the bound once trimmed.
+    EXPECT_EQ(read(" " + std::string(MaxFieldChars, 't') + "  \r\n\r\n" + fourParts).StoryTitle,
+              std::string(MaxFieldChars, 't'));
+}

@@ -29,9 +29,9 @@ struct ChooserTest : MainWindowTest {
 
     frmMain& openMain() {
         frmMain& w = open();
-        w.setShowChooser([this, &w] {
+        w.setShowChooser([this, &w](ChooserModes mode) {
             ++chooserShowings;
-            chooser = new frmFile(global, messages, w);
+            chooser = new frmFile(settings, messages, w.chooserHost(), mode);
             chooser->show();
         });
         return w;

@@ -27,7 +27,8 @@ public:
     explicit FolderReads(const QString& folder) {
 #ifdef __linux__
         fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        inotify_add_watch(fd_, folder.toLocal8Bit().constData(), IN_OPEN | IN_CLOSE_NOWRITE | IN_ONLYDIR);
+        inotify_add_watch(fd_, folder.toLocal8Bit().constData(),
+                          IN_OPEN | IN_CLOSE_NOWRITE | IN_ONLYDIR);
 #else
         (void)folder;
 #endif

@@ -11,11 +11,12 @@
 #include <memory>
 #include <string>
 
+#include "document/story_document.h"
 #include "platform/widgets/image_button.h"
+#include "settings/editor_settings.h"
 #include "story/errors.h"
 #include "support/files.h"
 #include "support/recording_message_boxes.h"
-#include "ui/global.h"
 #include "ui/main/frm_main.h"
 
 namespace yarnloom::testing {
@@ -25,13 +26,14 @@ namespace yarnloom::testing {
 struct MainWindowTest : ::testing::Test {
     QTemporaryDir home;
     QTemporaryDir game;
-    Global global;
+    EditorSettings settings;
+    StoryDocument document;
     RecordingMessageBoxes messages;
     std::unique_ptr<frmMain> window;
 
     MainWindowTest() {
         copyArt(home.path() + "/Art");
-        global.AppDir = home.path().toStdString();
+        settings.AppDir = home.path().toStdString();
     }
 
     static void copyArt(const QString& to) {
@@ -45,7 +47,7 @@ struct MainWindowTest : ::testing::Test {
     // The window after its load sequence, not yet shown: no event has been handled, so its timer
     // has not ticked.
     frmMain& create() {
-        window = std::make_unique<frmMain>(global, messages);
+        window = std::make_unique<frmMain>(settings, document, messages);
         return *window;
     }
 
@@ -68,7 +70,7 @@ struct MainWindowTest : ::testing::Test {
         return game.path().toStdString();
     }
 
-    std::string dirDatPath() const { return global.AppDir + "/dir.dat"; }
+    std::string dirDatPath() const { return settings.AppDir + "/dir.dat"; }
 
     static bool exists(const std::string& path) {
         return QFile::exists(QString::fromStdString(path));
@@ -80,6 +82,32 @@ struct MainWindowTest : ::testing::Test {
 
     static void writeBytes(const std::string& path, const std::string& bytes) {
         writeWholeFile(pathFromUtf8(path), bytes);
+    }
+
+    // The document's cell (part, line) takes text, as a commit of that part would give it.
+    void setLine(int part, int line, const std::string& text) {
+        const std::int16_t shown = document.CurrentPart();
+        document.setCurrentPart(static_cast<std::int16_t>(part));
+        StoryDocument::PartTexts texts;
+        for (int l = 1; l <= LinesPerPart; ++l) {
+            texts[static_cast<std::size_t>(l - 1)] = document.StoryLines()(part, l);
+        }
+        texts[static_cast<std::size_t>(line - 1)] = text;
+        document.StoreStoryPart(texts);
+        document.setCurrentPart(shown);
+    }
+
+    void setGrid(const StoryGrid& grid) {
+        for (int part = 1; part <= PartCount; ++part) {
+            for (int line = 1; line <= LinesPerPart; ++line) {
+                setLine(part, line, grid(part, line));
+            }
+        }
+    }
+
+    // The document as if the story it holds had been opened with these choices.
+    void setLoadedChoices(const Choices& choices) {
+        document.open(OpenedStory{document.story(), choices}, document.openedFrom());
     }
 
     static void type(QLineEdit* box, const QString& text) {

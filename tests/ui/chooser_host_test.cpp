@@ -17,33 +17,33 @@ using yarnloom::testing::control;
 
 namespace {
 
-// Passes every call on to the main window and notes it, with the part to show where it matters;
-// the message boxes of the run are noted in the same list.
+// Passes every call on to the main window's host and notes it; the window's own LoadStory runs
+// and the message boxes of the run are noted in the same list.
 class RecordingHost : public ChooserHost {
 public:
-    RecordingHost(ChooserHost& window, const Global& global, std::vector<std::string>& calls)
-        : window_(window), global_(global), calls_(calls) {}
-
-    void putLoadedStory() override {
-        calls_.push_back("putLoadedStory");
-        window_.putLoadedStory();
+    RecordingHost(frmMain& window, std::vector<std::string>& calls)
+        : host_(window.chooserHost()), calls_(calls) {
+        QObject::connect(&window, &frmMain::partShown, [this](int part) {
+            calls_.push_back("LoadStory part " + std::to_string(part));
+        });
     }
-    void LoadStory() override {
-        calls_.push_back("LoadStory part " + std::to_string(global_.CurrentPart));
-        window_.LoadStory();
+
+    void takeStory(OpenedStory opened, const std::string& path) override {
+        calls_.push_back("takeStory " + opened.story.StoryTitle);
+        host_.takeStory(std::move(opened), path);
     }
     void takeFolder(const QString& folder) override {
         calls_.push_back("takeFolder " + folder.toStdString());
-        window_.takeFolder(folder);
+        host_.takeFolder(folder);
     }
     void showAndEnable() override {
         calls_.push_back("showAndEnable");
-        window_.showAndEnable();
+        host_.showAndEnable();
     }
+    void showFirstPart() override { host_.showFirstPart(); }
 
 private:
-    ChooserHost& window_;
-    const Global& global_;
+    ChooserHost& host_;
     std::vector<std::string>& calls_;
 };
 
@@ -67,9 +67,9 @@ struct ChooserHostTest : ChooserTest {
 
     frmFile& showChooser(ChooserModes mode) {
         frmMain& w = open();
-        host = std::make_unique<RecordingHost>(w, global, calls);
-        w.setShowChooser([this] {
-            chooser = new frmFile(global, notingMessages, *host);
+        host = std::make_unique<RecordingHost>(w, calls);
+        w.setShowChooser([this](ChooserModes chosen) {
+            chooser = new frmFile(settings, notingMessages, *host, chosen);
             chooser->show();
         });
         control<QLineEdit>(w, "txtDirectory")->setText(gamePath());
@@ -90,13 +90,13 @@ TEST_F(ChooserHostTest, ASuccessfulOpenShowsPartOneThreeTimesThroughTheNestedClo
     showChooser(ChooserModes::OpenMode);
     openFolderLine("Standard");
     selectFile("GMSOOFMNLost Ball.txt");
-    global.CurrentPart = 3;
+    document.setCurrentPart(3);
     clickTick();
 
-    // The open command's steps, then CloseChooser, then CloseChooser once more from the unload,
-    // where the nested run ends.
+    // The open command's steps (the story handed over whole, the window showing part 1), then
+    // CloseChooser, then CloseChooser once more from the unload, where the nested run ends.
     EXPECT_EQ(calls, (std::vector<std::string>{
-                         "putLoadedStory",
+                         "takeStory Lost Ball",
                          "LoadStory part 1",
                          "showAndEnable",
                          "LoadStory part 1",
@@ -112,10 +112,10 @@ TEST_F(ChooserHostTest, ASuccessfulOpenShowsPartOneThreeTimesThroughTheNestedClo
 TEST_F(ChooserHostTest, AFailedFolderModeConfirmShowsItsBoxAndKeepsTheDialogOpen) {
     showChooser(ChooserModes::FolderMode);
     chooser->Directory()->setPath(gamePath());
-    const std::string homeFolder = global.AppDir;
-    global.AppDir = homeFolder + "/missing";
+    const std::string homeFolder = settings.AppDir;
+    settings.AppDir = homeFolder + "/missing";
     clickTick();
-    global.AppDir = homeFolder;
+    settings.AppDir = homeFolder;
 
     EXPECT_EQ(calls, (std::vector<std::string>{
                          "takeFolder " + gamePath().toStdString(),

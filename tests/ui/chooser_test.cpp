@@ -85,7 +85,7 @@ TEST_F(ChooserTest, OpenModeStartsInTheGamesThemesFolderWithTheMainWindowDisable
     frmFile& dialog = openInOpenMode();
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_FALSE(window->isEnabled());
-    EXPECT_EQ(global.SimGolfDir, gamePath().toStdString() + "/"); // the open button stored it
+    EXPECT_EQ(settings.SimGolfDir, gamePath().toStdString() + "/"); // the open button stored it
     const QList<Drive> drives = systemDrives();
     EXPECT_EQ(dialog.Drive()->drive(), drives[driveIndexFor(drives, gamePath())].designation);
     EXPECT_EQ(dialog.Directory()->path(), themesPath());
@@ -198,6 +198,20 @@ TEST_F(ChooserTest, DriveAndFolderChangesMoveTheListsInOpenMode) {
     EXPECT_TRUE(messages.boxes.empty());
 }
 
+// The story files' rule, as yarnloom-check follows it: the ending in any letter case decides.
+TEST_F(ChooserTest, TheFileListShowsTheFilesTheStoryFileRuleTakes) {
+    const std::string standard = game.path().toStdString() + "/Themes/Standard/";
+    for (const char* name :
+         {"A.TXT", "b.Txt", "c.txt", "d.txt.bak", "e.doc", "f.txt ", "txt", "g.tXt", "h.tx"}) {
+        writeBytes(standard + name, "x");
+    }
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(standard + "folder.txt")));
+    openInOpenMode();
+    openFolderLine("Standard");
+    EXPECT_EQ(fileNames(), QStringList({"A.TXT", "b.Txt", "c.txt", "g.tXt"}));
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
 TEST_F(ChooserTest, AFolderThatCannotBeReadIsReportedAndTheFileListKeepsItsListing) {
     writeBytes(game.path().toStdString() + "/Themes/Firaxis/GMSOOFMNLost Ball.txt", "x");
     frmFile& dialog = openInOpenMode();
@@ -224,12 +238,12 @@ TEST_F(ChooserTest, CancelAndTheCloseBoxReturnToTheMainWindowOnPartOne) {
     frmMain& w = openMain();
     for (const bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox);
-        global.StoryLines(1, 1) = "Part one statement";
-        global.StoryLines(3, 1) = "Part three statement";
+        setLine(1, 1, "Part one statement");
+        setLine(3, 1, "Part three statement");
         w.LoadStory();
         click(w, "lblChange", 2);
         click(w, "lblChange", 2);
-        ASSERT_EQ(global.CurrentPart, 3);
+        ASSERT_EQ(document.CurrentPart(), 3);
         ASSERT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "Part three statement");
         openInOpenMode();
         if (closeBox) {
@@ -239,7 +253,7 @@ TEST_F(ChooserTest, CancelAndTheCloseBoxReturnToTheMainWindowOnPartOne) {
         }
         EXPECT_TRUE(w.isEnabled());
         EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(global.CurrentPart, 1);
+        EXPECT_EQ(document.CurrentPart(), 1);
         EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "Part one statement");
         EXPECT_EQ(w.findChild<QLabel*>("lblStorySection")->text(), "Story Part 1");
         processDeletes();
@@ -304,7 +318,7 @@ TEST_F(ChooserTest, WithAWinePrefixFolderModeOpensWinesCDriveAndGivesAHostPath) 
     openFolderLine("SimGolf");
     clickTick();
     EXPECT_EQ(window->findChild<QLineEdit*>("txtDirectory")->text(), simGolf);
-    EXPECT_EQ(global.SimGolfDir, simGolf.toStdString() + "/");
+    EXPECT_EQ(settings.SimGolfDir, simGolf.toStdString() + "/");
     EXPECT_EQ(readBytes(dirDatPath()), simGolf.toStdString() + "/\r\n");
     processDeletes();
 

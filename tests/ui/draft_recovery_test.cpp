@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -30,8 +31,16 @@ struct DraftRecoveryTest : MainWindowTest {
 
     void tick() { QMetaObject::invokeMethod(draftTimer(), "timeout"); }
 
-    bool hasDraft() const { return HasDraft(global.AppDir, '/'); }
-    Draft draft() const { return LoadDraft(global.AppDir, '/'); }
+    // The draft files kept by running or ended copies: each copy keeps one of its own.
+    std::vector<std::string> keptDrafts() const {
+        return DraftFileNames(DraftFolder(settings.AppDir, '/'));
+    }
+    bool hasDraft() const { return !keptDrafts().empty(); }
+    Draft draft() const {
+        const std::vector<std::string> names = keptDrafts();
+        EXPECT_FALSE(names.empty());
+        return LoadDraftFile(DraftFolder(settings.AppDir, '/') + names.at(0));
+    }
 
     QStringList draftFiles() const {
         return QDir(home.path() + "/drafts").entryList(QDir::Files, QDir::Name);
@@ -87,8 +96,9 @@ TEST_F(DraftRecoveryTest, TheTimerKeepsTheBoxesAsTheyStandWithoutCommitting) {
     open();
     typeAStory();
     EXPECT_TRUE(draftTimer()->isActive());
-    EXPECT_EQ(draftTimer()->interval(), 30000);
-    EXPECT_FALSE(hasDraft());
+    // At most 2 s after the first change not yet kept, whether or not the typing goes on.
+    EXPECT_EQ(draftTimer()->interval(), 2000);
+    EXPECT_TRUE(draftTimer()->isSingleShot());
     tick();
     ASSERT_TRUE(hasDraft());
     const Draft kept = draft();
@@ -103,7 +113,7 @@ TEST_F(DraftRecoveryTest, TheTimerKeepsTheBoxesAsTheyStandWithoutCommitting) {
     EXPECT_EQ(kept.boxes[0], "Part two, not committed");
     EXPECT_EQ(kept.boxes[2], "  ");
     // The box typed in last still has the focus: the timer read it and left the grid alone.
-    EXPECT_EQ(global.StoryLines(2, 3), "");
+    EXPECT_EQ(document.StoryLines()(2, 3), "");
     EXPECT_FALSE(kept.savedAt.empty());
 }
 
@@ -141,9 +151,9 @@ TEST_F(DraftRecoveryTest, YesAtTheNextStartPutsEveryFieldBack) {
     for (int n = 1; n <= AttributeCount; ++n) {
         EXPECT_EQ(attributeList(*window, n)->currentIndex(), before.choices[n - 1]) << n;
     }
-    EXPECT_EQ(global.CurrentPart, 2);
+    EXPECT_EQ(document.CurrentPart(), 2);
     EXPECT_EQ(control<QLabel>(*window, "lblStorySection")->text(), "Story Part 2");
-    EXPECT_EQ(global.StoryLines, before.grid);
+    EXPECT_EQ(document.StoryLines(), before.grid);
     EXPECT_EQ(box("txtStatement")->text(), "Part two, not committed");
     EXPECT_EQ(box("txtAnswer(2)")->text(), "  ");
     for (int k = 3; k <= 5; ++k) {
@@ -169,7 +179,7 @@ TEST_F(DraftRecoveryTest, NoMovesTheDraftAsideAndStartsEmpty) {
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].startsWith("discarded-")) << files[0].toStdString();
     EXPECT_TRUE(files[0].endsWith(".txt"));
-    const std::string moved = readBytes(global.AppDir + "/drafts/" + files[0].toStdString());
+    const std::string moved = readBytes(settings.AppDir + "/drafts/" + files[0].toStdString());
     EXPECT_EQ(ParseDraft(moved).boxes[0], "Not wanted");
     // Nothing more is asked at the start after.
     closeWindow();
@@ -179,18 +189,24 @@ TEST_F(DraftRecoveryTest, NoMovesTheDraftAsideAndStartsEmpty) {
     EXPECT_TRUE(messages.boxes.empty());
 }
 
-TEST_F(DraftRecoveryTest, ABrokenDraftIsMovedAsideWithoutAQuestion) {
+TEST_F(DraftRecoveryTest, ABrokenDraftIsMovedAsideAndTheStartSaysWhere) {
     QDir(home.path()).mkpath("drafts");
-    writeBytes(global.AppDir + "/drafts/draft.txt", "not a draft\r\n");
+    writeBytes(settings.AppDir + "/drafts/draft.txt", "not a draft\r\n");
     open();
-    QTest::qWait(20);
-    EXPECT_TRUE(messages.boxes.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.boxes.empty(); }));
     EXPECT_FALSE(hasDraft());
-    EXPECT_EQ(draftFiles().size(), 1);
+    ASSERT_EQ(draftFiles().size(), 1);
+    const std::string kept = settings.AppDir + "/drafts/" + draftFiles()[0].toStdString();
+    EXPECT_TRUE(draftFiles()[0].startsWith("discarded-"));
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].caption, "Yarnloom");
+    EXPECT_EQ(messages.boxes[0].text,
+              "A story you had not saved could not be read back. It was kept as " + kept + ".");
+    EXPECT_EQ(readBytes(kept), "not a draft\r\n");
 }
 
 TEST_F(DraftRecoveryTest, ASaveThatWritesAFileRemovesTheDraft) {
-    global.SimGolfDir.clear();
+    settings.SimGolfDir.clear();
     open();
     box("txtDirectory")->setText(QString::fromStdString(makeThemes()));
     typeACompleteStory();
@@ -227,8 +243,12 @@ struct DraftOpenTest : ChooserTest {
         statement->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(statement, "Being written");
         QMetaObject::invokeMethod(control<QTimer>(w, "DraftTimer"), "timeout");
-        ASSERT_TRUE(HasDraft(global.AppDir, '/'));
+        ASSERT_TRUE(hasDraft());
     }
+    std::vector<std::string> keptDrafts() const {
+        return DraftFileNames(DraftFolder(settings.AppDir, '/'));
+    }
+    bool hasDraft() const { return !keptDrafts().empty(); }
 };
 
 TEST_F(DraftOpenTest, OpeningAnotherStoryRemovesTheDraft) {
@@ -238,11 +258,11 @@ TEST_F(DraftOpenTest, OpeningAnotherStoryRemovesTheDraft) {
     openFolderLine("Standard");
     selectFile("GMSOOFMNLost Ball.txt");
     clickTick();
-    EXPECT_EQ(global.StoryTitle, "Lost Ball");
-    EXPECT_FALSE(HasDraft(global.AppDir, '/'));
+    EXPECT_EQ(document.StoryTitle(), "Lost Ball");
+    EXPECT_FALSE(hasDraft());
     EXPECT_FALSE(control<QTimer>(*window, "DraftTimer")->isActive());
     window->close();
-    EXPECT_FALSE(HasDraft(global.AppDir, '/'));
+    EXPECT_FALSE(hasDraft());
 }
 
 TEST_F(DraftOpenTest, AFailedOpenKeepsTheDraft) {
@@ -253,8 +273,99 @@ TEST_F(DraftOpenTest, AFailedOpenKeepsTheDraft) {
     selectFile("GMSOOFMNThree Parts.txt");
     clickTick();
     ASSERT_FALSE(messages.boxes.empty());
-    EXPECT_TRUE(HasDraft(global.AppDir, '/'));
-    EXPECT_EQ(LoadDraft(global.AppDir, '/').boxes[0], "Being written");
+    ASSERT_TRUE(hasDraft());
+    EXPECT_EQ(LoadDraftFile(DraftFolder(settings.AppDir, '/') + keptDrafts()[0]).boxes[0],
+              "Being written");
+}
+
+} // namespace
+} // namespace yarnloom::testing
+
+namespace yarnloom::testing {
+namespace {
+
+// A draft that cannot be kept is told once per cause, and the close asks before it lets the
+// story go.
+struct DraftFailureTest : MainWindowTest {
+    void typeKeys(const char* name, const QString& text) {
+        QLineEdit* edit = control<QLineEdit>(*window, name);
+        edit->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(edit, text);
+    }
+    void tick() { QMetaObject::invokeMethod(control<QTimer>(*window, "DraftTimer"), "timeout"); }
+    std::vector<ShownBox> keptBoxes() const {
+        std::vector<ShownBox> found;
+        for (const ShownBox& box : messages.boxes) {
+            if (box.text.starts_with("Your unsaved story cannot be kept in ")) {
+                found.push_back(box);
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(DraftFailureTest, ADraftsFileInTheWayIsToldOnceAndTheCloseAsks) {
+    writeBytes(settings.AppDir + "/drafts", "a file where the folder should be\r\n");
+    open();
+    typeKeys("txtStatement", "Typed");
+    tick();
+    ASSERT_EQ(keptBoxes().size(), 1u);
+    const ShownBox told = keptBoxes()[0];
+    EXPECT_EQ(told.caption, "Yarnloom");
+    EXPECT_TRUE(told.text.ends_with("\rSave it to keep it.")) << told.text;
+    EXPECT_NE(told.text.find(settings.AppDir + "/drafts/draft-"), std::string::npos) << told.text;
+    // The same cause again, at a tick and at a commit: no second box.
+    typeKeys("txtAnswer(1)", "More");
+    tick();
+    EXPECT_EQ(keptBoxes().size(), 1u);
+
+    // No: the window stays open with the story.
+    messages.answers = {MessageAnswer::No};
+    QCloseEvent refused;
+    QApplication::sendEvent(window.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_EQ(messages.boxes.back().text, "Your unsaved story could not be kept. Close anyway?");
+    EXPECT_EQ(messages.boxes.back().buttons, MessageButtons::YesNo);
+    // Yes: it closes; the file in the way is untouched.
+    messages.answers = {MessageAnswer::Yes};
+    QCloseEvent accepted;
+    QApplication::sendEvent(window.get(), &accepted);
+    EXPECT_TRUE(accepted.isAccepted());
+    EXPECT_EQ(readBytes(settings.AppDir + "/drafts"), "a file where the folder should be\r\n");
+}
+
+TEST_F(DraftFailureTest, AStoryThatWasKeptClosesWithoutAQuestion) {
+    open();
+    typeKeys("txtStatement", "Typed");
+    QCloseEvent event;
+    QApplication::sendEvent(window.get(), &event);
+    EXPECT_TRUE(event.isAccepted());
+    EXPECT_TRUE(keptBoxes().empty());
+    EXPECT_EQ(DraftFileNames(DraftFolder(settings.AppDir, '/')).size(), 1u);
+}
+
+// A draft whose owner still runs is neither offered nor moved: each copy has its own file.
+TEST_F(DraftFailureTest, ADraftOfACopyThatStillRunsIsLeftAlone) {
+    QDir().mkpath(home.path() + "/drafts/locks");
+    Draft other;
+    other.boxes[0] = "the other copy's story";
+    KeepDraftFile(settings.AppDir + "/drafts/", "draft-other.txt", other);
+    QLockFile running(home.path() + "/drafts/locks/draft-other.txt.lock");
+    ASSERT_TRUE(running.tryLock(0));
+    open();
+    QTest::qWait(50);
+    EXPECT_TRUE(messages.boxes.empty());
+    typeKeys("txtStatement", "this copy's story");
+    tick();
+    EXPECT_EQ(LoadDraftFile(settings.AppDir + "/drafts/draft-other.txt").boxes[0],
+              "the other copy's story");
+    EXPECT_EQ(DraftFileNames(DraftFolder(settings.AppDir, '/')).size(), 2u);
+    // Once that copy has ended its draft is offered.
+    running.unlock();
+    window.reset();
+    messages.answers = {MessageAnswer::No, MessageAnswer::No};
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.boxes.size() == 2; }));
 }
 
 } // namespace

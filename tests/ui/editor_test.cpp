@@ -31,8 +31,8 @@ TEST_F(MainWindowTest, TextTypedJustBeforeTheNextArrowIsCommittedToThePartItWasT
     click(w, "lblChange", 2);
     type(control<QLineEdit>(w, "txtAnswer", 3), "Maybe later.");
     QTest::mouseClick(control<ImageButton>(w, "lblChange", 2), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(global.StoryLines(2, 4), "Maybe later.");
-    EXPECT_EQ(global.CurrentPart, 3);
+    EXPECT_EQ(document.StoryLines()(2, 4), "Maybe later.");
+    EXPECT_EQ(document.CurrentPart(), 3);
     EXPECT_EQ(caption(w), "Story Part 3");
     EXPECT_EQ(shownPart(w), QStringList(6, QString()));
     EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(w, "txtStatement"));
@@ -46,10 +46,10 @@ TEST_F(MainWindowTest, TheArrowsWrapAround) {
         int to;
     };
     for (const Step s : {Step{1, 1, 4}, Step{1, 4, 3}, Step{2, 3, 4}, Step{2, 4, 1}}) {
-        ASSERT_EQ(global.CurrentPart, s.from);
+        ASSERT_EQ(document.CurrentPart(), s.from);
         QTest::mouseClick(control<ImageButton>(w, "lblChange", s.arrow), Qt::LeftButton, {},
                           QPoint(5, 5));
-        EXPECT_EQ(global.CurrentPart, s.to);
+        EXPECT_EQ(document.CurrentPart(), s.to);
         EXPECT_EQ(caption(w), QString("Story Part %1").arg(s.to));
     }
 }
@@ -68,11 +68,11 @@ TEST_F(MainWindowTest, FourStepsEitherWayReturnToThePartWithEveryTextKept) {
         for (int i = 0; i < 4; ++i) {
             click(w, "lblChange", arrow);
         }
-        EXPECT_EQ(global.CurrentPart, 1);
+        EXPECT_EQ(document.CurrentPart(), 1);
         EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "statement 1");
         EXPECT_EQ(control<QLineEdit>(w, "txtAnswer", 5)->text(), " answer 1.5 ");
     }
-    EXPECT_EQ(global.StoryLines(4, 6), " answer 4.5 ");
+    EXPECT_EQ(document.StoryLines()(4, 6), " answer 4.5 ");
 }
 
 TEST_F(MainWindowTest, TheStoryBoxesCommitOnEveryFocusLoss) {
@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, TheStoryBoxesCommitOnEveryFocusLoss) {
         EXPECT_EQ(QApplication::focusWidget(), box);
         lose();
         const int line = round % 2 == 0 ? 1 : round + 2;
-        EXPECT_EQ(global.StoryLines(1, line), text);
+        EXPECT_EQ(document.StoryLines()(1, line), text);
         ++round;
     }
 }
@@ -115,17 +115,17 @@ TEST_F(MainWindowTest, OnlyTheStoryBoxesCommitAndShowingAPartCommitsNothing) {
         box->setFocus(Qt::TabFocusReason);
         QTest::keyClick(box, Qt::Key_Tab);
     }
-    EXPECT_EQ(global.StoryLines(1, 1), "");
+    EXPECT_EQ(document.StoryLines()(1, 1), "");
     w.LoadStory();
     EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "");
-    EXPECT_EQ(global.StoryLines(1, 1), "");
+    EXPECT_EQ(document.StoryLines()(1, 1), "");
 
-    global.StoryLines(3, 2) = "kept";
-    global.CurrentPart = 3;
+    setLine(3, 2, "kept");
+    document.setCurrentPart(3);
     w.LoadStory();
     EXPECT_EQ(control<QLineEdit>(w, "txtAnswer", 1)->text(), "kept");
     w.InitializeStory();
-    EXPECT_EQ(global.StoryLines, StoryGrid{});
+    EXPECT_EQ(document.StoryLines(), StoryGrid{});
     EXPECT_EQ(control<QLineEdit>(w, "txtAnswer", 1)->text(), "kept");
-    EXPECT_EQ(global.CurrentPart, 3);
+    EXPECT_EQ(document.CurrentPart(), 3);
 }

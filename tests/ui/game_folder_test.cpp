@@ -31,7 +31,7 @@ TEST_F(MainWindowTest, TheFolderBoxStoresTheFolderWhenTheFocusMovesToAnotherCont
         type(control<QLineEdit>(w, "txtDirectory"), QString::fromStdString(folder));
         move();
         EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
-        EXPECT_EQ(global.SimGolfDir, folder + "/");
+        EXPECT_EQ(settings.SimGolfDir, folder + "/");
         EXPECT_EQ(control<QLineEdit>(w, "txtDirectory")->text().toStdString(), folder);
     }
     EXPECT_TRUE(messages.boxes.empty());
@@ -65,11 +65,11 @@ TEST_F(MainWindowTest, TheFolderBoxLeavesDirDatAloneWhenTheWindowLosesTheFocus) 
 
 TEST_F(MainWindowTest, TheOpenButtonStoresTheFolderThenDisablesTheWindowAndShowsTheChooser) {
     frmMain& w = open();
-    global.ChooserMode = ChooserModes::FolderMode;
     bool enabledWhenShown = true;
     int shown = 0;
-    w.setShowChooser([&] {
+    w.setShowChooser([&](ChooserModes mode) {
         ++shown;
+        EXPECT_EQ(mode, ChooserModes::OpenMode);
         enabledWhenShown = w.isEnabled();
         EXPECT_EQ(readBytes(dirDatPath()), "C:\\SimGolf/\r\n");
     });
@@ -78,23 +78,23 @@ TEST_F(MainWindowTest, TheOpenButtonStoresTheFolderThenDisablesTheWindowAndShows
     QTest::mouseClick(w.findChild<QWidget*>("cmdOpen"), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(enabledWhenShown);
-    EXPECT_EQ(global.ChooserMode, ChooserModes::OpenMode);
-    EXPECT_EQ(global.SimGolfDir, "C:\\SimGolf/");
+    EXPECT_EQ(window->ChooserMode(), ChooserModes::OpenMode);
+    EXPECT_EQ(settings.SimGolfDir, "C:\\SimGolf/");
     // A disabled window takes no clicks.
     QTest::mouseClick(control<ImageButton>(w, "lblChange", 2), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(global.CurrentPart, 1);
+    EXPECT_EQ(document.CurrentPart(), 1);
 }
 
 TEST_F(MainWindowTest, TheBrowseButtonDisablesTheWindowAndShowsTheChooserWithoutStoring) {
     frmMain& w = open();
     writeBytes(dirDatPath(), OldDirDat);
     int shown = 0;
-    w.setShowChooser([&] { ++shown; });
+    w.setShowChooser([&](ChooserModes) { ++shown; });
     type(control<QLineEdit>(w, "txtDirectory"), "D:\\Typed");
     QTest::mouseClick(w.findChild<QWidget*>("cmdFindFolder"), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(w.isEnabled());
-    EXPECT_EQ(global.ChooserMode, ChooserModes::FolderMode);
+    EXPECT_EQ(window->ChooserMode(), ChooserModes::FolderMode);
     EXPECT_EQ(readBytes(dirDatPath()), OldDirDat);
 }
 
@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, ClosingStoresTheFolderAsReadAtStartUpNormalised) {
 TEST_F(MainWindowTest, TheCloseBoxOfTheDisabledWindowDoesNothing) {
     frmMain& w = open();
     writeBytes(dirDatPath(), OldDirDat);
-    w.setShowChooser([] {});
+    w.setShowChooser([](ChooserModes) {});
     QTest::mouseClick(w.findChild<QWidget*>("cmdFindFolder"), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_FALSE(w.isEnabled());
     EXPECT_FALSE(w.close());
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, AnEmptyFolderBoxStoresAnEmptyLine) {
     frmMain& w = open();
     w.close();
     EXPECT_EQ(readBytes(dirDatPath()), "\r\n");
-    EXPECT_EQ(global.SimGolfDir, "");
+    EXPECT_EQ(settings.SimGolfDir, "");
 }
 
 // dir.dat is a folder here, so it cannot be replaced, while the pictures are in place.
@@ -147,15 +147,15 @@ TEST_F(MainWindowTest, ADirDatThatCannotBeWrittenIsReportedAndTheProgramCarriesO
     QTest::keyClick(control<QLineEdit>(w, "txtDirectory"), Qt::Key_Tab);
     QApplication::processEvents(); // the box comes once the focus has moved
     lastBoxIsTheFailure();
-    EXPECT_EQ(global.SimGolfDir, "C:\\One/");
+    EXPECT_EQ(settings.SimGolfDir, "C:\\One/");
     EXPECT_EQ(messages.boxes.size(), 1u);
 
     int shown = 0;
-    w.setShowChooser([&] { ++shown; });
+    w.setShowChooser([&](ChooserModes) { ++shown; });
     control<QLineEdit>(w, "txtDirectory")->setText("C:\\Two");
     click(w, "cmdOpen");
     lastBoxIsTheFailure();
-    EXPECT_EQ(global.SimGolfDir, "C:\\Two/");
+    EXPECT_EQ(settings.SimGolfDir, "C:\\Two/");
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(w.isEnabled());
 
@@ -163,16 +163,16 @@ TEST_F(MainWindowTest, ADirDatThatCannotBeWrittenIsReportedAndTheProgramCarriesO
     control<QLineEdit>(w, "txtDirectory")->setText("C:\\Three");
     EXPECT_TRUE(w.close());
     lastBoxIsTheFailure();
-    EXPECT_EQ(global.SimGolfDir, "C:\\Three/");
+    EXPECT_EQ(settings.SimGolfDir, "C:\\Three/");
     EXPECT_EQ(messages.boxes.size(), 3u);
 }
 
 TEST_F(MainWindowTest, SaveDirectoryThrowsWhenTheHomeFolderIsMissing) {
     frmMain& w = open();
-    global.AppDir = home.path().toStdString() + "/missing";
+    settings.AppDir = home.path().toStdString() + "/missing";
     control<QLineEdit>(w, "txtDirectory")->setText("E:");
     EXPECT_THROW(w.SaveDirectory(), Error);
-    EXPECT_EQ(global.SimGolfDir, "E:/");
+    EXPECT_EQ(settings.SimGolfDir, "E:/");
 }
 
 // Written raw, a folder with a comma came back cut at the comma at the next start; between double
@@ -187,5 +187,5 @@ TEST_F(MainWindowTest, AGameFolderWithACommaIsThereAgainAtTheNextStart) {
     }
     frmMain& again = open();
     EXPECT_EQ(control<QLineEdit>(again, "txtDirectory")->text().toStdString(), folder);
-    EXPECT_EQ(global.SimGolfDir, folder);
+    EXPECT_EQ(settings.SimGolfDir, folder);
 }

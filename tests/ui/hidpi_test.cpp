@@ -1,4 +1,4 @@
-// Runs with a scale factor of 2 (see CMakeLists.txt): a screen with a device pixel ratio of 2.
+// Runs on a screen with a device pixel ratio of 2 (see CMakeLists.txt).
 #include "support/chooser_fixture.h"
 
 using namespace yarnloom;

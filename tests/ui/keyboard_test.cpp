@@ -99,13 +99,13 @@ TEST_F(KeyboardTest, EachMainWindowKeyDoesWhatItsControlsClickDoesFromAnyControl
         control(focus)->setFocus(Qt::TabFocusReason);
         control<QLineEdit>("txtStatement")->setText("typed on part 1");
         press(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-        EXPECT_EQ(global.CurrentPart, 4);
-        EXPECT_EQ(global.StoryLines(1, 1), "typed on part 1");
+        EXPECT_EQ(document.CurrentPart(), 4);
+        EXPECT_EQ(document.StoryLines()(1, 1), "typed on part 1");
         EXPECT_EQ(QApplication::focusWidget(), control("txtStatement"));
         press(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-        EXPECT_EQ(global.CurrentPart, 1);
+        EXPECT_EQ(document.CurrentPart(), 1);
         EXPECT_EQ(control<QLineEdit>("txtStatement")->text(), "typed on part 1");
-        global.StoryLines(1, 1).clear();
+        setLine(1, 1, "");
         control<QLineEdit>("txtStatement")->clear();
 
         // Ctrl+O and Ctrl+D: the chooser in each mode, the main window disabled meanwhile.
@@ -118,7 +118,7 @@ TEST_F(KeyboardTest, EachMainWindowKeyDoesWhatItsControlsClickDoesFromAnyControl
             const int before = chooserShowings;
             press(key);
             ASSERT_EQ(chooserShowings, before + 1);
-            EXPECT_EQ(global.ChooserMode, mode);
+            EXPECT_EQ(window->ChooserMode(), mode);
             EXPECT_EQ(chooser->windowTitle(), caption);
             EXPECT_FALSE(w.isEnabled());
             chooser->cmdCancel_Click();
@@ -140,8 +140,22 @@ TEST_F(KeyboardTest, EachKeyIsInItsControlsDescriptionAndTheToolTipsStayAsDesign
     EXPECT_EQ(control("cmdInfo")->toolTip(), "Credits");
 }
 
+// A screen reader can tell what each window offers from the keyboard: its description names
+// every key with what it does, in the actions' order.
+TEST_F(KeyboardTest, EachWindowsDescriptionListsItsKeys) {
+    frmMain& w = openMain();
+    EXPECT_EQ(descriptionOf(&w),
+              "Ctrl+N: New Story, Ctrl+S: Save Story, Ctrl+O: Open Story, Ctrl+D: Browse To "
+              "Directory, Ctrl+PgUp: Previous Story Part, Ctrl+PgDown: Next Story Part, F1: "
+              "Credits, F2: Pause or resume the title colours, F5: Play Story, Shift+F5: Play "
+              "Story From This Part, Ctrl+L: Story Library");
+    frmFile& dialog = openInOpenMode();
+    EXPECT_EQ(descriptionOf(&dialog), "Ctrl+Return: Open, Esc: Cancel");
+}
+
 TEST_F(KeyboardTest, WhileTheChooserIsOpenTheMainWindowsKeysDoNothingEvenWhenItIsActivated) {
     frmMain& w = openMain();
+    control<QLineEdit>("txtStoryTitle")->setText("Kept");
     click(w, "cmdFindFolder");
     ASSERT_TRUE(chooser);
     // The window manager may hand the activation to the disabled window; the keys still sleep.
@@ -152,11 +166,13 @@ TEST_F(KeyboardTest, WhileTheChooserIsOpenTheMainWindowsKeysDoNothingEvenWhenItI
         SCOPED_TRACE(c.control);
         QTest::keyClick(&w, c.key[0].key(), c.key[0].keyboardModifiers());
     }
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier); // New has no control of its own
+    EXPECT_EQ(control<QLineEdit>("txtStoryTitle")->text(), "Kept");
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(chooserShowings, 1);
-    EXPECT_EQ(global.CurrentPart, 1);
+    EXPECT_EQ(document.CurrentPart(), 1);
     EXPECT_EQ(colours(), running);
-    EXPECT_EQ(global.ChooserMode, ChooserModes::FolderMode);
+    EXPECT_EQ(window->ChooserMode(), ChooserModes::FolderMode);
 }
 
 // ---- The chooser's keys ----
@@ -171,7 +187,7 @@ TEST_F(KeyboardTest, EscapeLeavesTheChooserThroughCloseChooserAsCancelDoes) {
     processDeletes();
     EXPECT_FALSE(chooser);
     EXPECT_TRUE(w.isEnabled());
-    EXPECT_EQ(global.CurrentPart, 1);
+    EXPECT_EQ(document.CurrentPart(), 1);
 }
 
 TEST_F(KeyboardTest, ReturnOnAFileConfirmsAndOnAFolderOpensItAsTheirDoubleClicksDo) {

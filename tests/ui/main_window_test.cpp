@@ -215,11 +215,11 @@ TEST_F(MainWindowTest, StartsOnAnEmptyPartOneWithTheFolderFromDirDat) {
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(w, "txtStoryTitle"));
     EXPECT_EQ(control<QLineEdit>(w, "txtDirectory")->text(), "C:\\Games");
-    EXPECT_EQ(global.SimGolfDir, "C:\\Games");
-    EXPECT_EQ(global.CurrentPart, 1);
-    EXPECT_EQ(global.StoryLines, StoryGrid{});
-    EXPECT_EQ(global.ThemeFolders[0], "Themes/Standard/");
-    EXPECT_EQ(global.ThemeFolders[3], "Themes/The Sims/");
+    EXPECT_EQ(settings.SimGolfDir, "C:\\Games");
+    EXPECT_EQ(document.CurrentPart(), 1);
+    EXPECT_EQ(document.StoryLines(), StoryGrid{});
+    EXPECT_EQ(settings.ThemeFolders[0], "Themes/Standard/");
+    EXPECT_EQ(settings.ThemeFolders[3], "Themes/The Sims/");
     EXPECT_EQ(w.findChild<QLabel*>("lblStorySection")->text(), "Story Part 1");
     EXPECT_TRUE(control<QLineEdit>(w, "txtStatement")->text().isEmpty());
     for (int k = 1; k <= 4; ++k) {
@@ -280,7 +280,7 @@ TEST_F(MainWindowTest, MissingPicturesLeaveWorkingControlsAndOneMessageNamingThe
     QApplication::processEvents();
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].text.rfind(
-                  "Some pictures could not be found in " + global.AppDir + "/Art/.", 0),
+                  "Some pictures could not be found in " + settings.AppDir + "/Art/.", 0),
               0u);
     EXPECT_EQ(messages.boxes[0].caption, "Error");
     EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::Ok);
@@ -291,7 +291,7 @@ TEST_F(MainWindowTest, MissingPicturesLeaveWorkingControlsAndOneMessageNamingThe
     EXPECT_EQ(w.grab().toImage().pixelColor(520, 255), QColor(0xC0, 0xC0, 0xC0));
     // Still clickable, and a press on a picture-less button raises no further box.
     QTest::mouseClick(control<ImageButton>(w, "lblChange", 2), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(global.CurrentPart, 2);
+    EXPECT_EQ(document.CurrentPart(), 2);
     QApplication::processEvents();
     EXPECT_EQ(messages.boxes.size(), 1u);
 }
@@ -325,7 +325,7 @@ TEST_F(MainWindowTest, ButtonsShowTheirPressedPictureFromPressToRelease) {
         {"cmdInfo", "Info.gif", "Info.gif"},
     };
     int chooserShown = 0;
-    w.setShowChooser([&] { ++chooserShown; });
+    w.setShowChooser([&](ChooserModes) { ++chooserShown; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* button = w.findChild<ImageButton*>(c.name);
@@ -337,7 +337,7 @@ TEST_F(MainWindowTest, ButtonsShowTheirPressedPictureFromPressToRelease) {
         EXPECT_EQ(button->pixmap().toImage(), loadPicture(art + c.resting).toImage());
     }
     EXPECT_EQ(chooserShown, 0);
-    EXPECT_EQ(global.CurrentPart, 1);
+    EXPECT_EQ(document.CurrentPart(), 1);
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_TRUE(w.isEnabled());
 }
@@ -355,7 +355,7 @@ TEST_F(MainWindowTest, TheCreditsBoxHasFourLinesAndChangesNothing) {
     EXPECT_EQ(std::count(box.text.begin(), box.text.end(), '\r'), 3);
     EXPECT_EQ(box.text.find('\n'), std::string::npos);
     EXPECT_NE(box.text.find("Kesmor"), std::string::npos);
-    EXPECT_EQ(global.CurrentPart, 2);
+    EXPECT_EQ(document.CurrentPart(), 2);
     EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "typed");
 }
 
@@ -365,7 +365,7 @@ TEST_F(MainWindowTest, MainTakesTheCurrentFolderAsHomeAndShowsTheWindow) {
     {
         Main program;
         QDir::setCurrent(before); // read once, at the start
-        EXPECT_EQ(QDir(QString::fromStdString(program.global().AppDir)), QDir(home.path()));
+        EXPECT_EQ(QDir(QString::fromStdString(program.settings().AppDir)), QDir(home.path()));
         EXPECT_TRUE(program.mainWindow().isVisible());
         EXPECT_FALSE(program.mainWindow().findChild<ImageButton*>("cmdSave")->pixmap().isNull());
         program.mainWindow().close();

@@ -37,11 +37,10 @@ struct OpenStoryTest : ChooserTest {
         frmMain& w = openMain();
         for (int part = 1; part <= 4; ++part) {
             for (int line = 1; line <= 6; ++line) {
-                global.StoryLines(part, line) =
-                    "old " + std::to_string(part) + "." + std::to_string(line);
+                setLine(part, line, "old " + std::to_string(part) + "." + std::to_string(line));
             }
         }
-        global.LoadedChoices = {0, 0, 0, 0, 0, 0, 0, 0};
+        setLoadedChoices({0, 0, 0, 0, 0, 0, 0, 0});
         w.LoadStory();
         click(w, "lblChange", 2);
         control<QLineEdit>(w, "txtStoryTitle")->setText("Old Title");
@@ -96,12 +95,12 @@ TEST_F(OpenStoryTest, AGoodFileLoadsTitleAuthorAttributesAndPartOneAndCloses) {
             clickTick();
         }
         EXPECT_TRUE(messages.boxes.empty());
-        EXPECT_EQ(global.StoryTitle, c.title);
-        EXPECT_EQ(global.AuthorName, c.author);
-        EXPECT_EQ(global.LoadedChoices, c.choices);
-        EXPECT_EQ(global.StoryLines(1, 1), c.statement1);
-        EXPECT_EQ(global.StoryLines(1, 6), ""); // no old line survives
-        EXPECT_EQ(global.CurrentPart, 1);
+        EXPECT_EQ(document.StoryTitle(), c.title);
+        EXPECT_EQ(document.AuthorName(), c.author);
+        EXPECT_EQ(document.LoadedChoices(), c.choices);
+        EXPECT_EQ(document.StoryLines()(1, 1), c.statement1);
+        EXPECT_EQ(document.StoryLines()(1, 6), ""); // no old line survives
+        EXPECT_EQ(document.CurrentPart(), 1);
 
         frmMain& w = *window;
         EXPECT_EQ(control<QLineEdit>(w, "txtStoryTitle")->text().toStdString(), c.title);
@@ -137,8 +136,8 @@ TEST_F(OpenStoryTest, AFailedOpenKeepsTheEditorsStoryAndTheDialogOpen) {
         SCOPED_TRACE(c.why);
         writeOldStory();
         frmMain& w = *window;
-        const Story oldStory = global;
-        const Choices oldChoices = global.LoadedChoices;
+        const Story oldStory = document.story();
+        const Choices oldChoices = document.LoadedChoices();
         const QStringList oldEditor = editorState(w);
         if (c.name != nullptr) {
             copyStory(c.from, c.name);
@@ -156,9 +155,9 @@ TEST_F(OpenStoryTest, AFailedOpenKeepsTheEditorsStoryAndTheDialogOpen) {
         EXPECT_TRUE(chooser);
         EXPECT_FALSE(w.isEnabled());
         EXPECT_EQ(chooser->Directory()->path(), themesPath() + "/Standard");
-        EXPECT_TRUE(static_cast<const Story&>(global) == oldStory);
-        EXPECT_EQ(global.LoadedChoices, oldChoices);
-        EXPECT_EQ(global.CurrentPart, 2);
+        EXPECT_TRUE(document.story() == oldStory);
+        EXPECT_EQ(document.LoadedChoices(), oldChoices);
+        EXPECT_EQ(document.CurrentPart(), 2);
         EXPECT_EQ(editorState(w), oldEditor);
 
         // Leaving shows part 1 of the story that was being written.
@@ -185,9 +184,9 @@ TEST_F(OpenStoryTest, AfterAFailureAGoodFileStillLoads) {
     selectFile("GMSOOFMNLost Ball.txt");
     clickTick();
     EXPECT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(global.StoryTitle, "Lost Ball");
-    EXPECT_EQ(global.StoryLines(1, 4), ""); // "old 1.4" is gone
-    EXPECT_EQ(global.StoryLines(4, 6), "I would have made birdie.");
+    EXPECT_EQ(document.StoryTitle(), "Lost Ball");
+    EXPECT_EQ(document.StoryLines()(1, 4), ""); // "old 1.4" is gone
+    EXPECT_EQ(document.StoryLines()(4, 6), "I would have made birdie.");
     EXPECT_EQ(control<QLineEdit>(*window, "txtStoryTitle")->text(), "Lost Ball");
     EXPECT_TRUE(window->isEnabled());
 }
@@ -196,7 +195,7 @@ TEST_F(ChooserTest, FolderModeStoresTheOpenFolderWithItsFinalSeparator) {
     for (const bool root : {false, true}) {
         SCOPED_TRACE(root);
         frmMain& w = window ? *window : openMain();
-        global.StoryLines(1, 1) = "part one";
+        setLine(1, 1, "part one");
         click(w, "lblChange", 2);
         openInFolderMode();
         QString folder = systemDrives().front().root;
@@ -213,10 +212,10 @@ TEST_F(ChooserTest, FolderModeStoresTheOpenFolderWithItsFinalSeparator) {
         EXPECT_TRUE(messages.boxes.empty());
         const std::string stored = folder.toStdString() + (root ? "" : "/");
         EXPECT_EQ(control<QLineEdit>(w, "txtDirectory")->text(), folder);
-        EXPECT_EQ(global.SimGolfDir, stored);
+        EXPECT_EQ(settings.SimGolfDir, stored);
         EXPECT_EQ(readBytes(dirDatPath()), stored + "\r\n");
         EXPECT_TRUE(w.isEnabled());
-        EXPECT_EQ(global.CurrentPart, 1);
+        EXPECT_EQ(document.CurrentPart(), 1);
         processDeletes();
         EXPECT_FALSE(chooser);
     }
@@ -228,16 +227,16 @@ TEST_F(ChooserTest, ADirDatThatCannotBeWrittenInFolderModeKeepsTheDialogOpen) {
     openInFolderMode();
     chooser->Directory()->setPath(gamePath());
     writeBytes(dirDatPath(), "before\r\n");
-    const std::string homeFolder = global.AppDir;
-    global.AppDir = homeFolder + "/missing";
+    const std::string homeFolder = settings.AppDir;
+    settings.AppDir = homeFolder + "/missing";
     clickTick();
 
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0], errorBox("Error loading story. Possible invalid story file"));
     EXPECT_EQ(control<QLineEdit>(w, "txtDirectory")->text(), gamePath());
-    EXPECT_EQ(global.SimGolfDir, gamePath().toStdString() + "/");
+    EXPECT_EQ(settings.SimGolfDir, gamePath().toStdString() + "/");
     EXPECT_EQ(readBytes(homeFolder + "/dir.dat"), "before\r\n");
     EXPECT_TRUE(chooser);
     EXPECT_FALSE(w.isEnabled());
-    global.AppDir = homeFolder;
+    settings.AppDir = homeFolder;
 }

@@ -10,7 +10,10 @@
 #if defined(__unix__)
 #include "support/controls.h"
 #include <csignal>
+#include <cstdlib>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace yarnloom;
@@ -39,8 +42,8 @@ struct SaveCommandTest : MainWindowTest {
     frmMain& openWithRainyDay() {
         frmMain& w = open();
         const Story story = yarnloom::testing::rainyDayChat();
-        global.StoryLines = story.StoryLines;
-        global.StoryLines(1, 1).clear(); // still only in its box
+        setGrid(story.StoryLines);
+        setLine(1, 1, ""); // still only in its box
         w.LoadStory();
         control<QLineEdit>(w, "txtStatement")
             ->setText(QString::fromStdString(story.StoryLines(1, 1)));
@@ -99,11 +102,11 @@ TEST_F(SaveCommandTest, WritesTheStoryIntoTheTickedFoldersWithTheExactBytes) {
     EXPECT_EQ(entries(folder + "/Themes/Firaxis"), 0);
     EXPECT_EQ(entries(folder + "/Themes/The Sims"), 0);
     EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
-    EXPECT_EQ(global.StoryFileName, RainyName);
-    EXPECT_EQ(global.StoryTitle, "Rainy Day Chat");
-    EXPECT_EQ(global.AuthorName, "Course Crew");
+    EXPECT_EQ(document.StoryFileName(), RainyName);
+    EXPECT_EQ(document.StoryTitle(), "Rainy Day Chat");
+    EXPECT_EQ(document.AuthorName(), "Course Crew");
     // The editor is left as it was.
-    EXPECT_EQ(global.CurrentPart, 1);
+    EXPECT_EQ(document.CurrentPart(), 1);
     EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "Looks like rain again.");
 }
 
@@ -130,9 +133,9 @@ TEST_F(SaveCommandTest, AnIncompleteStoryStopsBeforeAnythingIsStored) {
     expectBoxes({"Error"});
     EXPECT_EQ(messages.boxes[0].text, IncompleteText);
     EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
-    EXPECT_EQ(global.StoryLines(3, 3), ""); // the part on show was committed
+    EXPECT_EQ(document.StoryLines()(3, 3), ""); // the part on show was committed
     EXPECT_EQ(readBytes(dirDatPath()), "old\r\n");
-    EXPECT_EQ(global.StoryTitle, "");
+    EXPECT_EQ(document.StoryTitle(), "");
     EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
 }
 
@@ -143,7 +146,7 @@ TEST_F(SaveCommandTest, AnsweringNoWritesNoStoryButHasStoredTheFolder) {
     expectBoxes({"Proceed?"});
     EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
     EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
-    EXPECT_EQ(global.StoryLines(1, 1), "Looks like rain again.");
+    EXPECT_EQ(document.StoryLines()(1, 1), "Looks like rain again.");
 }
 
 TEST_F(SaveCommandTest, WithNoBoxTickedItSaysSoInsteadOfAskingAndWritesNothing) {
@@ -156,7 +159,7 @@ TEST_F(SaveCommandTest, WithNoBoxTickedItSaysSoInsteadOfAskingAndWritesNothing) 
     EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
     // Steps up to the file name have run.
     EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
-    EXPECT_EQ(global.StoryFileName, RainyName);
+    EXPECT_EQ(document.StoryFileName(), RainyName);
     for (const char* theme : {"Standard", "Firaxis", "More Stories", "The Sims"}) {
         EXPECT_EQ(entries(folder + "/Themes/" + theme), 0);
     }
@@ -239,8 +242,8 @@ TEST_F(SaveCommandTest, ADirDatThatCannotBeWrittenFailsBeforeAnyStory) {
     click(w, "cmdSave");
     expectBoxes({"Error"});
     EXPECT_EQ(messages.boxes[0].text, FailureText);
-    EXPECT_EQ(global.SimGolfDir, folder + "/");
-    EXPECT_EQ(global.StoryFileName, "");
+    EXPECT_EQ(settings.SimGolfDir, folder + "/");
+    EXPECT_EQ(document.StoryFileName(), "");
     EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
 }
 
@@ -267,6 +270,30 @@ TEST_F(SaveCommandTest, AFailingWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(readBytes(storyPath("Standard", RainyName)), old);
     EXPECT_EQ(entries(folder + "/Themes/Standard"), 1);
 }
+
+// User nobody planted a link in the story's place in a theme folder anyone may write; root's save
+// used to replace the file it points at and report success.
+TEST_F(SaveCommandTest, ALinkPlantedByAnotherUserIsAWriteFailure) {
+    if (::geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0) {
+        GTEST_SKIP() << "needs root and setpriv, to plant a link as nobody";
+    }
+    const std::string standard = folder + "/Themes/Standard";
+    for (const std::string& each : {folder, folder + "/Themes"}) {
+        ASSERT_EQ(::chmod(each.c_str(), 0755), 0);
+    }
+    ASSERT_EQ(::chmod(standard.c_str(), 01777), 0);
+    const std::string outside = settings.AppDir + "/dir.dat.elsewhere";
+    writeBytes(outside, "kept\r\n");
+    ASSERT_EQ(std::system(("setpriv --reuid=nobody --regid=nogroup --clear-groups ln -s '" +
+                           outside + "' '" + storyPath("Standard", RainyName) + "'")
+                              .c_str()),
+              0);
+    frmMain& w = openWithRainyDay();
+    click(w, "cmdSave");
+    expectBoxes({"Proceed?", "Error"});
+    EXPECT_EQ(messages.boxes[1].text, FailureText);
+    EXPECT_EQ(readBytes(outside), "kept\r\n");
+}
 #endif
 
 // A cell of blanks would be written as a line that ends its part on reading, shifting up to 15
@@ -285,7 +312,7 @@ TEST_F(SaveCommandTest, ACellOfBlanksOnlyIsIncompleteAndABlankOptionalResponseIs
     control<QLineEdit>(w, "txtAnswer", 4)->setText("Third wrong.");
     click(w, "cmdSave");
     expectBoxes({"Proceed?", "Success"});
-    EXPECT_EQ(global.StoryLines(1, 4), "  ") << "the grid keeps what was typed";
+    EXPECT_EQ(document.StoryLines()(1, 4), "  ") << "the grid keeps what was typed";
     const OpenedStory back = OpenStoryFile(storyPath("Standard", RainyName));
     Story expected = yarnloom::testing::rainyDayChat();
     expected.StoryLines(1, 4) = "Third wrong.";

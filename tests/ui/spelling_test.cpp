@@ -1,20 +1,35 @@
 // Spell checking in the main window's boxes, on real widgets with the installed en_US
 // dictionary: underlines at the misspelled words only, loaded after the first paint, the context
-// menu's suggestions, "Add to Dictionary" and "Ignore", and boxes that otherwise stay as they were.
+// menu's suggestions, "Add to Dictionary" and "Ignore", and boxes that otherwise stay as they were;
+// the word list shared by running copies, a list or dictionary that cannot be used.
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
 #include "check/spelling.h"
+#include "platform/look/readable_colours.h"
 #include "spell/dictionaries.h"
 #include "spell/spell_checker.h"
 #include "spell/word_list.h"
+#include "story/line_reader.h"
 #include "support/controls.h"
 #include "support/files.h"
 #include "support/main_window_fixture.h"
@@ -29,11 +44,19 @@ const QStringList SpelledBoxes{"txtStoryTitle", "txtAuthorName", "txtStatement",
                                "txtAnswer(2)",  "txtAnswer(3)",  "txtAnswer(4)", "txtAnswer(5)"};
 
 struct SpellingTest : MainWindowTest {
-    SpellingTest() { global.SpellDictionary = FindDictionary("en_US"); }
+    SpellingTest() { settings.SpellDictionary = FindDictionary("en_US"); }
 
     BoxSpelling* spelling() { return window->findChild<BoxSpelling*>("spelling"); }
 
     // Shown, painted, and the dictionary loaded.
+    // The next start in the same home, the story typed before left behind: its draft is not
+    // what these tests are about.
+    void restartWithoutTheDraft() {
+        window.reset();
+        QDir(home.path() + "/drafts").removeRecursively();
+        openLoaded();
+    }
+
     void openLoaded() {
         open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return spelling()->loaded(); }));
@@ -86,7 +109,7 @@ struct SpellingTest : MainWindowTest {
 };
 
 TEST_F(SpellingTest, TheDictionaryLoadsOnlyAfterTheFirstPaint) {
-    window = std::make_unique<frmMain>(global, messages);
+    window = std::make_unique<frmMain>(settings, document, messages);
     typeKeys(box("txtStatement"), "The fariway");
     QApplication::processEvents();
     EXPECT_FALSE(spelling()->loaded());
@@ -150,26 +173,88 @@ TEST_F(SpellingTest, TheGamesWordsAndTheStartTextsAreNeverFlagged) {
         << flagged("txtStatement").join(",").toStdString();
 }
 
-// The underline is drawn in red under the word and nowhere else; the text keeps its colour.
-TEST_F(SpellingTest, TheUnderlineIsRedAndOnlyUnderTheWord) {
+// The underline is drawn under the word and nowhere else, in the colour picked for the box: red
+// darkened on the light title box, yellow on the magenta story boxes; the text keeps its colour.
+TEST_F(SpellingTest, TheUnderlineIsOnlyUnderTheWordInTheColourPickedForTheBox) {
     openLoaded();
-    QLineEdit* edit = box("txtStatement");
-    typeKeys(edit, "fariway is fine");
-    edit->setCursorPosition(0);
-    const int wordEnd = pointAt(edit, "is").x() - edit->fontMetrics().horizontalAdvance("i");
-    const QImage image = edit->grab().toImage();
-    int redLeft = 0;
-    int redRight = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 200 && c.green() < 80 && c.blue() < 80) {
-                (x < wordEnd ? redLeft : redRight)++;
+    struct Case {
+        const char* box;
+        QColor underline;
+    };
+    for (const Case& c : {Case{"txtStatement", QColor(0xFF, 0xFF, 0x00)},
+                          Case{"txtStoryTitle", QColor(0xC0, 0x00, 0x00)}}) {
+        SCOPED_TRACE(c.box);
+        QLineEdit* edit = box(c.box);
+        edit->clear();
+        typeKeys(edit, "fariway is fine");
+        edit->setCursorPosition(0);
+        edit->grab(); // lays the centred text out, so the cursor's place below is where it shows
+        const int wordEnd = pointAt(edit, "is").x() - edit->fontMetrics().horizontalAdvance("i");
+        const QImage image = edit->grab().toImage();
+        int left = 0;
+        int right = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                const QColor& u = c.underline;
+                if (std::abs(p.red() - u.red()) < 40 && std::abs(p.green() - u.green()) < 40 &&
+                    std::abs(p.blue() - u.blue()) < 40) {
+                    (x < wordEnd ? left : right)++;
+                }
             }
         }
+        EXPECT_GT(left, 10);
+        EXPECT_EQ(right, 0);
     }
-    EXPECT_GT(redLeft, 10);
-    EXPECT_EQ(redRight, 0);
+}
+
+// Measured on the pixels: what the underline adds to each proofread box stands out from the box's
+// background by at least 3:1, the contrast a mark that is no text needs. Red on the magenta
+// story boxes measures 1.31:1.
+TEST_F(SpellingTest, EveryBoxsUnderlineStandsOutFromItsBackground) {
+    openLoaded();
+    QLineEdit* elsewhere = box("txtDirectory");
+    for (const QString& name : SpelledBoxes) {
+        SCOPED_TRACE(name.toStdString());
+        QLineEdit* edit = box(name);
+        // A word of its own for each box: an ignored word is ignored in every box.
+        const QString word = QStringLiteral("Zorbl") +
+                             QChar(static_cast<char16_t>(u'a' + SpelledBoxes.indexOf(name)));
+        edit->clear();
+        typeKeys(edit, word + " ball");
+        elsewhere->setFocus(Qt::TabFocusReason); // no text cursor in the pictures
+        ASSERT_EQ(flagged(name), QStringList{word});
+        const QImage underlined = edit->grab().toImage();
+        QMenu* menu = rightClick(edit, word);
+        ASSERT_NE(menu, nullptr);
+        choose(menu, "Ignore");
+        elsewhere->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(flagged(name).isEmpty());
+        const QImage plain = edit->grab().toImage();
+        ASSERT_EQ(underlined.size(), plain.size());
+
+        const QColor background = edit->palette().color(QPalette::Base);
+        int marked = 0;
+        int standOut = 0;
+        double best = 1;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                if (underlined.pixel(x, y) == plain.pixel(x, y)) {
+                    continue;
+                }
+                ++marked;
+                const double contrast = contrastRatio(underlined.pixelColor(x, y), background);
+                best = std::max(best, contrast);
+                standOut += contrast >= MarkContrast ? 1 : 0;
+            }
+        }
+        EXPECT_GT(marked, 10);
+        // Its full-strength pixels, not only an anti-aliased edge or two.
+        EXPECT_GE(standOut, 8) << "best " << best << ":1 on " << background.name().toStdString();
+        EXPECT_GE(best, MarkContrast);
+        std::cout << name.toStdString() << ": underline " << best << ":1 on "
+                  << background.name().toStdString() << "\n";
+    }
 }
 
 TEST_F(SpellingTest, UnderliningChangesNoTextColourFontFocusOrUndo) {
@@ -190,7 +275,7 @@ TEST_F(SpellingTest, UnderliningChangesNoTextColourFontFocusOrUndo) {
     EXPECT_FALSE(edit->isUndoAvailable());
     EXPECT_FALSE(edit->isModified());
     // Nothing was committed either: the grid is as start-up left it.
-    EXPECT_EQ(global.StoryLines(1, 4), "");
+    EXPECT_EQ(document.StoryLines()(1, 4), "");
 }
 
 TEST_F(SpellingTest, ASuggestionIsAnEditOfTheBoxThatCommitsNothing) {
@@ -213,13 +298,13 @@ TEST_F(SpellingTest, ASuggestionIsAnEditOfTheBoxThatCommitsNothing) {
     EXPECT_TRUE(flagged("txtStatement").isEmpty());
     // The menu taking the focus committed the box as it stood, as any menu does; the suggestion
     // itself did not reach the grid.
-    EXPECT_EQ(global.StoryLines(1, 1), "The fariway is wet");
+    EXPECT_EQ(document.StoryLines()(1, 1), "The fariway is wet");
     // Undone like typing; the next focus loss commits as usual.
     edit->undo();
     EXPECT_EQ(edit->text(), "The fariway is wet");
     edit->redo();
     box("txtAnswer(1)")->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(global.StoryLines(1, 1), "The fairway is wet");
+    EXPECT_EQ(document.StoryLines()(1, 1), "The fairway is wet");
 }
 
 // The menu key opens the same menu for the word at the text cursor: Qt sends the box a keyboard
@@ -278,17 +363,16 @@ TEST_F(SpellingTest, AddToDictionaryReachesEveryBoxTheWordListAndTheChecker) {
     choose(menu, "Add to Dictionary");
     EXPECT_TRUE(flagged("txtStatement").isEmpty());
     EXPECT_TRUE(flagged("txtAnswer(3)").isEmpty());
-    EXPECT_EQ(readBytes(global.AppDir + "/words.txt"), "fariway\r\n");
+    EXPECT_EQ(readBytes(settings.AppDir + "/words.txt"), "fariway\r\n");
 
     // yarnloom-check --words on the same list knows the word too.
     SpellChecker checker;
     checker.loadDictionary(FindDictionary("en_US"));
-    checker.setPersonalWords(ReadWordList(global.AppDir + "/words.txt"));
+    checker.setPersonalWords(ReadWordList(settings.AppDir + "/words.txt"));
     EXPECT_TRUE(checker.check("Down the fariway").empty());
 
     // And the next start of the editor knows it.
-    window.reset();
-    openLoaded();
+    restartWithoutTheDraft();
     typeKeys(box("txtAnswer(5)"), "fariway");
     EXPECT_TRUE(flagged("txtAnswer(5)").isEmpty());
     EXPECT_TRUE(messages.boxes.empty());
@@ -303,9 +387,8 @@ TEST_F(SpellingTest, IgnoreLastsThisRunInEveryBoxAndWritesNothing) {
     choose(menu, "Ignore");
     EXPECT_TRUE(flagged("txtAnswer(1)").isEmpty());
     EXPECT_TRUE(flagged("txtAuthorName").isEmpty());
-    EXPECT_FALSE(exists(global.AppDir + "/words.txt"));
-    window.reset();
-    openLoaded();
+    EXPECT_FALSE(exists(settings.AppDir + "/words.txt"));
+    restartWithoutTheDraft();
     typeKeys(box("txtAnswer(1)"), "Zorblax");
     EXPECT_EQ(flagged("txtAnswer(1)"), QStringList{"Zorblax"});
 }
@@ -340,7 +423,7 @@ TEST_F(SpellingTest, ComposedTextIsCheckedOnceTheInputMethodHasFinished) {
 }
 
 TEST_F(SpellingTest, WithoutADictionaryNothingIsFlagged) {
-    global.SpellDictionary.clear();
+    settings.SpellDictionary.clear();
     open();
     typeKeys(box("txtStatement"), "Teh fariway");
     QTest::qWait(50);
@@ -349,6 +432,156 @@ TEST_F(SpellingTest, WithoutADictionaryNothingIsFlagged) {
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(texts(menu).contains("Add to Dictionary"));
     menu->close();
+}
+
+// One running copy of the editor's spelling: a box of its own on a shared home folder.
+struct Copy {
+    QLineEdit edit;
+    BoxSpelling spelling;
+    std::vector<std::string> failures;
+
+    explicit Copy(const std::string& home) {
+        spelling.attach(&edit);
+        spelling.setReportWordListFailure(
+            [this](const std::string& path) { failures.push_back(path); });
+        spelling.load(FindDictionary("en_US"), home, '/');
+        EXPECT_TRUE(QTest::qWaitFor([&] { return spelling.loaded(); }));
+    }
+
+    // Types text and adds word through the box's menu, as the writer does.
+    void add(const QString& text, const QString& word) {
+        edit.setText(text);
+        std::unique_ptr<QMenu> menu(
+            spelling.contextMenu(&edit, SpellingTest::pointAt(&edit, word)));
+        for (QAction* action : menu->actions()) {
+            if (action->text() == "Add to Dictionary") {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no Add to Dictionary for " << word.toStdString();
+    }
+};
+
+// Each copy read the list at its start; the second one's add used to write the list from its own
+// memory, without the first one's word.
+TEST(WordListCopiesTest, TwoCopiesEachAddAWordAndTheListKeepsBoth) {
+    const TempFolder home;
+    const std::string appDir = utf8FromPath(home.path());
+    home.file("words.txt", "Zorblax\r\n");
+    Copy first(appDir);
+    Copy second(appDir);
+    first.add("the fariway", "fariway");
+    second.add("a quibbleton", "quibbleton");
+    EXPECT_EQ(readWholeFile(home.path() / "words.txt"), "Zorblax\r\nfariway\r\nquibbleton\r\n");
+    // The second copy learnt the first one's word when it read the list again.
+    second.edit.setText("fariway quibbleton Zorblax");
+    EXPECT_TRUE(second.spelling.misspelledWords(&second.edit).isEmpty());
+    first.edit.setText("quibbleton");
+    EXPECT_EQ(first.spelling.misspelledWords(&first.edit), QStringList{"quibbleton"});
+    EXPECT_TRUE(first.failures.empty());
+    EXPECT_TRUE(second.failures.empty());
+}
+
+// Another copy in the middle of its own add (list read, not yet written) holds the lock beside the
+// list; this copy waits for it and then reads what that copy wrote.
+TEST(WordListCopiesTest, AnAddWaitsForTheOtherCopysAddUnderTheLock) {
+    const TempFolder home;
+    const std::string appDir = utf8FromPath(home.path());
+    Copy copy(appDir);
+    std::atomic<bool> locked = false;
+    std::thread other([&] {
+        QLockFile lock(QString::fromStdString(appDir + "/words.txt.lock"));
+        if (!lock.lock()) {
+            ADD_FAILURE() << "the other copy got no lock";
+            locked = true;
+            return;
+        }
+        std::vector<std::string> words = ReadWordList(appDir + "/words.txt");
+        locked = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        words.push_back("quibbleton");
+        WriteWordList(appDir + "/", words);
+    });
+    while (!locked) {
+        std::this_thread::yield();
+    }
+    copy.add("the fariway", "fariway");
+    other.join();
+    EXPECT_EQ(readWholeFile(home.path() / "words.txt"), "quibbleton\r\nfariway\r\n");
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "words.txt.lock"));
+    EXPECT_TRUE(copy.failures.empty());
+}
+
+// A list the writer cannot have meant to lose: 1,005 lines, one of them over the reader's bound.
+TEST_F(SpellingTest, AnUnreadableWordListIsNeverRewrittenAndTheWordKnownForTheRun) {
+    std::string list;
+    for (int i = 0; i < 1004; ++i) {
+        list += "Zorblax" + std::to_string(i) + "\r\n";
+    }
+    list.insert(list.size() / 2, std::string(MaxLineBytes + 1, 'x') + "\r\n");
+    const std::string path = settings.AppDir + "/words.txt";
+    writeBytes(path, list);
+    openLoaded();
+    typeKeys(box("txtStatement"), "The fariway");
+    QMenu* menu = rightClick(box("txtStatement"), "fariway");
+    ASSERT_NE(menu, nullptr);
+    choose(menu, "Add to Dictionary");
+    EXPECT_TRUE(flagged("txtStatement").isEmpty());
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0],
+              errorBox("The word could not be stored in " + path +
+                       ".\rIt is known until the program ends, but it will not be remembered at "
+                       "the next start"));
+    EXPECT_EQ(readBytes(path), list);
+    EXPECT_FALSE(exists(settings.AppDir + "/words.txt.lock"));
+    typeKeys(box("txtAnswer(1)"), "fariway");
+    EXPECT_TRUE(flagged("txtAnswer(1)").isEmpty());
+}
+
+// The list is read and made ready for looking up on the loading thread; a million words used to
+// keep the window from taking input for many minutes once the dictionary was in.
+TEST_F(SpellingTest, AMillionWordListLoadsWithTheDictionary) {
+    {
+        std::ofstream out(settings.AppDir + "/words.txt", std::ios::binary);
+        for (long i = 0; i < 1'000'000; ++i) {
+            std::string word = "zq";
+            for (long n = i + 26 * 26 * 26 * 26; n > 0; n /= 26) {
+                word += static_cast<char>('a' + n % 26);
+            }
+            out << word << "\r\n";
+        }
+    }
+    openLoaded();
+    // The first, a middle and the last word of the list.
+    typeKeys(box("txtStatement"), "zqaaaab zquqlcc zqnhxed fariway");
+    EXPECT_EQ(flagged("txtStatement"), QStringList{"fariway"});
+}
+
+// A dictionary given as a FIFO used to hang the loading thread for good, and /dev/zero to fill the
+// memory; now spell checking is off and the writer is told once.
+TEST_F(SpellingTest, ADictionaryThatIsNoRegularFileTurnsSpellingOffAndSaysSoOnce) {
+    const std::string dictionary = settings.AppDir + "/en_XX";
+    std::filesystem::copy_file(settings.SpellDictionary + ".aff", dictionary + ".aff");
+    ASSERT_EQ(::mkfifo((dictionary + ".dic").c_str(), 0600), 0);
+    settings.SpellDictionary = dictionary;
+    open();
+    typeKeys(box("txtStatement"), "Teh fariway");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.boxes.empty(); }));
+    QTest::qWait(100);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0],
+              errorBox("Spell checking is off.\rCannot load the dictionary " + dictionary + ": " +
+                       dictionary + ".dic is not a regular file"));
+    EXPECT_FALSE(spelling()->loaded());
+    EXPECT_TRUE(flagged("txtStatement").isEmpty());
+    // Another window of the same run reads it again and tells it once more, not at every box.
+    window.reset();
+    messages.boxes.clear();
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.boxes.empty(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(messages.boxes.size(), 1u);
 }
 
 } // namespace

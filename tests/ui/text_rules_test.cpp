@@ -119,5 +119,5 @@ TEST_F(TextRulesTest, AStoryWithAPastedBreakOpensAgainAsItWasTyped) {
         EXPECT_EQ(back.story.StoryLines(part, 2), "Right answer");
         EXPECT_EQ(back.story.StoryLines(part, 3), "Wrong answer");
     }
-    EXPECT_EQ(back.story.StoryLines, global.StoryLines);
+    EXPECT_EQ(back.story.StoryLines, document.StoryLines());
 }

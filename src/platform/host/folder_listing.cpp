@@ -80,22 +80,29 @@ QStringList folderNames(const FolderEntries& entries) {
     return names;
 }
 
-QStringList fileNames(const FolderEntries& entries, const QString& pattern) {
-    // "*.txt" and its like match by their ending alone, far faster than the general pattern.
-    const QString ending = pattern.mid(1);
-    const bool byEnding = pattern.startsWith(QLatin1Char('*')) &&
-                          !ending.contains(QRegularExpression(QStringLiteral("[*?\\[\\]]")));
-    const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
-                                   QRegularExpression::CaseInsensitiveOption);
+QStringList fileNames(const FolderEntries& entries, const NameRule& rule) {
     QStringList names;
     for (const FolderEntry& entry : entries) {
-        if (entry.isFile && !entry.isHidden &&
-            (byEnding ? entry.name.endsWith(ending, Qt::CaseInsensitive)
-                      : match.match(entry.name).hasMatch())) {
+        if (entry.isFile && !entry.isHidden && rule(entry.name)) {
             names.append(entry.name);
         }
     }
     return names;
+}
+
+QStringList fileNames(const FolderEntries& entries, const QString& pattern) {
+    // "*.txt" and its like match by their ending alone, far faster than the general pattern.
+    const QString ending = pattern.mid(1);
+    if (pattern.startsWith(QLatin1Char('*')) &&
+        !ending.contains(QRegularExpression(QStringLiteral("[*?\\[\\]]")))) {
+        return fileNames(entries, [&ending](const QString& name) {
+            return name.endsWith(ending, Qt::CaseInsensitive);
+        });
+    }
+    const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
+                                   QRegularExpression::CaseInsensitiveOption);
+    return fileNames(entries,
+                     [&match](const QString& name) { return match.match(name).hasMatch(); });
 }
 
 } // namespace yarnloom

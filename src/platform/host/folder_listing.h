@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace yarnloom {
 
 // What the lists need of one entry of a folder, taken while it is read: a list of many entries
@@ -51,6 +53,10 @@ private:
 // POSIX dot folders too, in the same order (QDir::Dirs | QDir::NoDotAndDotDot, with QDir::Hidden
 // on POSIX); on Windows a folder hidden by its attribute is left out.
 QStringList folderNames(const FolderEntries& entries);
+// Whether a list shows a file of this name.
+using NameRule = std::function<bool(const QString& name)>;
+// The files that are not hidden whose names the rule takes.
+QStringList fileNames(const FolderEntries& entries, const NameRule& rule);
 // The files matching a wildcard pattern in any letter case that are not hidden (QDir::Files
 // with that name filter).
 QStringList fileNames(const FolderEntries& entries, const QString& pattern);

@@ -6,6 +6,8 @@
 #include <QStyleOption>
 #include <qdrawutil.h>
 
+#include "platform/look/readable_colours.h"
+
 namespace yarnloom {
 
 namespace {
@@ -202,9 +204,10 @@ void styleSunkenBox(QWidget& box, const SunkenBoxColours& colours) {
     for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window}) {
         palette.setColor(role, colours.background);
     }
+    const QColor text = readableTextColour(colours.text, colours.background);
     for (const QPalette::ColorRole role :
          {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) {
-        palette.setColor(role, colours.text);
+        palette.setColor(role, text);
     }
     if (colours.selection.isValid()) {
         palette.setColor(QPalette::Highlight, colours.selection);

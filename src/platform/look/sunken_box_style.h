@@ -37,8 +37,10 @@ public:
     static SunkenBoxStyle* instance();
 };
 
-// A sunken box's colours, the same in every state (a disabled box keeps them). The selection's
-// colours are the style's own unless given.
+// A sunken box's colours, the same in every state (a disabled box keeps them). The text takes
+// black instead where it would not read on the background (readableTextColour), as a dark
+// theme's window text would not on a light fill. The selection's colours are the style's own
+// unless given.
 struct SunkenBoxColours {
     QColor background;
     QColor text;

@@ -51,7 +51,15 @@ void FileList::setPath(const QString& folder) {
 }
 
 void FileList::setPattern(const QString& pattern) {
+    setPattern(pattern, {});
+}
+
+void FileList::setPattern(const QString& pattern, NameRule rule) {
+    if (rule_ || rule) {
+        shownReading_ = -1; // the rows on show may follow another rule under the same pattern
+    }
     pattern_ = pattern;
+    rule_ = std::move(rule);
     if (!path_.isEmpty() && canReadFolder(path_)) {
         display(path_);
     }
@@ -124,7 +132,7 @@ void FileList::display(const QString& folder) {
         return;
     }
     // Names match the pattern in any letter case, as on Windows.
-    const QStringList names = fileNames(entries, pattern_);
+    const QStringList names = rule_ ? fileNames(entries, rule_) : fileNames(entries, pattern_);
     clear();
     addItems(names);
     sizeRows(names);

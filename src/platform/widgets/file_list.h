@@ -35,6 +35,9 @@ public:
     QString pattern() const { return pattern_; }
     // A wildcard pattern such as "*.txt"; the listing follows it at once.
     void setPattern(const QString& pattern);
+    // The pattern, with the rule that decides which names it stands for, in place of matching the
+    // wildcard: for a kind of file whose rule is kept elsewhere, such as the story files'.
+    void setPattern(const QString& pattern, NameRule rule);
     // The selected entry's file name without folder; "" when nothing is selected.
     QString selectedFileName() const;
     // Reads the folder again. Throws FileError when it cannot be read, and the list stays.
@@ -62,6 +65,7 @@ private:
     UniformRows* rows_ = nullptr;
     QString path_;
     QString pattern_ = QStringLiteral("*");
+    NameRule rule_; // empty: names match pattern_
     // What the rows show: the pattern and the listing's reading they came from.
     QString shownPattern_;
     int shownReading_ = -1;

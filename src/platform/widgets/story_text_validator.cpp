@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <string_view>
+
 #include "story/text.h"
 
 namespace yarnloom {
@@ -14,19 +16,21 @@ QValidator::State StoryTextValidator::validate(QString& input, int& pos) const {
     int keptPos = pos;
     bool refused = false;
     bool changed = false;
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(input.utf16()),
+                                    static_cast<std::size_t>(input.size()));
     for (qsizetype i = 0; i < input.size();) {
         // The cursor keeps its place among the characters that stay.
         if (i <= pos) {
             keptPos = static_cast<int>(kept.size());
         }
-        const QChar ch = input[i];
-        if (ch == u'\r' || ch == u'\n') {
-            const bool pair = ch == u'\r' && i + 1 < input.size() && input[i + 1] == u'\n';
-            kept += u' ';
-            i += pair ? 2 : 1;
+        if (const std::size_t lineBreak = lineBreakAt(units.substr(static_cast<std::size_t>(i)));
+            lineBreak > 0) {
+            kept += QLatin1Char(LineBreakSpace);
+            i += static_cast<qsizetype>(lineBreak);
             changed = true;
             continue;
         }
+        const QChar ch = input[i];
         const bool surrogates =
             ch.isHighSurrogate() && i + 1 < input.size() && input[i + 1].isLowSurrogate();
         const char32_t c = surrogates ? QChar::surrogateToUcs4(ch, input[i + 1]) : ch.unicode();

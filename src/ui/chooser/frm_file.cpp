@@ -6,24 +6,28 @@
 
 #include <exception>
 
+#include "platform/look/design_fonts.h"
+#include "platform/qt_text.h"
 #include "platform/widgets/drive_list.h"
 #include "platform/widgets/file_list.h"
 #include "platform/widgets/folder_list.h"
 #include "platform/widgets/image_button.h"
+#include "platform/widgets/screen_fit.h"
 #include "platform/widgets/window_placement.h"
+#include "story/attributes.h"
 #include "story/errors.h"
-#include "platform/look/design_fonts.h"
-#include "platform/qt_text.h"
 #include "ui/window_icon.h"
 #include "ui_frm_file.h"
 
 namespace yarnloom {
 
-frmFile::frmFile(Global& global, MessageBoxes& messages, ChooserHost& host, QWidget* parent)
+frmFile::frmFile(EditorSettings& settings, MessageBoxes& messages, ChooserHost& host,
+                 ChooserModes mode, QWidget* parent)
     // A fixed single border with a close box only.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      ui_(std::make_unique<Ui::frmFile>()), global_(global), messages_(messages), host_(host) {
+      ui_(std::make_unique<Ui::frmFile>()), settings_(settings), messages_(messages), host_(host),
+      ChooserMode_(mode) {
     ui_->setupUi(this);
     applyDesignPointSizes(*this);
     // The window's back colour is its own: the lists keep the system's, which their frames are
@@ -43,24 +47,26 @@ frmFile::frmFile(Global& global, MessageBoxes& messages, ChooserHost& host, QWid
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(size());
     setWindowIcon(yarnloomWindowIcon());
-    ui_->Filename->setPattern(QStringLiteral("*.txt"));
+    // Story files, by the rule yarnloom-check follows too.
+    ui_->Filename->setPattern(
+        QStringLiteral("*") + toQString(StoryFileEnding),
+        [](const QString& name) { return isStoryFileName(toStdString(name)); });
     ui_->cmdOpen->setPictureFiles(artPath("Tick.gif"), artPath("PressTick.gif"));
     ui_->cmdCancel->setPictureFiles(artPath("Cancel.gif"), artPath("CancelPress.gif"));
 
     connect(ui_->Drive, &DriveList::changed, this, &frmFile::Drive_Change);
     connect(ui_->Directory, &FolderList::changed, this, &frmFile::Directory_Change);
     connect(ui_->Filename, &FileList::fileDoubleClicked, this, &frmFile::cmdOpen_Click);
-    connect(ui_->cmdOpen, &ImageButton::clicked, this, &frmFile::cmdOpen_Click);
-    connect(ui_->cmdCancel, &ImageButton::clicked, this, &frmFile::cmdCancel_Click);
     connectKeys();
     // The tick's name says what it does in this mode, whether or not the set-up below gets as
     // far as the caption.
-    if (global_.ChooserMode != ChooserModes::OpenMode) {
+    if (ChooserMode_ != ChooserModes::OpenMode) {
         ui_->cmdOpen->setAccessibleName(QStringLiteral("Choose Folder"));
     }
 
     loadSetUp();
 
+    fitToScreen(*this, {QColor(), background_});
     centreOnScreen(*this);
 }
 
@@ -83,7 +89,7 @@ ImageButton* frmFile::cmdCancel() {
 }
 
 QString frmFile::artPath(std::string_view name) const {
-    return toQString(ArtPath(global_.AppDir, global_.Separator, name));
+    return toQString(ArtPath(settings_.AppDir, settings_.Separator, name));
 }
 
 void frmFile::showError(const std::string& text) {
@@ -95,12 +101,12 @@ void frmFile::showError(const std::string& text) {
 void frmFile::loadSetUp() {
     try {
         loadPictures();
-        const QString sep(QChar::fromLatin1(global_.Separator));
-        if (global_.ChooserMode == ChooserModes::OpenMode) {
-            const QString themes = toQString(global_.SimGolfDir) + QStringLiteral("Themes") + sep;
+        const QString sep(QChar::fromLatin1(settings_.Separator));
+        if (ChooserMode_ == ChooserModes::OpenMode) {
+            const QString themes = toQString(settings_.SimGolfDir) + QStringLiteral("Themes") + sep;
             // The list takes the drive the game folder begins with: its first two characters
             // on Windows, the volume holding it on POSIX.
-            ui_->Drive->setDrive(toQString(global_.SimGolfDir));
+            ui_->Drive->setDrive(toQString(settings_.SimGolfDir));
             ui_->Directory->setPath(themes);
             ui_->Filename->setPath(themes);
             ui_->Drive->refresh();
@@ -153,7 +159,7 @@ void frmFile::Drive_Change() {
 }
 
 void frmFile::Directory_Change() {
-    if (global_.ChooserMode != ChooserModes::OpenMode) {
+    if (ChooserMode_ != ChooserModes::OpenMode) {
         return;
     }
     try {
@@ -172,8 +178,7 @@ void frmFile::cmdCancel_Click() {
 
 void frmFile::CloseChooser() {
     host_.showAndEnable();
-    global_.CurrentPart = 1;
-    host_.LoadStory();
+    host_.showFirstPart();
     // A request to unload while unloading does nothing, so the nested run from closeEvent ends.
     if (!unloading_) {
         close();

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "platform/widgets/message_box.h"
+#include "settings/editor_settings.h"
 #include "ui/chooser/chooser_host.h"
-#include "ui/global.h"
 
 namespace Ui {
 class frmFile;
@@ -22,8 +22,8 @@ class FileList;
 class FolderList;
 class ImageButton;
 
-// The chooser: picks a story file to open (open mode) or the game folder (folder mode), as
-// Global's ChooserMode says. A new one is made for every showing and deletes itself when it
+// The chooser: picks a story file to open (open mode) or the game folder (folder mode), as the
+// main window's button asked. A new one is made for every showing and deletes itself when it
 // closes, so nothing carries over. It has no owner window; the disabled main window keeps the
 // user in it. Constructing it runs the load set-up for the mode, whose one failure message
 // appears before the dialog does.
@@ -31,7 +31,8 @@ class frmFile : public QWidget {
     Q_OBJECT
 
 public:
-    frmFile(Global& global, MessageBoxes& messages, ChooserHost& host, QWidget* parent = nullptr);
+    frmFile(EditorSettings& settings, MessageBoxes& messages, ChooserHost& host, ChooserModes mode,
+            QWidget* parent = nullptr);
     ~frmFile() override;
 
     // The handlers, as the controls' events run them.
@@ -63,9 +64,10 @@ private:
     QString artPath(std::string_view name) const;
 
     std::unique_ptr<Ui::frmFile> ui_;
-    Global& global_;
+    EditorSettings& settings_;
     MessageBoxes& messages_;
     ChooserHost& host_;
+    const ChooserModes ChooserMode_;
     QPixmap background_;
     bool unloading_ = false;
 };

@@ -1,16 +1,27 @@
-// The chooser's keys: each runs exactly what its button's click runs. Return in the file and
-// folder lists is the lists' own, as their double-click is.
+// The chooser's commands: one row each, the one place that holds their keys. Return in the file
+// and folder lists is the lists' own, as their double-click is.
 
+#include "ui/actions.h"
 #include "ui/chooser/frm_file.h"
-#include "ui/window_keys.h"
 
 namespace yarnloom {
 
-// Each key is also written in its button's accessible description in the form.
 void frmFile::connectKeys() {
-    addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { cmdOpen_Click(); });
-    addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_Enter), [this] { cmdOpen_Click(); });
-    addWindowKey(*this, QKeySequence(Qt::Key_Escape), [this] { cmdCancel_Click(); });
+    makeActions(*this, {
+                           {"actConfirm",
+                            "Open",
+                            {QKeySequence(Qt::CTRL | Qt::Key_Return),
+                             QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+                            {"cmdOpen"},
+                            false,
+                            [this] { cmdOpen_Click(); }},
+                           {"actCancel",
+                            "Cancel",
+                            {QKeySequence(Qt::Key_Escape)},
+                            {"cmdCancel"},
+                            false,
+                            [this] { cmdCancel_Click(); }},
+                       });
 }
 
 } // namespace yarnloom

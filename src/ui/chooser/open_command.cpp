@@ -16,7 +16,7 @@ constexpr const char* OpenFailed = "Error loading story. Possible invalid story 
 
 void frmFile::cmdOpen_Click() {
     try {
-        if (global_.ChooserMode == ChooserModes::OpenMode) {
+        if (ChooserMode_ == ChooserModes::OpenMode) {
             openStory();
         } else {
             takeFolder();
@@ -31,13 +31,8 @@ void frmFile::cmdOpen_Click() {
 // story being written nor leaves a mix of two stories for a later save to write out.
 void frmFile::openStory() {
     const std::string name = Filename()->selectedFileName().toStdString();
-    OpenedStory opened = OpenStoryFile(Filename()->path().toStdString() + global_.Separator + name);
-
-    static_cast<Story&>(global_) = std::move(opened.story);
-    global_.LoadedChoices = opened.choices;
-    host_.putLoadedStory();
-    global_.CurrentPart = 1;
-    host_.LoadStory();
+    const std::string path = Filename()->path().toStdString() + settings_.Separator + name;
+    host_.takeStory(OpenStoryFile(path), path);
     CloseChooser();
 }
 

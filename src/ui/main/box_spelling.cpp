@@ -4,21 +4,25 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenu>
 #include <QTextCharFormat>
 
 #include <optional>
 #include <system_error>
 
+#include "platform/look/readable_colours.h"
+#include "platform/qt_text.h"
 #include "spell/word_list.h"
 #include "story/errors.h"
-#include "platform/qt_text.h"
 
 namespace yarnloom {
 
 namespace {
 
 constexpr std::size_t MenuSuggestions = 5;
+// Another copy holds the word list's lock only while it reads and writes the list once.
+constexpr int WordListLockWaitMs = 5000;
 
 // A misspelling's place in the box's text, in UTF-16 units as Qt counts them.
 struct Range {
@@ -73,7 +77,8 @@ void BoxSpelling::attach(QLineEdit* edit) {
 // What load reads, off the interface thread.
 struct BoxSpelling::Read {
     std::shared_ptr<const SpellChecker::Dictionary> dictionary;
-    std::optional<std::vector<std::string>> personalWords;
+    std::string dictionaryFailure;
+    std::optional<PersonalWords> personalWords;
 };
 
 BoxSpelling::Read BoxSpelling::read(const std::string& dictionary, const std::string& wordList) {
@@ -81,26 +86,30 @@ BoxSpelling::Read BoxSpelling::read(const std::string& dictionary, const std::st
     if (!dictionary.empty()) {
         try {
             read.dictionary = SpellChecker::readDictionary(dictionary);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // Without a dictionary nothing is flagged: the editor works as without spell checking.
+            read.dictionaryFailure = error.what();
         }
     }
     try {
-        read.personalWords = ReadWordList(wordList);
+        read.personalWords.emplace(ReadWordList(wordList));
     } catch (const std::exception&) {
-        // An unreadable list leaves its words flagged; adding a word rewrites it.
+        // An unreadable list leaves its words flagged; adding a word never rewrites it.
     }
     return read;
 }
 
-void BoxSpelling::take(const Read& read) {
+void BoxSpelling::take(Read& read) {
     if (read.dictionary) {
         checker_.useDictionary(read.dictionary);
     }
     if (read.personalWords) {
-        checker_.setPersonalWords(*read.personalWords);
+        checker_.usePersonalWords(std::move(*read.personalWords));
     }
     recheckAll();
+    if (!read.dictionaryFailure.empty() && reportDictionaryFailure_) {
+        reportDictionaryFailure_("Spell checking is off.\r" + read.dictionaryFailure);
+    }
 }
 
 void BoxSpelling::load(const std::string& dictionary, const std::string& appDir, char sep) {
@@ -108,15 +117,17 @@ void BoxSpelling::load(const std::string& dictionary, const std::string& appDir,
     sep_ = sep;
     const std::string wordList = PersonalWordListPath(appDir_, sep_);
     const auto readAndHandBack = [this, dictionary, wordList] {
-        const Read done = read(dictionary, wordList);
+        // Handed over whole: a list of a million words is not copied on the interface thread.
+        auto done = std::make_shared<Read>(read(dictionary, wordList));
         QMetaObject::invokeMethod(
-            this, [this, done] { take(done); }, Qt::QueuedConnection);
+            this, [this, done] { take(*done); }, Qt::QueuedConnection);
     };
     try {
         reading_ = std::async(std::launch::async, readAndHandBack);
     } catch (const std::system_error&) {
         // No thread to spare: read here.
-        take(read(dictionary, wordList));
+        Read done = read(dictionary, wordList);
+        take(done);
     }
 }
 
@@ -126,6 +137,10 @@ bool BoxSpelling::loaded() const {
 
 void BoxSpelling::setReportWordListFailure(std::function<void(const std::string&)> report) {
     reportWordListFailure_ = std::move(report);
+}
+
+void BoxSpelling::setReportDictionaryFailure(std::function<void(const std::string&)> report) {
+    reportDictionaryFailure_ = std::move(report);
 }
 
 BoxSpelling::Box* BoxSpelling::find(const QObject* edit) {
@@ -164,14 +179,17 @@ void BoxSpelling::underline(Box& box) {
     if (box.composing) {
         return;
     }
-    QTextCharFormat wavy;
-    wavy.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-    wavy.setUnderlineColor(Qt::red);
+    // Dashed, not wavy: a wave one pixel thick is drawn anti-aliased, so none of its pixels has
+    // the full colour and on the magenta boxes none stands out. Red where red stands out from
+    // the box's background, else a colour that does.
+    QTextCharFormat marked;
+    marked.setUnderlineStyle(QTextCharFormat::DashUnderline);
+    marked.setUnderlineColor(visibleUnderlineColour(box.edit->palette().color(QPalette::Base)));
     QList<QInputMethodEvent::Attribute> attributes;
     const int cursor = box.edit->cursorPosition();
     for (const Range& range : box.ranges) {
         attributes.append(
-            {QInputMethodEvent::TextFormat, range.start - cursor, range.length, wavy});
+            {QInputMethodEvent::TextFormat, range.start - cursor, range.length, marked});
     }
     QInputMethodEvent event(QString(), attributes);
     sending_ = true;
@@ -233,13 +251,24 @@ QMenu* BoxSpelling::contextMenu(QLineEdit* edit, QPoint pos) {
 void BoxSpelling::addToDictionary(const std::string& word) {
     checker_.addPersonalWord(word);
     recheckAll();
+    const std::string wordList = PersonalWordListPath(appDir_, sep_);
     try {
-        WriteWordList(appDir_ + sep_, checker_.personalWords());
+        // Every running copy reads the list again and writes it under this lock, so no copy
+        // writes over a word another has just added.
+        QLockFile lock(toQString(wordList + ".lock"));
+        if (!lock.tryLock(WordListLockWaitMs)) {
+            throw FileError("The word list is in use", wordList);
+        }
+        // The words the other copies added are known here too from now on.
+        for (const std::string& listed : AddToWordList(appDir_ + sep_, word)) {
+            checker_.addPersonalWord(listed);
+        }
     } catch (const Error&) {
         if (reportWordListFailure_) {
-            reportWordListFailure_(PersonalWordListPath(appDir_, sep_));
+            reportWordListFailure_(wordList);
         }
     }
+    recheckAll();
 }
 
 void BoxSpelling::ignore(const std::string& word) {

@@ -18,11 +18,12 @@ class QMenu;
 
 namespace yarnloom {
 
-// Spell checking in a window's text boxes. Misspelled words get the wavy red spell-check
-// underline, drawn as a text format of the box's own text layout (handed over as an input method
-// event with no text in it), so the box's text, colours, font, focus and signals stay as they
-// are. The boxes' context menu gains up to five suggestions at its top, "Add to Dictionary" and
-// "Ignore". Until load() has run no word is flagged.
+// Spell checking in a window's text boxes. Misspelled words get a dashed underline, red where
+// red stands out from the box's background, else a colour that does (visibleUnderlineColour).
+// It is drawn as a text format of the box's own text layout (handed
+// over as an input method event with no text in it), so the box's text, colours, font, focus and
+// signals stay as they are. The boxes' context menu gains up to five suggestions at its top, "Add
+// to Dictionary" and "Ignore". Until load() has run no word is flagged.
 class BoxSpelling : public QObject {
     Q_OBJECT
 
@@ -34,16 +35,20 @@ public:
     void attach(QLineEdit* box);
 
     // Loads the dictionary (its path without ending; empty for none) and the personal word list
-    // words.txt of the home folder appDir, then checks every box again. Both are read on another
-    // thread, so the window takes input meanwhile; the boxes are checked again once they are in,
-    // when the event loop next runs. A dictionary that cannot be loaded leaves spell checking
-    // off; "Add to Dictionary" rewrites that word list.
+    // words.txt of the home folder appDir, then checks every box again. Both are read, and the
+    // list's words made ready for looking up, on another thread, so the window takes input
+    // meanwhile; the boxes are checked again once they are in, when the event loop next runs. A
+    // dictionary that cannot be loaded leaves spell checking off and is reported once. "Add to
+    // Dictionary" adds to that word list as the file holds it then.
     void load(const std::string& dictionary, const std::string& appDir, char sep);
     bool loaded() const;
 
-    // What "Add to Dictionary" does when the word list cannot be written: the word is known until
-    // the program ends. Receives the list's path.
+    // What "Add to Dictionary" does when the word cannot be stored in the word list (the list
+    // cannot be read, locked or written): the word is known until the program ends. Receives the
+    // list's path.
     void setReportWordListFailure(std::function<void(const std::string&)> report);
+    // How a dictionary that was named but cannot be used is told; receives the whole text.
+    void setReportDictionaryFailure(std::function<void(const std::string&)> report);
 
     // The misspelled words of box as it is underlined now, in text order.
     QStringList misspelledWords(const QLineEdit* box) const;
@@ -67,7 +72,7 @@ private:
     void ignore(const std::string& word);
     struct Read;
     static Read read(const std::string& dictionary, const std::string& wordList);
-    void take(const Read& read);
+    void take(Read& read);
 
     SpellChecker checker_;
     std::future<void> reading_;
@@ -76,6 +81,7 @@ private:
     char sep_ = '/';
     bool sending_ = false; // the input method event on its way is our own underline
     std::function<void(const std::string&)> reportWordListFailure_;
+    std::function<void(const std::string&)> reportDictionaryFailure_;
 };
 
 } // namespace yarnloom

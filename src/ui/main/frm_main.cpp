@@ -4,19 +4,28 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include <exception>
 
-#include "platform/widgets/image_button.h"
-#include "platform/widgets/story_text_validator.h"
+#include "platform/look/design_fonts.h"
+#include "platform/look/readable_colours.h"
 #include "platform/look/sunken_box_style.h"
+#include "platform/qt_text.h"
+#include "platform/widgets/image_button.h"
+#include "platform/widgets/screen_fit.h"
+#include "platform/widgets/story_text_validator.h"
 #include "platform/widgets/window_placement.h"
 #include "settings/settings.h"
 #include "story/errors.h"
-#include "platform/look/design_fonts.h"
+#include "story/story_text.h"
+#include "ui/library/story_library.h"
 #include "ui/main/box_spelling.h"
+#include "ui/main/chooser_hosting.h"
 #include "ui/main/credits.h"
-#include "platform/qt_text.h"
+#include "ui/main/draft_keeper.h"
+#include "ui/main/remembered_ticks.h"
+#include "ui/main/save_command.h"
 #include "ui/window_icon.h"
 #include "ui_frm_main.h"
 
@@ -39,14 +48,23 @@ void appendItems(QComboBox* list, CodeTable table) {
 
 const QColor BackgroundColour(0xC0, 0xC0, 0xC0);
 
+constexpr std::string_view DiscardQuestion =
+    "This story has changes that are not saved.\rDiscard them?";
+
+static_assert(DraftTickCount == ThemeCount, "a draft holds one tick per theme folder");
+
 } // namespace
 
 // A fixed single border with a close box only.
-frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
+frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes& messages,
+                 QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      ui_(std::make_unique<Ui::frmMain>()), global_(global), messages_(messages) {
+      ui_(std::make_unique<Ui::frmMain>()), settings_(settings), document_(document),
+      messages_(messages) {
     ui_->setupUi(this);
+    startTitle_ = ui_->txtStoryTitle->text();
+    startAuthor_ = ui_->txtAuthorName->text();
     applyDesignPointSizes(*this);
     keepTextColoursWhileDisabled();
     txtAnswer_ = {ui_->txtAnswer_1, ui_->txtAnswer_2, ui_->txtAnswer_3, ui_->txtAnswer_4,
@@ -57,6 +75,7 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
         Q_ASSERT(lists_[n] != nullptr);
     }
     styleSunkenBoxes();
+    keepTextReadable(*this);
 
     setFixedSize(size());
     setWindowIcon(yarnloomWindowIcon());
@@ -64,9 +83,9 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
     TimerColour_.setParent(this);
     TimerColour_.setObjectName(QStringLiteral("TimerColour"));
     TimerColour_.setInterval(80);
-    DraftTimer_.setParent(this);
-    DraftTimer_.setObjectName(QStringLiteral("DraftTimer"));
-    DraftTimer_.setInterval(30'000);
+    drafts_ = new DraftKeeper(settings_, document_, *this, messages_, this);
+    save_ = std::make_unique<SaveCommand>(settings_, document_, *this, messages_, *drafts_);
+    chooserHost_ = std::make_unique<MainChooserHost>(*this, document_);
     spelling_ = new BoxSpelling(this);
     spelling_->setObjectName(QStringLiteral("spelling"));
     spelling_->setReportWordListFailure([this](const std::string& path) {
@@ -74,6 +93,9 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
                            ".\rIt is known until the program ends, but it will not be "
                            "remembered at the next start",
                        "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+    });
+    spelling_->setReportDictionaryFailure([this](const std::string& text) {
+        messages_.show(text, "Error", MessageButtons::Ok, MessageIcon::Exclamation);
     });
     connectControls();
     connectKeys();
@@ -83,17 +105,24 @@ frmMain::frmMain(Global& global, MessageBoxes& messages, QWidget* parent)
     loadPictures();
     FillCodeTables();
     FillChoiceLists();
-    global_.SimGolfDir = ReadDirDat(DirDatPath(global_.AppDir, global_.Separator));
+    startChoices_ = selectedChoices();
+    settings_.SimGolfDir = ReadDirDat(DirDatPath(settings_.AppDir, settings_.Separator));
+    loadRememberedTicks();
     background_ = loadPicture(artPath("back.jpg"), devicePixelRatioF());
     picturesMissing_ = picturesMissing_ || background_.isNull();
-    ui_->txtDirectory->setText(toQString(global_.SimGolfDir));
-    global_.CurrentPart = 1;
+    ui_->txtDirectory->setText(toQString(settings_.SimGolfDir));
+    document_.setCurrentPart(1);
     InitializeStory();
     StartTitleColours();
     LoadStory();
 
     ui_->txtStoryTitle->setFocus();
+    fitToScreen(*this, {BackgroundColour, background_});
     centreOnScreen(*this);
+    // A second running copy opens beside the first, not on top of it.
+    if (const int others = drafts_->otherRunningCopies(); others > 0) {
+        move(pos() + QPoint(32, 32) * others);
+    }
 }
 
 frmMain::~frmMain() {
@@ -105,17 +134,9 @@ frmMain::~frmMain() {
     ui_->txtDirectory->removeEventFilter(this);
 }
 
+// The buttons' and the title's clicks are their actions' (keys.cpp).
 void frmMain::connectControls() {
-    connect(ui_->cmdOpen, &ImageButton::clicked, this, &frmMain::cmdOpen_Click);
-    connect(ui_->cmdFindFolder, &ImageButton::clicked, this, &frmMain::cmdFindFolder_Click);
-    connect(ui_->cmdSave, &ImageButton::clicked, this, &frmMain::cmdSave_Click);
-    connect(ui_->cmdInfo, &ImageButton::clicked, this, &frmMain::cmdInfo_Click);
-    connect(ui_->lblChange_1, &ImageButton::clicked, this, [this] { lblChange_Click(1); });
-    connect(ui_->lblChange_2, &ImageButton::clicked, this, [this] { lblChange_Click(2); });
-    connect(ui_->lblMainTitle, &ClickLabel::clicked, this, &frmMain::toggleTitleColours);
-    connect(ui_->lblKesmor, &ClickLabel::clicked, this, &frmMain::toggleTitleColours);
     connect(&TimerColour_, &QTimer::timeout, this, &frmMain::TimerColour_Timer);
-    connect(&DraftTimer_, &QTimer::timeout, this, &frmMain::DraftTimer_Timer);
     // What a draft holds: the title, author and story boxes and the eight lists.
     std::vector<QLineEdit*> storyBoxes{ui_->txtStoryTitle, ui_->txtAuthorName, ui_->txtStatement};
     storyBoxes.insert(storyBoxes.end(), txtAnswer_.begin(), txtAnswer_.end());
@@ -125,6 +146,9 @@ void frmMain::connectControls() {
     }
     for (QComboBox* list : lists_) {
         connect(list, &QComboBox::activated, this, &frmMain::markChanged);
+    }
+    for (QCheckBox* tick : chkFolder_) {
+        connect(tick, &QCheckBox::toggled, this, &frmMain::ticksChanged);
     }
     ui_->txtStatement->installEventFilter(this);
     for (QLineEdit* box : txtAnswer_) {
@@ -171,16 +195,18 @@ void frmMain::installTextRules() {
     rules->setObjectName(QStringLiteral("storyTextRules"));
     for (QLineEdit* box : {ui_->txtStoryTitle, ui_->txtAuthorName, ui_->txtStatement}) {
         box->setValidator(rules);
+        box->setMaxLength(static_cast<int>(MaxFieldChars));
     }
     for (QLineEdit* box : txtAnswer_) {
         box->setValidator(rules);
+        box->setMaxLength(static_cast<int>(MaxFieldChars));
     }
 }
 
 // --- Pictures ---
 
 QString frmMain::artPath(std::string_view name) const {
-    return toQString(ArtPath(global_.AppDir, global_.Separator, name));
+    return toQString(ArtPath(settings_.AppDir, settings_.Separator, name));
 }
 
 bool frmMain::showArt(ImageButton* button, std::string_view name) {
@@ -237,13 +263,13 @@ void frmMain::showEvent(QShowEvent* event) {
         QMetaObject::invokeMethod(this, &frmMain::reportMissingPictures, Qt::QueuedConnection);
     }
     if (!std::exchange(draftOffered_, true)) {
-        QMetaObject::invokeMethod(this, &frmMain::offerDraft, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(drafts_, &DraftKeeper::offer, Qt::QueuedConnection);
     }
 }
 
 void frmMain::reportMissingPictures() {
     messages_.show("Some pictures could not be found in " +
-                       ArtPath(global_.AppDir, global_.Separator, "") +
+                       ArtPath(settings_.AppDir, settings_.Separator, "") +
                        ".\rThe buttons without a picture still work. Start SimGolf Yarnloom from "
                        "the folder that holds its Art folder to see them all",
                    "Error", MessageButtons::Ok, MessageIcon::Exclamation);
@@ -257,7 +283,7 @@ void frmMain::FillCodeTables() {
     for (std::size_t n = 0; n < codeTables_.size(); ++n) {
         codeTables_[n] = Attributes[n].table;
     }
-    global_.ThemeFolders = ThemeFolderNames(global_.Separator);
+    settings_.ThemeFolders = ThemeFolderNames(settings_.Separator);
 }
 
 // Character 1's gender, status and personality, then character 2's, then the style and the ages:
@@ -268,7 +294,7 @@ void frmMain::FillChoiceLists() {
     }
 }
 
-Choices frmMain::selectedChoices() {
+Choices frmMain::selectedChoices() const {
     Choices choices{};
     for (std::size_t n = 0; n < lists_.size(); ++n) {
         choices[n] = static_cast<std::int16_t>(lists_[n]->currentIndex());
@@ -277,9 +303,9 @@ Choices frmMain::selectedChoices() {
 }
 
 void frmMain::SaveDirectory() {
-    global_.SimGolfDir = toStdString(ui_->txtDirectory->text());
-    global_.SimGolfDir = NormaliseGameFolder(global_.SimGolfDir, global_.Separator);
-    WriteDirDat(global_.AppDir, global_.Separator, global_.SimGolfDir);
+    settings_.SimGolfDir = toStdString(ui_->txtDirectory->text());
+    settings_.SimGolfDir = NormaliseGameFolder(settings_.SimGolfDir, settings_.Separator);
+    WriteDirDat(settings_.AppDir, settings_.Separator, settings_.SimGolfDir);
 }
 
 void frmMain::saveDirectoryReportingFailure() {
@@ -292,7 +318,7 @@ void frmMain::saveDirectoryReportingFailure() {
 
 void frmMain::reportDirDatFailure() {
     messages_.show("The SimGolf directory could not be stored in " +
-                       DirDatPath(global_.AppDir, global_.Separator) +
+                       DirDatPath(settings_.AppDir, settings_.Separator) +
                        ".\rIt is used until the program ends, but it will not be remembered at "
                        "the next start",
                    "Error", MessageButtons::Ok, MessageIcon::Exclamation);
@@ -301,32 +327,41 @@ void frmMain::reportDirDatFailure() {
 // --- The editor ---
 
 void frmMain::InitializeStory() {
-    yarnloom::InitializeStory(global_);
+    document_.InitializeStory();
 }
 
 void frmMain::LoadStory() {
-    const int part = global_.CurrentPart;
+    const int part = document_.CurrentPart();
     ui_->lblStorySection->setText(QStringLiteral("Story Part ") + QString::number(part));
-    ui_->txtStatement->setText(toQString(global_.StoryLines(part, 1)));
+    ui_->txtStatement->setText(toQString(document_.StoryLines()(part, 1)));
     for (int k = 1; k <= 5; ++k) {
         txtAnswer_[static_cast<std::size_t>(k - 1)]->setText(
-            toQString(global_.StoryLines(part, k + 1)));
+            toQString(document_.StoryLines()(part, k + 1)));
+    }
+    emit partShown(part);
+    // Another story opened, or another part on show: the play window has the story as it is.
+    if (playWindow_) {
+        playWindow_->follow(currentDraft());
     }
 }
 
 void frmMain::StoreStoryPart() {
-    const int part = global_.CurrentPart;
-    global_.StoryLines(part, 1) = toStdString(ui_->txtStatement->text());
-    for (int k = 1; k <= 5; ++k) {
-        global_.StoryLines(part, k + 1) =
-            toStdString(txtAnswer_[static_cast<std::size_t>(k - 1)]->text());
+    StoryDocument::PartTexts boxes;
+    boxes[0] = toStdString(ui_->txtStatement->text());
+    for (std::size_t k = 0; k < txtAnswer_.size(); ++k) {
+        boxes[k + 1] = toStdString(txtAnswer_[k]->text());
+    }
+    document_.StoreStoryPart(boxes);
+    drafts_->committed();
+    if (playWindow_) {
+        playWindow_->follow(currentDraft());
     }
 }
 
 void frmMain::lblChange_Click(int index) {
     StoreStoryPart();
-    global_.CurrentPart =
-        index == 1 ? PreviousPart(global_.CurrentPart) : NextPart(global_.CurrentPart);
+    document_.setCurrentPart(index == 1 ? PreviousPart(document_.CurrentPart())
+                                        : NextPart(document_.CurrentPart()));
     LoadStory();
     ui_->txtStatement->setFocus(Qt::OtherFocusReason);
 }
@@ -368,22 +403,82 @@ bool frmMain::focusMovedWithinWindow(const QFocusEvent& event) const {
     return next != nullptr && next != ui_->txtDirectory && next->window() == this;
 }
 
+// The ticks as the last run left them; the design's where none are remembered. Reading them
+// writes nothing back.
+void frmMain::loadRememberedTicks() {
+    if (const auto ticks = ReadRememberedTicks(settings_.AppDir, settings_.Separator)) {
+        for (std::size_t k = 0; k < chkFolder_.size(); ++k) {
+            const QSignalBlocker quiet(chkFolder_[k]);
+            chkFolder_[k]->setChecked((*ticks)[k]);
+        }
+    }
+}
+
+// A tick is no change to the story itself; it is remembered for the next run, and a draft of a
+// story with changes keeps it too. A settings file that cannot be written only loses the ticks,
+// so no box interrupts the writer for it.
+void frmMain::ticksChanged() {
+    RememberTicks(settings_.AppDir, settings_.Separator, tickedFolders());
+    if (document_.isModified()) {
+        drafts_->changed();
+    }
+}
+
 // --- Buttons ---
 
+bool frmMain::mayDropChanges() {
+    if (!document_.isModified()) {
+        return true;
+    }
+    if (messages_.show(std::string(DiscardQuestion), "Yarnloom", MessageButtons::YesNo,
+                       MessageIcon::Exclamation) != MessageAnswer::Yes) {
+        return false;
+    }
+    return drafts_->keepDiscarded();
+}
+
+// A story begun afresh: the editor as at the start; the game folder, the ticks, the title
+// colours and the window itself stay as they are.
+void frmMain::cmdNew_Click() {
+    if (!mayDropChanges()) {
+        return;
+    }
+    drafts_->forget();
+    document_.startEmpty();
+    showFreshStory();
+}
+
+void frmMain::showFreshStory() {
+    ui_->txtStoryTitle->setText(startTitle_);
+    ui_->txtAuthorName->setText(startAuthor_);
+    for (std::size_t n = 0; n < lists_.size(); ++n) {
+        lists_[n]->setCurrentIndex(startChoices_[n]);
+    }
+    LoadStory();
+    ui_->txtStoryTitle->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::cmdSave_Click() {
+    save_->run();
+}
+
 void frmMain::cmdOpen_Click() {
-    global_.ChooserMode = ChooserModes::OpenMode;
+    if (!mayDropChanges()) {
+        return;
+    }
+    ChooserMode_ = ChooserModes::OpenMode;
     saveDirectoryReportingFailure();
     setEnabled(false);
     if (showChooser_) {
-        showChooser_();
+        showChooser_(ChooserMode_);
     }
 }
 
 void frmMain::cmdFindFolder_Click() {
-    global_.ChooserMode = ChooserModes::FolderMode;
+    ChooserMode_ = ChooserModes::FolderMode;
     setEnabled(false);
     if (showChooser_) {
-        showChooser_();
+        showChooser_(ChooserMode_);
     }
 }
 
@@ -406,14 +501,26 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     saveDirectoryReportingFailure();
-    if (unsaved_ && draftStale_) {
-        keepDraft();
+    if (!drafts_->closing()) {
+        event->ignore();
+        return;
     }
     event->accept();
 }
 
-void frmMain::setShowChooser(std::function<void()> show) {
+void frmMain::closeForSignal() {
+    // No question and no refusal: the program is ending whatever is answered.
+    saveDirectoryReportingFailure();
+    drafts_->closing(false);
+    hide();
+}
+
+void frmMain::setShowChooser(std::function<void(ChooserModes)> show) {
     showChooser_ = std::move(show);
+}
+
+ChooserHost& frmMain::chooserHost() {
+    return *chooserHost_;
 }
 
 // --- Title colours ---
@@ -454,17 +561,83 @@ const TitleColourCycle& frmMain::titleColours() const {
 
 // --- What the chooser hands back ---
 
-void frmMain::putLoadedStory() {
-    forgetDraft();
+void frmMain::putLoadedStory(const Choices& choices) {
     for (QLineEdit* box : txtAnswer_) {
         box->clear();
     }
     ui_->txtStatement->clear();
-    ui_->txtStoryTitle->setText(toQString(global_.StoryTitle));
-    ui_->txtAuthorName->setText(toQString(global_.AuthorName));
+    ui_->txtStoryTitle->setText(toQString(document_.StoryTitle()));
+    ui_->txtAuthorName->setText(toQString(document_.AuthorName()));
     for (std::size_t n = 0; n < lists_.size(); ++n) {
-        lists_[n]->setCurrentIndex(global_.LoadedChoices[n]);
+        lists_[n]->setCurrentIndex(choices[n]);
     }
+}
+
+void frmMain::forgetDraft() {
+    drafts_->forget();
+}
+
+// --- What the commands read of the window ---
+
+void frmMain::markChanged() {
+    drafts_->changed();
+}
+
+std::string frmMain::titleText() const {
+    return ui_->txtStoryTitle->text().toStdString();
+}
+
+std::string frmMain::authorText() const {
+    return ui_->txtAuthorName->text().toStdString();
+}
+
+std::array<bool, ThemeCount> frmMain::tickedFolders() const {
+    std::array<bool, ThemeCount> ticked{};
+    for (std::size_t k = 0; k < chkFolder_.size(); ++k) {
+        ticked[k] = chkFolder_[k]->isChecked();
+    }
+    return ticked;
+}
+
+// The boxes as they stand, not committed: nothing commits on a timer.
+Draft frmMain::currentDraft() const {
+    Draft draft;
+    draft.savedAt = DraftTimeNow();
+    draft.title = toStdString(ui_->txtStoryTitle->text());
+    draft.author = toStdString(ui_->txtAuthorName->text());
+    draft.choices = selectedChoices();
+    draft.grid = document_.StoryLines();
+    draft.boxes[0] = toStdString(ui_->txtStatement->text());
+    for (std::size_t k = 0; k < txtAnswer_.size(); ++k) {
+        draft.boxes[k + 1] = toStdString(txtAnswer_[k]->text());
+    }
+    draft.part = document_.CurrentPart();
+    draft.ticks = tickedFolders();
+    return draft;
+}
+
+// The document holds the draft's grid and part by now; the boxes may hold more than the grid.
+void frmMain::restoreDraft(const Draft& draft) {
+    ui_->txtStoryTitle->setText(toQString(draft.title));
+    ui_->txtAuthorName->setText(toQString(draft.author));
+    for (std::size_t n = 0; n < lists_.size(); ++n) {
+        lists_[n]->setCurrentIndex(draft.choices[n]);
+    }
+    LoadStory();
+    ui_->txtStatement->setText(toQString(draft.boxes[0]));
+    for (std::size_t k = 0; k < txtAnswer_.size(); ++k) {
+        txtAnswer_[k]->setText(toQString(draft.boxes[k + 1]));
+    }
+    // A draft kept before the ticks were leaves them as they are.
+    if (draft.ticks) {
+        for (std::size_t k = 0; k < chkFolder_.size(); ++k) {
+            chkFolder_[k]->setChecked((*draft.ticks)[k]);
+        }
+    }
+}
+
+void frmMain::loadSpelling() {
+    spelling_->load(settings_.SpellDictionary, settings_.AppDir, settings_.Separator);
 }
 
 void frmMain::takeFolder(const QString& folder) {

@@ -10,11 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "document/story_document.h"
 #include "platform/widgets/message_box.h"
+#include "settings/editor_settings.h"
 #include "story/draft.h"
 #include "ui/chooser/chooser_host.h"
-#include "ui/global.h"
+#include "ui/main/editor_view.h"
 #include "ui/main/title_colours.h"
+#include "ui/play/play_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,16 +30,23 @@ class frmMain;
 namespace yarnloom {
 
 class BoxSpelling;
+class DraftKeeper;
 class ImageButton;
+class MainChooserHost;
+class SaveCommand;
+class StoryLibrary;
 
-// The main window and its only editor. Constructing it runs the window's load: pictures, choice
-// lists, the game folder from dir.dat, the background, an empty story on part 1 and the title
-// colours. Closing it stores the game folder again; the close is never refused.
-class frmMain : public QWidget, public ChooserHost {
+// The main window, a view of the story document: it shows one part in its boxes and commits it,
+// and holds title, author and the eight attributes in its controls. Constructing it runs the
+// window's load: pictures, choice lists, the game folder from dir.dat, the background, an empty
+// story on part 1 and the title colours. Closing it stores the game folder again; the close is
+// never refused.
+class frmMain : public QWidget, public EditorView {
     Q_OBJECT
 
 public:
-    frmMain(Global& global, MessageBoxes& messages, QWidget* parent = nullptr);
+    frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes& messages,
+            QWidget* parent = nullptr);
     ~frmMain() override;
 
     // SimGolfDir becomes the folder box's text, ending in a separator unless empty, and dir.dat is
@@ -45,22 +55,51 @@ public:
     // Every story line becomes empty; the part on show and the boxes are left alone.
     void InitializeStory();
     // Shows part CurrentPart in the six story boxes, without committing what they held.
-    void LoadStory() override;
-    // What the open and browse buttons do last: show the chooser.
-    void setShowChooser(std::function<void()> show);
+    void LoadStory();
+    // What the open and browse buttons do last: show the chooser in that mode.
+    void setShowChooser(std::function<void(ChooserModes)> show);
+    // The mode the open or browse button set last.
+    ChooserModes ChooserMode() const { return ChooserMode_; }
+    // What the chooser asks of this window.
+    ChooserHost& chooserHost();
 
-    // What the chooser hands back (ChooserHost).
-    void putLoadedStory() override;
-    void takeFolder(const QString& folder) override;
-    void showAndEnable() override;
+    // The chooser's steps on this window. putLoadedStory: the story just opened is in the
+    // document; the five response boxes are emptied in order, then the statement box, then the
+    // title and author boxes take the story's and the eight lists the choices decoded from its
+    // name, in file-name order.
+    void putLoadedStory(const Choices& choices);
+    // The folder box takes folder, then the game folder is stored. Throws Error when dir.dat
+    // cannot be written; the folder box and SimGolfDir have changed by then.
+    void takeFolder(const QString& folder);
+    // The window comes back in front of the user, shown, active and enabled.
+    void showAndEnable();
+    // Forgets the draft of the story in the editor: it is saved or opened over.
+    void forgetDraft();
+    // The program was asked to end (SIGTERM, SIGINT, SIGHUP): the close's steps without a
+    // question, whatever window is open.
+    void closeForSignal();
+
+    // EditorView: what the commands read of the window and put back into it.
+    void StoreStoryPart() override;
+    std::string titleText() const override;
+    std::string authorText() const override;
+    Choices selectedChoices() const override;
+    std::array<bool, ThemeCount> tickedFolders() const override;
+    Draft currentDraft() const override;
+    void restoreDraft(const Draft& draft) override;
 
     // Where the title colours are in their cycle; the timer TimerColour steps it.
     const TitleColourCycle& titleColours() const;
+
+    // The story as the boxes show it, played in the Play Story window from part 1 to 4.
+    void showPlayWindow(int fromPart);
 
 signals:
     // The disabled window was activated (a click on it, the task switcher): whatever disabled
     // it, the chooser, is to come to the front again.
     void activatedWhileDisabled();
+    // LoadStory has shown part in the boxes.
+    void partShown(int part);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -70,7 +109,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The commands, as the controls' clicks run them.
+    // The commands, as the controls' clicks and the keys run them.
+    void cmdNew_Click();
     void cmdSave_Click();
     void cmdOpen_Click();
     void cmdFindFolder_Click();
@@ -80,16 +120,17 @@ private:
     void TimerColour_Timer();
     // A click on the title or the footer: pauses or resumes the colour cycle.
     void toggleTitleColours();
+    // The story library beside the window, and a story it opens (library_host.cpp).
+    void showLibrary();
+    void openFromLibrary(const QString& path);
 
-    // Drafts of a story that is not saved: kept every 30 s while there are changes and at the
-    // close, offered back at the next start, dropped by a save that writes a file or an open.
     void markChanged();
-    Draft currentDraft() const;
-    void keepDraft();
-    void DraftTimer_Timer();
-    void offerDraft();
-    void restoreDraft(const Draft& draft);
-    void forgetDraft();
+    // Asked before a command drops the story in the editor; false: the command is not to go on.
+    bool mayDropChanges();
+    // The boxes and lists as the window's load leaves them, part 1 on show.
+    void showFreshStory();
+    void ticksChanged();
+    void loadRememberedTicks();
     // Spell checking starts once the window has been painted, so the start-up is not delayed.
     void loadSpelling();
 
@@ -98,7 +139,6 @@ private:
     void loadPictures();
     void FillCodeTables();
     void FillChoiceLists();
-    void StoreStoryPart();
     void StartTitleColours();
     void paintTitleColours();
     void connectControls();
@@ -112,18 +152,23 @@ private:
     void reportMissingPictures();
     bool showArt(ImageButton* button, std::string_view name);
     QString artPath(std::string_view name) const;
-    Choices selectedChoices();
 
     std::unique_ptr<Ui::frmMain> ui_;
-    Global& global_;
+    EditorSettings& settings_;
+    StoryDocument& document_;
     MessageBoxes& messages_;
-    std::function<void()> showChooser_;
+    ChooserModes ChooserMode_ = ChooserModes::OpenMode;
+    std::function<void(ChooserModes)> showChooser_;
     std::array<QLineEdit*, 5> txtAnswer_{};
     // The eight attribute lists in file-name order, as story/attributes.h lists them.
     std::array<QComboBox*, AttributeCount> lists_{};
     // Each list's code table, by name position; FillCodeTables takes them from the story core.
     std::array<CodeTable, AttributeCount> codeTables_{};
     std::array<QCheckBox*, ThemeCount> chkFolder_{};
+    // What the title and author boxes and the lists show at the start, for a new story.
+    QString startTitle_;
+    QString startAuthor_;
+    Choices startChoices_{};
     TitleColourCycle colours_;
     QTimer TimerColour_;
     QPixmap background_;
@@ -132,9 +177,12 @@ private:
     bool paintedBefore_ = false;
     bool draftOffered_ = false;
     BoxSpelling* spelling_ = nullptr;
-    QTimer DraftTimer_;
-    bool unsaved_ = false;    // changes neither saved nor opened over
-    bool draftStale_ = false; // changes since the draft was last kept
+    DraftKeeper* drafts_ = nullptr;
+    std::unique_ptr<SaveCommand> save_;
+    std::unique_ptr<MainChooserHost> chooserHost_;
+    // Made at its first showing.
+    std::unique_ptr<PlayWindow> playWindow_;
+    std::unique_ptr<StoryLibrary> library_;
 };
 
 } // namespace yarnloom

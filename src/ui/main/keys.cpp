@@ -1,19 +1,81 @@
-// The main window's keys: each runs exactly what its control's click runs.
+// The main window's commands: one row each, the one place that holds their keys. A key runs
+// exactly what its control's click runs.
 
+#include "ui/actions.h"
 #include "ui/main/frm_main.h"
-#include "ui/window_keys.h"
 
 namespace yarnloom {
 
-// Each key is also written in its control's accessible description in the form.
 void frmMain::connectKeys() {
-    addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { cmdSave_Click(); });
-    addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { cmdOpen_Click(); });
-    addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_D), [this] { cmdFindFolder_Click(); });
-    addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { lblChange_Click(1); });
-    addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { lblChange_Click(2); });
-    addWindowKey(*this, QKeySequence(Qt::Key_F1), [this] { cmdInfo_Click(); });
-    addWindowKey(*this, QKeySequence(Qt::Key_F2), [this] { toggleTitleColours(); });
+    makeActions(*this, {
+                           {"actNew",
+                            "New Story",
+                            {QKeySequence(Qt::CTRL | Qt::Key_N)},
+                            {},
+                            true,
+                            [this] { cmdNew_Click(); }},
+                           {"actSave",
+                            "Save Story",
+                            {QKeySequence(Qt::CTRL | Qt::Key_S)},
+                            {"cmdSave"},
+                            true,
+                            [this] { cmdSave_Click(); }},
+                           {"actOpen",
+                            "Open Story",
+                            {QKeySequence(Qt::CTRL | Qt::Key_O)},
+                            {"cmdOpen"},
+                            true,
+                            [this] { cmdOpen_Click(); }},
+                           {"actFindFolder",
+                            "Browse To Directory",
+                            {QKeySequence(Qt::CTRL | Qt::Key_D)},
+                            {"cmdFindFolder"},
+                            true,
+                            [this] { cmdFindFolder_Click(); }},
+                           {"actPreviousPart",
+                            "Previous Story Part",
+                            {QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+                            {"lblChange_1"},
+                            true,
+                            [this] { lblChange_Click(1); }},
+                           {"actNextPart",
+                            "Next Story Part",
+                            {QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+                            {"lblChange_2"},
+                            true,
+                            [this] { lblChange_Click(2); }},
+                           {"actCredits",
+                            "Credits",
+                            {QKeySequence(Qt::Key_F1)},
+                            {"cmdInfo"},
+                            true,
+                            [this] { cmdInfo_Click(); }},
+                           // The title and the footer have no tool tip of their own.
+                           {"actTitleColours",
+                            "Pause or resume the title colours",
+                            {QKeySequence(Qt::Key_F2)},
+                            {"lblMainTitle", "lblKesmor"},
+                            false,
+                            [this] { toggleTitleColours(); }},
+                           {"actPlay",
+                            "Play Story",
+                            {QKeySequence(Qt::Key_F5)},
+                            {},
+                            true,
+                            [this] { showPlayWindow(1); }},
+                           {"actPlayFromHere",
+                            "Play Story From This Part",
+                            {QKeySequence(Qt::SHIFT | Qt::Key_F5)},
+                            {},
+                            true,
+                            [this] { showPlayWindow(document_.CurrentPart()); }},
+                           {"actLibrary",
+                            "Story Library",
+                            {QKeySequence(Qt::CTRL | Qt::Key_L)},
+                            {},
+                            true,
+                            [this] { showLibrary(); }},
+                       });
 }
 
 } // namespace yarnloom

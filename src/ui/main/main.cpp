@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/a11y/accessibility.h"
+#include "platform/host/quit_signals.h"
 #include "settings/settings.h"
 #include "spell/dictionaries.h"
 #include "ui/chooser/frm_file.h"
@@ -12,14 +13,14 @@
 namespace yarnloom {
 
 Main::Main() {
-    global_.AppDir = CurrentDirectory();
-    global_.SpellDictionary = FindDictionary(DictionaryNameForLocale(UserLocale()));
+    settings_.AppDir = CurrentDirectory();
+    settings_.SpellDictionary = FindDictionary(DictionaryNameForLocale(UserLocale()));
     QApplication::setWindowIcon(yarnloomWindowIcon());
     installAccessibility();
-    frmMain_ = std::make_unique<frmMain>(global_, messages_);
+    frmMain_ = std::make_unique<frmMain>(settings_, document_, messages_);
     // A new chooser at every showing, without an owner window; it deletes itself on closing.
-    frmMain_->setShowChooser([this] {
-        chooser_ = new frmFile(global_, messages_, *frmMain_);
+    frmMain_->setShowChooser([this](ChooserModes mode) {
+        chooser_ = new frmFile(settings_, messages_, frmMain_->chooserHost(), mode);
         chooser_->show();
     });
     // A window manager raises the window clicked on, also a disabled one; the chooser that
@@ -29,6 +30,15 @@ Main::Main() {
             chooser_->raise();
             chooser_->activateWindow();
         }
+    });
+    // Asked to end, the program ends as a close does: the draft is kept first.
+    quitSignals_ = std::make_unique<QuitSignals>();
+    QObject::connect(quitSignals_.get(), &QuitSignals::quitRequested, frmMain_.get(), [this] {
+        frmMain_->closeForSignal();
+        if (chooser_) {
+            chooser_->hide();
+        }
+        QCoreApplication::quit();
     });
     frmMain_->show();
 }

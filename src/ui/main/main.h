@@ -4,11 +4,13 @@
 
 #include <memory>
 
+#include "document/story_document.h"
 #include "platform/widgets/message_box.h"
-#include "ui/global.h"
+#include "settings/editor_settings.h"
 
 namespace yarnloom {
 
+class QuitSignals;
 class frmFile;
 class frmMain;
 
@@ -21,13 +23,16 @@ public:
     Main(const Main&) = delete;
     Main& operator=(const Main&) = delete;
 
-    Global& global() { return global_; }
+    EditorSettings& settings() { return settings_; }
+    StoryDocument& document() { return document_; }
     frmMain& mainWindow() { return *frmMain_; }
 
 private:
-    Global global_;
+    EditorSettings settings_;
+    StoryDocument document_;
     QtMessageBoxes messages_;
     std::unique_ptr<frmMain> frmMain_;
+    std::unique_ptr<QuitSignals> quitSignals_;
     QPointer<frmFile> chooser_; // the chooser on show, if any; it deletes itself on closing
 };
 

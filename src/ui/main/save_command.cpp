@@ -1,13 +1,16 @@
 // The save command: the click of cmdSave.
 
-#include <QCheckBox>
-#include <QLineEdit>
+#include "save_command.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
+#include "platform/host/trash.h"
+#include "platform/qt_text.h"
 #include "story/files.h"
-#include "ui/main/frm_main.h"
-#include "ui_frm_main.h"
+#include "story/paths.h"
+#include "ui/main/draft_keeper.h"
 
 namespace yarnloom {
 
@@ -22,26 +25,60 @@ constexpr std::string_view FailureText =
     "There was an error when writing the file.\rPlease check the directory and your story for "
     "any errors and try again";
 
+// The name a story is known by before this save: the one it was last saved under, else the file
+// it was opened from; empty for a story begun in the editor and never saved.
+std::string earlierFileName(const StoryDocument& document) {
+    const std::string& earlier =
+        document.savedTo().empty() ? document.openedFrom() : document.savedTo().back();
+    if (earlier.empty()) {
+        return {};
+    }
+    return utf8FromPath(pathFromUtf8(earlier).filename());
+}
+
+// "Themes/More Stories/" as the writer knows the folder: "More Stories".
+std::string themeName(std::string folder, char sep) {
+    while (!folder.empty() && folder.back() == sep) {
+        folder.pop_back();
+    }
+    return folder.substr(folder.find_last_of(sep) + 1);
+}
+
+bool isFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(pathFromUtf8(path), error);
+}
+
+// On a file system that ignores letter case a name that differs only in case is the new file.
+bool sameFile(const std::string& one, const std::string& other) {
+    std::error_code error;
+    return std::filesystem::equivalent(pathFromUtf8(one), pathFromUtf8(other), error);
+}
+
 } // namespace
 
-void frmMain::cmdSave_Click() {
+SaveCommand::SaveCommand(EditorSettings& settings, StoryDocument& document, EditorView& view,
+                         MessageBoxes& messages, DraftKeeper& drafts)
+    : settings_(settings), document_(document), view_(view), messages_(messages), drafts_(drafts) {}
+
+void SaveCommand::run() {
     try {
-        StoreStoryPart();
-        if (!CheckStoryComplete(global_)) {
+        view_.StoreStoryPart();
+        if (!CheckStoryComplete(document_.story())) {
             messages_.show(std::string(IncompleteText), "Error", MessageButtons::Ok,
                            MessageIcon::Exclamation);
             return;
         }
-        global_.StoryFileName.clear();
-        SaveDirectory();
-        global_.StoryTitle = ui_->txtStoryTitle->text().toStdString();
-        global_.AuthorName = ui_->txtAuthorName->text().toStdString();
-        global_.StoryFileName = ComposeStoryFileName(selectedChoices(), global_.StoryTitle);
+        document_.beginSave();
+        view_.SaveDirectory();
+        document_.takeTitleAndAuthor(view_.titleText(), view_.authorText(),
+                                     view_.selectedChoices());
 
         // Asking to confirm and reporting a success would be wrong when nothing is to be written.
+        const std::array<bool, ThemeCount> ticked = view_.tickedFolders();
         bool anyTicked = false;
-        for (const QCheckBox* box : chkFolder_) {
-            anyTicked = anyTicked || box->isChecked();
+        for (const bool box : ticked) {
+            anyTicked = anyTicked || box;
         }
         if (!anyTicked) {
             messages_.show(std::string(NoFolderText), "Error", MessageButtons::Ok,
@@ -49,36 +86,81 @@ void frmMain::cmdSave_Click() {
             return;
         }
 
-        const std::string question = "Your story will be saved as " + global_.StoryFileName +
-                                     ". Your chosen SimGolf directory is " + global_.SimGolfDir +
+        const std::string question = "Your story will be saved as " + document_.StoryFileName() +
+                                     ". Your chosen SimGolf directory is " + settings_.SimGolfDir +
                                      ". Continue?";
         if (messages_.show(question, "Proceed?", MessageButtons::YesNo, MessageIcon::None) !=
             MessageAnswer::Yes) {
             return;
         }
 
+        const std::string earlierName = earlierFileName(document_);
+        std::vector<std::size_t> writtenFolders;
         int written = 0;
         for (int k = 1; k <= ThemeCount; ++k) {
-            if (!chkFolder_[static_cast<std::size_t>(k - 1)]->isChecked()) {
+            const auto index = static_cast<std::size_t>(k - 1);
+            if (!ticked[index]) {
                 continue;
             }
             // Written beside the target and renamed over it, so a failed write never leaves a
             // cut-off story in place of the old one.
-            SaveFile file(global_.SimGolfDir +
-                              global_.ThemeFolders.at(static_cast<std::size_t>(k - 1)),
-                          global_.StoryFileName, FileEncoding::Cp1252);
-            WriteStoryText(global_, file);
+            const std::string folder = settings_.SimGolfDir + settings_.ThemeFolders.at(index);
+            SaveFile file(folder, document_.StoryFileName(), FileEncoding::Cp1252);
+            WriteStoryText(document_.story(), file);
             file.commit();
+            document_.savedOne(folder + document_.StoryFileName());
+            writtenFolders.push_back(index);
             // The story is in the game now: its draft has done its job.
             if (++written == 1) {
-                forgetDraft();
+                drafts_.forget();
             }
         }
         messages_.show("Story saved successfully", "Success", MessageButtons::Ok,
                        MessageIcon::None);
+        offerTrash(earlierName, writtenFolders);
     } catch (const std::exception&) {
         messages_.show(std::string(FailureText), "Error", MessageButtons::Ok,
                        MessageIcon::Exclamation);
+    }
+}
+
+void SaveCommand::offerTrash(const std::string& earlierName,
+                             const std::vector<std::size_t>& written) {
+    if (earlierName.empty() || earlierName == document_.StoryFileName()) {
+        return;
+    }
+    std::vector<std::string> stale;
+    std::string themes;
+    for (const std::size_t index : written) {
+        const std::string folder = settings_.SimGolfDir + settings_.ThemeFolders.at(index);
+        const std::string earlier = folder + earlierName;
+        if (!isFile(earlier) || sameFile(earlier, folder + document_.StoryFileName())) {
+            continue;
+        }
+        stale.push_back(earlier);
+        themes += (themes.empty() ? "" : ", ") +
+                  themeName(settings_.ThemeFolders.at(index), settings_.Separator);
+    }
+    if (stale.empty()) {
+        return;
+    }
+    const std::string question = "The story was saved under a new name.\rMove the earlier file "
+                                 "to the trash?\r" +
+                                 earlierName + " in " + themes;
+    if (messages_.show(question, "Yarnloom", MessageButtons::YesNo, MessageIcon::None) !=
+        MessageAnswer::Yes) {
+        return;
+    }
+    std::string failures;
+    for (const std::string& path : stale) {
+        const QString why = moveToTrash(toQString(path));
+        if (!why.isEmpty()) {
+            failures += "\r" + path + ": " + toStdString(why);
+        }
+    }
+    if (!failures.empty()) {
+        messages_.show("The earlier file could not be moved to the trash:" + failures, "Error",
+                       MessageButtons::Ok, MessageIcon::Exclamation);
     }
 }
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/widgets/click_label.h"
 #include "platform/title_repaint/colour_repaint.h"
+#include "platform/widgets/click_label.h"
 
 namespace yarnloom {
 

@@ -1,13 +1,31 @@
-# Sourced by the legs that need a display: a virtual X server with openbox managing its windows,
-# and helpers to find windows and close them as a user does, through the window manager.
-# The caller sets $tmp (a temporary folder) and calls x11_stop from its exit trap.
+# Sourced through leg.sh: a virtual X server with openbox managing its windows, and helpers to
+# find windows, measure them and close them as a user does, through the window manager. Uses $tmp
+# (leg.sh's temporary folder); leg.sh's exit trap calls x11_stop.
 
 x11_xvfb=
 x11_wm=
 
-# x11_start WIDTHxHEIGHT: starts the server on a free display, then the window manager; sets DISPLAY.
+# x11_start [--plain | --bare] WIDTHxHEIGHT [DPI]: starts the server on a free display, 24 bits
+# deep (at DPI dots per inch when given), then the window manager; sets DISPLAY. With --plain the
+# window manager draws no frame and gives a new window the focus only when it is clicked, so the
+# windows look as on an X server without one while the pointer is elsewhere: the screenshots show
+# them so. With --bare there is no window manager at all, for a leg that talks to the windows
+# itself.
 x11_start() {
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+    local dpi=() config=() bare=
+    if [ "$1" = --plain ]; then
+        sed -e 's|<focusNew>yes</focusNew>|<focusNew>no</focusNew>|' \
+            -e 's|<keepBorder>yes</keepBorder>|<keepBorder>no</keepBorder>|' \
+            -e 's|^<applications>$|&<application class="*"><decor>no</decor></application>|' \
+            /etc/xdg/openbox/rc.xml >"$tmp/openbox-rc.xml"
+        config=(--config-file "$tmp/openbox-rc.xml")
+        shift
+    elif [ "$1" = --bare ]; then
+        bare=1
+        shift
+    fi
+    [ $# -lt 2 ] || dpi=(-dpi "$2")
+    Xvfb -displayfd 3 -screen 0 "$1x24" "${dpi[@]}" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
     x11_xvfb=$!
     local i
     for i in $(seq 100); do
@@ -16,7 +34,8 @@ x11_start() {
     done
     [ -s "$tmp/display" ] || { echo "Xvfb did not start:"; cat "$tmp/xvfb.log"; return 1; }
     export DISPLAY=:$(head -n 1 "$tmp/display")
-    openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+    [ -z "$bare" ] || return 0
+    openbox --sm-disable "${config[@]}" >"$tmp/openbox.log" 2>&1 &
     x11_wm=$!
     for i in $(seq 100); do
         wmctrl -m >/dev/null 2>&1 && return 0
@@ -70,4 +89,16 @@ x11_wait_exit() {
         sleep 0.1
     done
     return 1
+}
+
+# x11_origin ID: prints "X Y", where the inside of window ID (without the window manager's frame)
+# begins on the screen.
+x11_origin() {
+    xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p; s/^ *Absolute upper-left Y: *//p' |
+        paste -sd ' '
+}
+
+# x11_size ID: prints the size of the inside of window ID as WIDTHxHEIGHT.
+x11_size() {
+    xwininfo -id "$1" | sed -n 's/^ *Width: *//p; s/^ *Height: *//p' | paste -sd x
 }

@@ -1,0 +1,122 @@
+#include "story_search.h"
+
+#include "text.h"
+
+namespace yarnloom {
+namespace {
+
+// Windows-1252 lower case: ASCII, the Latin-1 capitals (not the multiplication sign), and the
+// four capitals of bytes 80 to 9F.
+constexpr std::array<unsigned char, 256> makeLowerTable() {
+    std::array<unsigned char, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        table[static_cast<std::size_t>(b)] = static_cast<unsigned char>(b);
+    }
+    for (int b = 'A'; b <= 'Z'; ++b) {
+        table[static_cast<std::size_t>(b)] = static_cast<unsigned char>(b + 32);
+    }
+    for (int b = 0xC0; b <= 0xDE; ++b) {
+        if (b != 0xD7) {
+            table[static_cast<std::size_t>(b)] = static_cast<unsigned char>(b + 32);
+        }
+    }
+    table[0x8A] = 0x9A; // S with caron
+    table[0x8C] = 0x9C; // OE
+    table[0x8E] = 0x9E; // Z with caron
+    table[0x9F] = 0xFF; // Y with diaeresis
+    return table;
+}
+constexpr std::array<unsigned char, 256> LowerTable = makeLowerTable();
+
+void lowerInPlace(std::string& bytes) {
+    for (char& c : bytes) {
+        c = static_cast<char>(LowerTable[static_cast<unsigned char>(c)]);
+    }
+}
+
+std::uint64_t byteBit(unsigned char b) {
+    return std::uint64_t{1} << (b & 63U);
+}
+
+// One of 512 bits for a pair of adjacent bytes.
+unsigned pairBit(unsigned char a, unsigned char b) {
+    return ((static_cast<unsigned>(a) * 31U) ^ (static_cast<unsigned>(b) * 7U)) & 511U;
+}
+
+void summarise(const std::string& folded, std::uint64_t& bytes,
+               std::array<std::uint64_t, 8>& pairs) {
+    const auto* data = reinterpret_cast<const unsigned char*>(folded.data());
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        bytes |= byteBit(data[i]);
+        if (i + 1 < folded.size()) {
+            const unsigned bit = pairBit(data[i], data[i + 1]);
+            pairs[bit >> 6] |= std::uint64_t{1} << (bit & 63U);
+        }
+    }
+}
+
+} // namespace
+
+std::string foldForSearch(std::string_view utf8) {
+    std::string folded = utf8ToCp1252(utf8);
+    lowerInPlace(folded);
+    return folded;
+}
+
+SearchText::SearchText(const Story& story) {
+    std::string fields;
+    fields.reserve(512);
+    const auto add = [&](const std::string& text) {
+        fields += text;
+        fields += '\n';
+    };
+    add(story.StoryTitle);
+    add(story.AuthorName);
+    for (int part = 1; part <= PartCount; ++part) {
+        for (int line = 1; line <= LinesPerPart; ++line) {
+            if (!story.StoryLines(part, line).empty()) {
+                add(story.StoryLines(part, line));
+            }
+        }
+    }
+    folded_ = foldForSearch(fields);
+    folded_.shrink_to_fit();
+    summarise(folded_, bytes_, pairs_);
+}
+
+SearchQuery::SearchQuery(std::string_view utf8) {
+    folded_ = utf8ToCp1252(utf8);
+    // What the code page cannot hold became "?": such a query can match no story.
+    impossible_ =
+        cp1252ToUtf8(folded_) != utf8 || folded_.find_first_of("\r\n") != std::string::npos;
+    lowerInPlace(folded_);
+    summarise(folded_, bytes_, pairs_);
+}
+
+bool SearchQuery::narrows(const SearchQuery& before) const {
+    if (impossible_) {
+        return true;
+    }
+    return !before.impossible_ && folded_.find(before.folded_) != std::string::npos;
+}
+
+bool SearchText::contains(const SearchQuery& query) const {
+    if (query.impossible_) {
+        return false;
+    }
+    if ((query.bytes_ & ~bytes_) != 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        if ((query.pairs_[i] & ~pairs_[i]) != 0) {
+            return false;
+        }
+    }
+    const std::string& needle = query.folded_;
+    if (needle.empty()) {
+        return true;
+    }
+    return std::string_view(folded_).find(needle) != std::string_view::npos;
+}
+
+} // namespace yarnloom

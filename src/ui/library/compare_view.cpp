@@ -1,0 +1,180 @@
+#include "compare_view.h"
+
+#include <QHeaderView>
+#include <QTableWidgetItem>
+
+#include <array>
+#include <utility>
+
+#include "platform/qt_text.h"
+#include "story/file_copy.h"
+#include "story/open_story_file.h"
+#include "story/story_summary.h"
+#include "ui/actions.h"
+#include "ui/library/story_table_model.h"
+#include "ui/window_icon.h"
+#include "ui_compare_view.h"
+
+namespace yarnloom {
+
+namespace {
+
+constexpr std::array<const char*, LinesPerPart> LineNames{"Statement",        "Correct Response",
+                                                          "Wrong Response 1", "Wrong Response 2",
+                                                          "Wrong Response 3", "Wrong Response 4"};
+
+// One side: the story as far as its file opens, and why it stopped.
+struct Side {
+    Story story;
+    std::string failure;
+};
+
+Side readSide(const std::string& path) {
+    Side side;
+    try {
+        side.story = OpenStoryFile(path).story;
+    } catch (const OpenStoryError& error) {
+        side.story = error.story();
+        side.failure = openFailureText(error);
+    }
+    return side;
+}
+
+// The compared lines in order: title, author, then each part's six lines.
+std::vector<std::pair<QString, const std::string*>> linesOf(const Story& story) {
+    std::vector<std::pair<QString, const std::string*>> lines;
+    lines.emplace_back(QStringLiteral("Title"), &story.StoryTitle);
+    lines.emplace_back(QStringLiteral("Author"), &story.AuthorName);
+    for (int part = 1; part <= PartCount; ++part) {
+        for (int line = 1; line <= LinesPerPart; ++line) {
+            lines.emplace_back(
+                QStringLiteral("Part %1 %2")
+                    .arg(part)
+                    .arg(QLatin1String(LineNames[static_cast<std::size_t>(line - 1)])),
+                &story.StoryLines(part, line));
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+std::vector<CompareCandidate> compareCandidates(const StoryTableModel& stories, int row) {
+    std::vector<CompareCandidate> candidates;
+    const auto addCopies = [&](int at) {
+        const LibraryRow& each = stories.row(at);
+        for (int theme = 0; theme < ThemeCount; ++theme) {
+            if (each.copies.inTheme[static_cast<std::size_t>(theme)]) {
+                candidates.push_back(
+                    {toQString(ThemeName(theme) + ": " + each.fileName), stories.path(at, theme)});
+            }
+        }
+    };
+    addCopies(row);
+    const std::string& title = stories.row(row).summary.title;
+    for (int other = 0; other < stories.rowCount(); ++other) {
+        if (other != row && stories.row(other).summary.title == title) {
+            addCopies(other);
+        }
+    }
+    return candidates;
+}
+
+CompareView::CompareView(std::vector<CompareCandidate> candidates, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::CompareView>()),
+      candidates_(std::move(candidates)) {
+    ui_->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowIcon(yarnloomWindowIcon());
+    for (const CompareCandidate& candidate : candidates_) {
+        ui_->cmbLeft->addItem(candidate.label);
+        ui_->cmbRight->addItem(candidate.label);
+    }
+    ui_->tblLines->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ui_->tblLines->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    int right = candidates_.size() > 1 ? 1 : 0;
+    for (std::size_t i = 1; i < candidates_.size(); ++i) {
+        if (!SameFileBytes(candidates_[0].path, candidates_[i].path)) {
+            right = static_cast<int>(i);
+            break;
+        }
+    }
+    setPair(0, right);
+    connect(ui_->cmbLeft, &QComboBox::currentIndexChanged, this, &CompareView::refresh);
+    connect(ui_->cmbRight, &QComboBox::currentIndexChanged, this, &CompareView::refresh);
+    makeActions(*this, {{"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, true, [this] {
+                             close();
+                         }}});
+    ui_->tblLines->setFocus();
+}
+
+CompareView::~CompareView() = default;
+
+void CompareView::setPair(int left, int right) {
+    const QSignalBlocker blockLeft(ui_->cmbLeft);
+    const QSignalBlocker blockRight(ui_->cmbRight);
+    ui_->cmbLeft->setCurrentIndex(left);
+    ui_->cmbRight->setCurrentIndex(right);
+    refresh();
+}
+
+void CompareView::refresh() {
+    const int left = ui_->cmbLeft->currentIndex();
+    const int right = ui_->cmbRight->currentIndex();
+    QTableWidget* table = ui_->tblLines;
+    table->setRowCount(0);
+    differing_ = 0;
+    if (left < 0 || right < 0) {
+        return;
+    }
+    const CompareCandidate& a = candidates_[static_cast<std::size_t>(left)];
+    const CompareCandidate& b = candidates_[static_cast<std::size_t>(right)];
+    table->setHorizontalHeaderLabels({a.label, b.label});
+    const Side one = readSide(a.path);
+    const Side two = readSide(b.path);
+    const auto lines = linesOf(one.story);
+    const auto others = linesOf(two.story);
+    table->setRowCount(static_cast<int>(lines.size()));
+    QStringList names;
+    const QColor marked = palette().color(QPalette::Highlight).lighter(170);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        names << lines[i].first;
+        const bool differs = *lines[i].second != *others[i].second;
+        differing_ += differs ? 1 : 0;
+        for (const auto& [column, text] :
+             {std::pair{0, lines[i].second}, std::pair{1, others[i].second}}) {
+            auto* item = new QTableWidgetItem(toQString(*text));
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            if (differs) {
+                item->setBackground(marked);
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+                item->setData(Qt::AccessibleDescriptionRole, QStringLiteral("differs"));
+            }
+            table->setItem(static_cast<int>(i), column, item);
+        }
+    }
+    table->setVerticalHeaderLabels(names);
+
+    QStringList summary;
+    for (const auto* side : {&one, &two}) {
+        if (!side->failure.empty()) {
+            summary << QStringLiteral("%1 does not open: %2")
+                           .arg(side == &one ? a.label : b.label, toQString(side->failure));
+        }
+    }
+    if (left == right || SameFileBytes(a.path, b.path)) {
+        summary << QStringLiteral("The two files are the same, byte for byte.");
+    } else if (differing_ == 0) {
+        summary << QStringLiteral("The lines are the same; the files differ in how they are "
+                                  "written (line ends, blanks or what follows the story).");
+    } else {
+        summary << (differing_ == 1 ? QStringLiteral("1 line differs.")
+                                    : QStringLiteral("%1 lines differ.").arg(differing_));
+    }
+    ui_->lblSummary->setText(summary.join(QLatin1Char(' ')));
+}
+
+} // namespace yarnloom

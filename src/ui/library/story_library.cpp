@@ -1,0 +1,432 @@
+#include "story_library.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableWidgetItem>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/qt_text.h"
+#include "story/coverage.h"
+#include "ui/library/compare_view.h"
+#include "ui/window_icon.h"
+#include "ui_story_library.h"
+
+namespace yarnloom {
+
+namespace {
+
+// A file that does not open has this one finding in the pane, with the reason it stopped.
+constexpr const char* OpenFailureRule = "does-not-open";
+
+constexpr int DefaultCoverageRows = 0;    // Story Style
+constexpr int DefaultCoverageColumns = 3; // Character 1 Personality
+
+QTableWidgetItem* cell(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+} // namespace
+
+StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::StoryLibrary>()), messages_(messages),
+      latest_(std::make_shared<std::atomic<int>>(0)) {
+    ui_->setupUi(this);
+    // The library goes with the main window: closing that one ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowIcon(yarnloomWindowIcon());
+    filters_ = {ui_->cmbFilter_1, ui_->cmbFilter_2, ui_->cmbFilter_3, ui_->cmbFilter_4,
+                ui_->cmbFilter_5, ui_->cmbFilter_6, ui_->cmbFilter_7, ui_->cmbFilter_8};
+
+    filter_.setStories(&model_);
+    QTableView* table = ui_->tblStories;
+    table->setModel(&filter_);
+    // Every row one line high, so a table of many thousand rows lays itself out at once.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setHighlightSections(false);
+    const int widths[StoryTableModel::ColumnCount] = {200, 130, 150, 100, 100, 100, 120,
+                                                      120, 100, 100, 120, 90,  260};
+    for (int column = 0; column < StoryTableModel::ColumnCount; ++column) {
+        table->setColumnWidth(column, widths[column]);
+    }
+    table->sortByColumn(StoryTableModel::TitleColumn, Qt::AscendingOrder);
+    table->installEventFilter(this);
+
+    QHeaderView* findings = ui_->tblFindings->horizontalHeader();
+    findings->setStretchLastSection(true);
+    ui_->tblFindings->verticalHeader()->hide();
+    ui_->tblFindings->setColumnWidth(0, 170);
+    ui_->tblFindings->setColumnWidth(1, 50);
+    ui_->tblFindings->setColumnWidth(2, 50);
+    ui_->splitStories->setSizes({460, 120});
+
+    fillLists();
+
+    qRegisterMetaType<LibraryReportPtr>();
+    reader_ = new LibraryReader(latest_);
+    reader_->moveToThread(&thread_);
+    connect(&thread_, &QThread::finished, reader_, &QObject::deleteLater);
+    connect(reader_, &LibraryReader::report, this, &StoryLibrary::takeReport, Qt::QueuedConnection);
+    thread_.setObjectName(QStringLiteral("StoryLibraryReader"));
+    thread_.start();
+
+    changedOnDisk_.setSingleShot(true);
+    changedOnDisk_.setInterval(150);
+    coverageDue_.setSingleShot(true);
+    coverageDue_.setInterval(0);
+    connectControls();
+    connectKeys();
+    updateCount();
+    updateButtons();
+    ui_->txtSearch->setFocus();
+}
+
+StoryLibrary::~StoryLibrary() {
+    delete compare_;
+    // A reading in progress stops at its next file.
+    latest_->store(-1);
+    thread_.quit();
+    thread_.wait();
+}
+
+void StoryLibrary::fillLists() {
+    for (std::size_t n = 0; n < filters_.size(); ++n) {
+        QComboBox* list = filters_[n];
+        list->addItem(QStringLiteral("Any"));
+        for (const CodeEntry& entry : Attributes[n].table) {
+            list->addItem(toQString(entry.item));
+        }
+    }
+    for (int theme = 0; theme < ThemeCount; ++theme) {
+        ui_->cmbCopyInto->addItem(toQString(ThemeName(theme)));
+    }
+    for (const Attribute& attribute : Attributes) {
+        ui_->cmbCoverageRows->addItem(toQString(attribute.caption));
+        ui_->cmbCoverageColumns->addItem(toQString(attribute.caption));
+    }
+    ui_->cmbCoverageRows->setCurrentIndex(DefaultCoverageRows);
+    ui_->cmbCoverageColumns->setCurrentIndex(DefaultCoverageColumns);
+}
+
+void StoryLibrary::connectControls() {
+    for (std::size_t n = 0; n < filters_.size(); ++n) {
+        connect(filters_[n], &QComboBox::currentIndexChanged, this, [this, n](int index) {
+            filter_.setAttributeFilter(static_cast<int>(n), index - 1);
+        });
+    }
+    connect(ui_->txtSearch, &QLineEdit::textChanged, &filter_, &StoryFilterModel::setSearch);
+    const auto rowsChanged = [this] {
+        updateCount();
+        coverageDue_.start();
+    };
+    connect(&filter_, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(&filter_, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(&filter_, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(&filter_, &QAbstractItemModel::layoutChanged, this, rowsChanged);
+    connect(&filter_, &QAbstractItemModel::dataChanged, this, [this] {
+        showFindings();
+        coverageDue_.start();
+    });
+    QItemSelectionModel* selection = ui_->tblStories->selectionModel();
+    connect(selection, &QItemSelectionModel::currentRowChanged, this, [this] {
+        showFindings();
+        updateButtons();
+    });
+    connect(selection, &QItemSelectionModel::selectionChanged, this, &StoryLibrary::updateButtons);
+    connect(ui_->tblStories, &QTableView::doubleClicked, this, &StoryLibrary::openCurrent);
+    connect(ui_->cmdOpen, &QPushButton::clicked, this, &StoryLibrary::openCurrent);
+    connect(ui_->cmdCompare, &QPushButton::clicked, this, &StoryLibrary::compareCurrent);
+    connect(ui_->cmdCopy, &QPushButton::clicked, this, &StoryLibrary::copySelected);
+    connect(ui_->cmdTrash, &QPushButton::clicked, this, &StoryLibrary::trashSelected);
+
+    connect(ui_->cmbCoverageRows, &QComboBox::currentIndexChanged, this,
+            &StoryLibrary::updateCoverage);
+    connect(ui_->cmbCoverageColumns, &QComboBox::currentIndexChanged, this,
+            &StoryLibrary::updateCoverage);
+    connect(ui_->tabs, &QTabWidget::currentChanged, this, &StoryLibrary::updateCoverage);
+    connect(&coverageDue_, &QTimer::timeout, this, [this] {
+        if (ui_->tabs->currentWidget() == ui_->tabCoverage) {
+            updateCoverage();
+        }
+    });
+
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
+            [this] { changedOnDisk_.start(); });
+    connect(&changedOnDisk_, &QTimer::timeout, this, [this] {
+        watchFolders();
+        startReading(false);
+    });
+}
+
+// --- Reading ---
+
+void StoryLibrary::setGameFolder(const std::string& simGolfDir, char separator) {
+    const bool same = simGolfDir == simGolfDir_ && separator == separator_ && generation_ > 0;
+    simGolfDir_ = simGolfDir;
+    separator_ = separator;
+    if (!same) {
+        model_.setGameFolder(simGolfDir, separator);
+    }
+    watchFolders();
+    startReading(!same);
+}
+
+void StoryLibrary::startReading(bool fresh) {
+    if (fresh) {
+        latest_->store(++generation_);
+        ui_->prgReading->setRange(0, 1);
+        ui_->prgReading->setValue(0);
+        ui_->prgReading->setFormat(QStringLiteral("Reading the theme folders"));
+    }
+    reading_ = true;
+    ++pending_;
+    const int generation = generation_;
+    QMetaObject::invokeMethod(
+        reader_,
+        [reader = reader_, generation, folder = simGolfDir_, separator = separator_, fresh] {
+            reader->read(generation, folder, separator, fresh);
+        },
+        Qt::QueuedConnection);
+    if (fresh) {
+        pending_ = 1;
+    }
+}
+
+void StoryLibrary::takeReport(const LibraryReportPtr& step) {
+    if (step->generation != generation_) {
+        return; // a reading of a folder the window no longer shows
+    }
+    model_.remove(step->removed);
+    for (const auto& [name, copies] : step->restamped) {
+        model_.restamp(name, copies);
+    }
+    if (!step->rows.empty()) {
+        model_.put(std::move(step->rows));
+    }
+    QProgressBar* progress = ui_->prgReading;
+    progress->setRange(0, std::max(step->total, 1));
+    progress->setValue(step->total == 0 ? 1 : step->done);
+    progress->setFormat(QStringLiteral("%1 of %2 files read").arg(step->done).arg(step->total));
+    if (step->last) {
+        model_.setFolderFindings(step->folderFindings);
+        if (--pending_ <= 0) {
+            pending_ = 0;
+            reading_ = false;
+            emit readingFinished();
+        }
+    }
+    updateCount();
+    updateButtons();
+}
+
+// The theme folders, and the folder above them, so a theme folder made later is read too.
+void StoryLibrary::watchFolders() {
+    const QStringList before = watcher_.directories();
+    QStringList wanted;
+    if (!simGolfDir_.empty()) {
+        for (int theme = 0; theme < ThemeCount; ++theme) {
+            QString folder = toQString(ThemeFolderPath(simGolfDir_, separator_, theme));
+            folder.chop(1);
+            if (QFileInfo(folder).isDir()) {
+                wanted << folder;
+            }
+        }
+        const QString themes =
+            toQString(NormaliseGameFolder(simGolfDir_, separator_)) + QStringLiteral("Themes");
+        if (QFileInfo(themes).isDir()) {
+            wanted << themes;
+        }
+    }
+    QStringList gone;
+    for (const QString& folder : before) {
+        if (!wanted.contains(folder)) {
+            gone << folder;
+        }
+    }
+    if (!gone.isEmpty()) {
+        watcher_.removePaths(gone);
+    }
+    QStringList added;
+    for (const QString& folder : wanted) {
+        if (!before.contains(folder)) {
+            added << folder;
+        }
+    }
+    if (!added.isEmpty()) {
+        watcher_.addPaths(added);
+    }
+}
+
+// --- What the window shows ---
+
+void StoryLibrary::updateCount() {
+    ui_->lblCount->setText(
+        QStringLiteral("%1 of %2 stories").arg(filter_.rowCount()).arg(model_.rowCount()));
+}
+
+int StoryLibrary::currentRow() const {
+    const QModelIndex current = ui_->tblStories->selectionModel()->currentIndex();
+    if (!current.isValid()) {
+        return -1;
+    }
+    return filter_.mapToSource(current).row();
+}
+
+std::vector<int> StoryLibrary::selectedRows() const {
+    std::vector<int> rows;
+    const QModelIndexList selected = ui_->tblStories->selectionModel()->selectedRows();
+    for (const QModelIndex& index : selected) {
+        rows.push_back(filter_.mapToSource(index).row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void StoryLibrary::showFindings() {
+    QTableWidget* pane = ui_->tblFindings;
+    pane->setRowCount(0);
+    const int row = currentRow();
+    if (row < 0) {
+        return;
+    }
+    const StorySummary& summary = model_.row(row).summary;
+    const auto add = [pane](const QString& rule, int part, int line, const std::string& message) {
+        const int at = pane->rowCount();
+        pane->insertRow(at);
+        pane->setItem(at, 0, cell(rule));
+        pane->setItem(at, 1, cell(part > 0 ? QString::number(part) : QString()));
+        pane->setItem(at, 2, cell(line > 0 ? QString::number(line) : QString()));
+        pane->setItem(at, 3, cell(toQString(message)));
+    };
+    if (!summary.opens) {
+        add(QString::fromLatin1(OpenFailureRule), 0, 0, summary.failure);
+    }
+    for (const LintFinding& finding : model_.findings(row)) {
+        add(toQString(lintRuleId(finding.rule)), finding.part, finding.line, finding.message);
+    }
+}
+
+void StoryLibrary::updateButtons() {
+    const bool any = ui_->tblStories->selectionModel()->hasSelection();
+    const int row = currentRow();
+    ui_->cmdOpen->setEnabled(row >= 0);
+    ui_->cmdCopy->setEnabled(any);
+    ui_->cmdTrash->setEnabled(any);
+    ui_->cmdCompare->setEnabled(row >= 0 && compareCandidates(model_, row).size() >= 2);
+}
+
+void StoryLibrary::openCurrent() {
+    const int row = currentRow();
+    if (row < 0) {
+        return;
+    }
+    emit openRequested(toQString(model_.path(row)));
+}
+
+void StoryLibrary::compareCurrent() {
+    const int row = currentRow();
+    if (row < 0) {
+        return;
+    }
+    std::vector<CompareCandidate> candidates = compareCandidates(model_, row);
+    if (candidates.size() < 2) {
+        return;
+    }
+    delete compare_;
+    // A window of its own, not the library's child, so that it takes the activation (and its
+    // keys) as any window does.
+    compare_ = new CompareView(std::move(candidates));
+    compare_->show();
+    compare_->raise();
+    compare_->activateWindow();
+}
+
+// --- Keys ---
+
+bool StoryLibrary::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->tblStories && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                openCurrent();
+                return true;
+            case Qt::Key_Delete:
+                trashSelected();
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Coverage ---
+
+void StoryLibrary::updateCoverage() {
+    if (ui_->tabs->currentWidget() != ui_->tabCoverage) {
+        return;
+    }
+    const int rowAttribute = ui_->cmbCoverageRows->currentIndex();
+    const int columnAttribute = ui_->cmbCoverageColumns->currentIndex();
+    Coverage coverage(rowAttribute, columnAttribute);
+    int counted = 0;
+    const int shown = filter_.rowCount();
+    for (int i = 0; i < shown; ++i) {
+        const LibraryRow& row = model_.row(filter_.mapToSource(filter_.index(i, 0)).row());
+        if (row.summary.opens) {
+            coverage.add(row.summary.choices);
+            ++counted;
+        }
+    }
+
+    QTableWidget* grid = ui_->tblCoverage;
+    grid->clear();
+    grid->setRowCount(coverage.rows());
+    grid->setColumnCount(coverage.columns());
+    const CodeTable rows = Attributes[static_cast<std::size_t>(rowAttribute)].table;
+    const CodeTable columns = Attributes[static_cast<std::size_t>(columnAttribute)].table;
+    QStringList rowNames;
+    for (const CodeEntry& entry : rows) {
+        rowNames << toQString(entry.item);
+    }
+    QStringList columnNames;
+    for (const CodeEntry& entry : columns) {
+        columnNames << toQString(entry.item);
+    }
+    grid->setVerticalHeaderLabels(rowNames);
+    grid->setHorizontalHeaderLabels(columnNames);
+    const QColor emptyBack = palette().color(QPalette::Highlight).lighter(170);
+    for (int r = 0; r < coverage.rows(); ++r) {
+        for (int c = 0; c < coverage.columns(); ++c) {
+            const int count = coverage.count(r, c);
+            QTableWidgetItem* item = cell(QString::number(count));
+            item->setTextAlignment(Qt::AlignCenter);
+            if (count == 0) {
+                item->setBackground(emptyBack);
+                item->setToolTip(QStringLiteral("No story yet"));
+                item->setData(Qt::AccessibleDescriptionRole, QStringLiteral("No story yet"));
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
+            grid->setItem(r, c, item);
+        }
+    }
+    ui_->lblCoverage->setText(
+        QStringLiteral("%1 of %2 combinations have no story yet, counting the %3 stories shown "
+                       "that open.")
+            .arg(coverage.emptyCells())
+            .arg(coverage.rows() * coverage.columns())
+            .arg(counted));
+}
+
+} // namespace yarnloom

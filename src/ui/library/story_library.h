@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/widgets/message_box.h"
+#include "ui/library/library_reader.h"
+#include "ui/library/story_table_model.h"
+
+class QComboBox;
+
+namespace Ui {
+class StoryLibrary;
+}
+
+namespace yarnloom {
+
+class CompareView;
+
+// Every story of a game folder's four theme folders in one table: filtered by attribute and
+// searched as the writer types, checked, compared, counted by attribute, opened into the
+// editor, copied between theme folders and moved to the trash. The folders are read on a
+// thread of its own, and changes on disk update the rows. A window of its own, not modal.
+class StoryLibrary : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit StoryLibrary(MessageBoxes& messages, QWidget* parent = nullptr);
+    ~StoryLibrary() override;
+
+    // Reads the theme folders of simGolfDir (as the folder box stores it); the same folder again
+    // reads only what changed.
+    void setGameFolder(const std::string& simGolfDir, char separator);
+    // True until the last reading asked for has reported all its stories.
+    bool reading() const { return reading_; }
+
+    StoryTableModel& stories() { return model_; }
+    StoryFilterModel& shown() { return filter_; }
+
+    // The commands, as their buttons and keys run them.
+    void openCurrent();
+    void compareCurrent();
+    void copySelected();
+    void trashSelected();
+
+signals:
+    // Return or a double-click on a story: the editor is to open the file at path.
+    void openRequested(const QString& path);
+    // A reading has reported all its stories.
+    void readingFinished();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectControls();
+    void connectKeys();
+    void fillLists();
+    void startReading(bool fresh);
+    void takeReport(const LibraryReportPtr& step);
+    void watchFolders();
+    void updateCount();
+    void showFindings();
+    void updateButtons();
+    void updateCoverage();
+    // The source rows of the selected stories, in the table's order.
+    std::vector<int> selectedRows() const;
+    int currentRow() const;
+
+    std::unique_ptr<Ui::StoryLibrary> ui_;
+    MessageBoxes& messages_;
+    StoryTableModel model_;
+    StoryFilterModel filter_;
+    std::array<QComboBox*, AttributeCount> filters_{};
+    QThread thread_;
+    LibraryReader* reader_ = nullptr; // lives on thread_
+    std::shared_ptr<std::atomic<int>> latest_;
+    int generation_ = 0;
+    bool reading_ = false;
+    int pending_ = 0; // readings asked for that have not reported their last step
+    std::string simGolfDir_;
+    char separator_ = '/';
+    QFileSystemWatcher watcher_;
+    QTimer changedOnDisk_; // gathers a burst of changes into one reading
+    QTimer coverageDue_;
+    QPointer<CompareView> compare_;
+};
+
+} // namespace yarnloom

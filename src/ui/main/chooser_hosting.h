@@ -1,0 +1,26 @@
+#pragma once
+
+#include "document/story_document.h"
+#include "ui/chooser/chooser_host.h"
+
+namespace yarnloom {
+
+class frmMain;
+
+// The main window as the chooser's host: each step the chooser asks for, on the document and
+// the window, in the open command's order.
+class MainChooserHost : public ChooserHost {
+public:
+    MainChooserHost(frmMain& window, StoryDocument& document);
+
+    void takeStory(OpenedStory opened, const std::string& path) override;
+    void takeFolder(const QString& folder) override;
+    void showAndEnable() override;
+    void showFirstPart() override;
+
+private:
+    frmMain& window_;
+    StoryDocument& document_;
+};
+
+} // namespace yarnloom

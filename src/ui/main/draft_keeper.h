@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+#include "document/story_document.h"
+#include "platform/widgets/message_box.h"
+#include "settings/editor_settings.h"
+#include "ui/main/editor_view.h"
+
+namespace yarnloom {
+
+// Drafts of a story that is not saved, so that nothing typed is lost however the program ends.
+// Each running copy keeps a draft file of its own in the home folder's drafts folder, guarded by
+// a lock file (drafts/locks/) that says which process owns it: a copy never offers, moves or
+// overwrites a draft whose owner still runs. A draft is kept at most 2 s after a change (whatever
+// kills the program then, at most 2 s of typing are lost), at each commit of a part and at the
+// close; at the start every draft whose owner has ended is offered back, newest first. Saving or
+// opening over the story removes its draft. A draft that cannot be kept or read back is told.
+class DraftKeeper : public QObject {
+    Q_OBJECT
+
+public:
+    DraftKeeper(EditorSettings& settings, StoryDocument& document, EditorView& view,
+                MessageBoxes& messages, QObject* parent);
+    ~DraftKeeper() override;
+
+    // The writer changed a box or a list.
+    void changed();
+    // A part was committed: changes not yet kept are kept now.
+    void committed();
+    // Asks whether to restore each draft left by a copy that has ended, once the window is up.
+    void offer();
+    // The story is saved or opened over: its draft has done its job.
+    void forget();
+    // The window closes: changes not yet kept are kept now. When they cannot be and ask is
+    // true, the writer is asked whether to close anyway; false means the window stays open.
+    bool closing(bool ask = true);
+
+    // How many other running copies hold a draft lock in this home folder.
+    int otherRunningCopies() const;
+    // The writer lets the story in the editor go: what the editor holds as it stands is written
+    // to a new file of its own, drafts/discarded-<date-time>.txt, which nothing removes. The draft
+    // kept so far is left alone. False when it could not be written: one box has said so, and
+    // the story is not to be dropped.
+    bool keepDiscarded();
+
+private:
+    bool keep();
+    void DraftTimer_Timer();
+    std::string folder() const;
+    QString lockPath(const std::string& draftName) const;
+    void takeOwnLock();
+    void reportUnreadable(const std::string& name);
+
+    EditorSettings& settings_;
+    StoryDocument& document_;
+    EditorView& view_;
+    MessageBoxes& messages_;
+    QTimer DraftTimer_;
+    std::string ownName_; // this copy's draft file, e.g. "draft-12345-1a2b3c4d.txt"
+    std::unique_ptr<QLockFile> ownLock_;
+    std::string lastFailure_; // the cause last told, so each is told once
+};
+
+} // namespace yarnloom

@@ -1,0 +1,54 @@
+#include "remembered_ticks.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include "platform/qt_text.h"
+
+namespace yarnloom {
+
+namespace {
+
+// One key per theme folder, in theme order; INI keys keep no blanks unescaped.
+constexpr std::array<const char*, ThemeCount> TickKeys{"SaveTo/Standard", "SaveTo/Firaxis",
+                                                       "SaveTo/MoreStories", "SaveTo/TheSims"};
+
+QString iniPath(std::string_view appDir, char sep) {
+    return toQString(EditorIniPath(appDir, sep));
+}
+
+} // namespace
+
+std::optional<std::array<bool, ThemeCount>> ReadRememberedTicks(std::string_view appDir, char sep) {
+    const QString path = iniPath(appDir, sep);
+    if (!QFileInfo(path).isFile()) {
+        return std::nullopt;
+    }
+    const QSettings file(path, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError) {
+        return std::nullopt;
+    }
+    std::array<bool, ThemeCount> ticks{};
+    for (std::size_t k = 0; k < TickKeys.size(); ++k) {
+        const QString value = file.value(QLatin1String(TickKeys[k])).toString();
+        if (value == QLatin1String("true")) {
+            ticks[k] = true;
+        } else if (value == QLatin1String("false")) {
+            ticks[k] = false;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return ticks;
+}
+
+bool RememberTicks(std::string_view appDir, char sep, const std::array<bool, ThemeCount>& ticks) {
+    QSettings file(iniPath(appDir, sep), QSettings::IniFormat);
+    for (std::size_t k = 0; k < TickKeys.size(); ++k) {
+        file.setValue(QLatin1String(TickKeys[k]), ticks[k]);
+    }
+    file.sync();
+    return file.status() == QSettings::NoError;
+}
+
+} // namespace yarnloom

@@ -1,0 +1,37 @@
+// The Play Story window's keys: 1 to 5 press the response buttons in their order, as a click does.
+
+#include <QTabWidget>
+
+#include "ui/actions.h"
+#include "ui/play/play_window.h"
+#include "ui_play_window.h"
+
+namespace yarnloom {
+
+// Each response key is also written in its button's accessible description in the form.
+void PlayWindow::connectKeys() {
+    std::vector<ActionRow> rows;
+    static const char* const ids[] = {"actResponse1", "actResponse2", "actResponse3",
+                                      "actResponse4", "actResponse5"};
+    for (int k = 1; k <= 5; ++k) {
+        rows.push_back({ids[k - 1],
+                        "Press this response",
+                        {QKeySequence(Qt::Key_0 + k)},
+                        {},
+                        false,
+                        [this, k] {
+                            // The keys press what the conversation shows, and only while it is
+                            // on show.
+                            QPushButton* button = cmdResponse_[static_cast<std::size_t>(k - 1)];
+                            if (ui_->tabPlay->currentWidget() == ui_->tabConversation &&
+                                button->isVisibleTo(this)) {
+                                button->click();
+                            }
+                        }});
+    }
+    rows.push_back(
+        {"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, false, [this] { close(); }});
+    makeActions(*this, rows);
+}
+
+} // namespace yarnloom

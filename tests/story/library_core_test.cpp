@@ -1,0 +1,196 @@
+// What the story library needs of the story core: a story summed up in one reading, the search,
+// the coverage counts and copying a file as it is.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "story/coverage.h"
+#include "story/errors.h"
+#include "story/file_copy.h"
+#include "story/story_search.h"
+#include "story/story_summary.h"
+#include "support/files.h"
+
+using namespace yarnloom;
+using yarnloom::testing::readWholeFile;
+using yarnloom::testing::TempFolder;
+
+namespace {
+
+std::string libraryFixture(const std::string& relative) {
+    return std::string(YARNLOOM_FIXTURES) + "/library/Themes/" + relative;
+}
+
+Story storyWith(std::string title, std::string author, std::string line) {
+    Story story;
+    story.StoryTitle = std::move(title);
+    story.AuthorName = std::move(author);
+    story.StoryLines(3, 4) = std::move(line);
+    return story;
+}
+
+} // namespace
+
+TEST(StorySearch, FindsTheTextInTitleAuthorOrAnyLineInAnyLetterCase) {
+    const Story story = storyWith("Double Bogey Blues",
+                                  "Ren\xC3\xA9"
+                                  "e Marchand",
+                                  "Let me buy you a caf\xC3\xA9 cr\xC3\xA8me.");
+    const SearchText text(story);
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},
+        {"bogey", true},
+        {"DOUBLE BOGEY", true},
+        {"ren\xC3\xA9"
+         "e",
+         true}, // accented small letters
+        {"REN\xC3\x89"
+         "E",
+         true}, // and their capitals
+        {"CAF\xC3\x89 CR\xC3\x88ME", true},
+        {"cafe", false}, // an accent is a letter of its own
+        {"marchand", true},
+        {"blues\nren", false}, // a line break never matches: fields stay apart
+        {"bluesren", false},
+        {"me.", true},
+        {"golf", false},
+        {"\xE2\x9C\x93", false}, // a character no story file can hold
+        {"?", false},            // nor does the "?" it would be written as
+    };
+    for (const auto& [query, wanted] : cases) {
+        EXPECT_EQ(text.contains(SearchQuery(query)), wanted) << query;
+    }
+}
+
+TEST(StorySearch, AQueryThatOnlyGrowsNarrowsTheOneBefore) {
+    EXPECT_TRUE(SearchQuery("bog").narrows(SearchQuery("bo")));
+    EXPECT_TRUE(SearchQuery("abogey").narrows(SearchQuery("bog")));
+    EXPECT_TRUE(SearchQuery("bo").narrows(SearchQuery("")));
+    EXPECT_FALSE(SearchQuery("bo").narrows(SearchQuery("bog")));
+    EXPECT_FALSE(SearchQuery("fog").narrows(SearchQuery("bog")));
+    // What matches nothing narrows everything; after it, only another such query does.
+    EXPECT_TRUE(SearchQuery("\xE2\x9C\x93").narrows(SearchQuery("bog")));
+    EXPECT_FALSE(SearchQuery("bog").narrows(SearchQuery("\xE2\x9C\x93")));
+    EXPECT_TRUE(SearchQuery("").empty());
+    EXPECT_FALSE(SearchQuery("\xE2\x9C\x93").empty());
+    EXPECT_FALSE(SearchQuery("?") == SearchQuery("\xE2\x9C\x93"));
+}
+
+TEST(StorySearch, FoldsToSmallLettersOfTheCodePage) {
+    EXPECT_EQ(foldForSearch("Ab\xC3\x89\xC3\x97\xC5\xA0\xC5\xB8"), "ab\xE9\xD7\x9A\xFF");
+}
+
+TEST(StorySummary, AStoryThatOpensGivesItsTitleAuthorWordsAndText) {
+    const StorySummary summary =
+        summarizeStoryFile(libraryFixture("Standard/GMSOOFMNLost Ball.txt"));
+    EXPECT_TRUE(summary.opens);
+    EXPECT_EQ(summary.failure, "");
+    EXPECT_EQ(summary.title, "Lost Ball");
+    EXPECT_EQ(summary.author, "Yarnloom Crew");
+    EXPECT_EQ(summary.choices, (Choices{3, 0, 1, 0, 0, 1, 0, 6}));
+    EXPECT_TRUE(summary.search.contains(SearchQuery("big oak")));
+    EXPECT_FALSE(summary.search.contains(SearchQuery("Kesmor"))); // the signature is no line
+}
+
+TEST(StorySummary, AFileThatDoesNotOpenSaysWhyAndKeepsWhatWasRead) {
+    const struct {
+        const char* file;
+        const char* failure;
+        const char* title;
+        Choices choices;
+    } cases[] = {
+        {"Standard/GMSOOFMNThree Parts.txt",
+         "the file ends too early (line 16)",
+         "Three Parts",
+         {3, 0, 1, 0, 0, 1, 0, 6}},
+        {"Standard/GMSOXFXNWrong Age.txt",
+         "the file name does not decode (name position 5: 'X' is no Character Ages code)",
+         "Wrong Age",
+         {3, 0, 1, 0, -1, 1, -1, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const StorySummary summary = summarizeStoryFile(libraryFixture(c.file));
+        EXPECT_FALSE(summary.opens);
+        EXPECT_EQ(summary.failure, c.failure);
+        EXPECT_EQ(summary.title, c.title);
+        EXPECT_EQ(summary.choices, c.choices);
+    }
+    const StorySummary missing = summarizeStoryFile(libraryFixture("Standard/GMSOOFMNGone.txt"));
+    EXPECT_FALSE(missing.opens);
+    EXPECT_EQ(missing.failure.rfind("the file cannot be read: Cannot open the file: ", 0), 0u);
+    EXPECT_EQ(missing.choices, (Choices{3, 0, 1, 0, 0, 1, 0, 6}));
+}
+
+TEST(StorySummary, AttributeWordsAreTheListsItems) {
+    EXPECT_EQ(attributeWord(0, 8), "Romance");
+    EXPECT_EQ(attributeWord(3, 1), "Shy");
+    EXPECT_EQ(attributeWord(4, 3), "Don't Care");
+    EXPECT_EQ(attributeWord(7, 8), "Neat");
+    EXPECT_EQ(attributeWord(0, -1), "");
+    EXPECT_EQ(attributeWord(4, 4), "");
+    EXPECT_EQ(attributeWord(8, 0), "");
+}
+
+TEST(Coverage, CountsEachPairOfItemsExactly) {
+    Coverage coverage(0, 3); // Story Style by Character 1 Personality
+    EXPECT_EQ(coverage.rows(), 11);
+    EXPECT_EQ(coverage.columns(), 11);
+    EXPECT_EQ(coverage.emptyCells(), 121);
+    coverage.add({8, 0, 0, 1, 0, 0, 0, 0});  // Romance, Shy
+    coverage.add({8, 4, 5, 1, 3, 4, 5, 10}); // Romance, Shy
+    coverage.add({8, 0, 0, 10, 0, 0, 0, 0}); // Romance, Don't Care: an item of its own
+    coverage.add({3, 0, 0, -1, 0, 0, 0, 0}); // no code at position 4: not counted
+    EXPECT_EQ(coverage.count(8, 1), 2);
+    EXPECT_EQ(coverage.count(8, 10), 1);
+    EXPECT_EQ(coverage.count(3, 1), 0);
+    EXPECT_EQ(coverage.emptyCells(), 119);
+    EXPECT_THROW(coverage.count(11, 0), std::out_of_range);
+    EXPECT_THROW(Coverage(0, 8), std::out_of_range);
+
+    Coverage ages(4, 1); // 4 ages by 5 genders
+    EXPECT_EQ(ages.rows(), 4);
+    EXPECT_EQ(ages.columns(), 5);
+}
+
+TEST(FileCopy, CopiesTheBytesAsTheyAreAndReplacesOnlyInOneStep) {
+    TempFolder folder;
+    // Bytes a reader would change: a lone LF, blanks at the end, no signature, a byte 0x81.
+    const std::string bytes = " Odd\n - A\r\n\r\nx  \r\n\x81\r\n";
+    const std::string from = folder.file("a/GMSOOFMNOdd.txt", bytes);
+    folder.file("b/keep");
+    const std::string target =
+        folder.folder() + "b" + static_cast<char>(std::filesystem::path::preferred_separator);
+    CopyFileSafely(from, target, "GMSOOFMNOdd.txt");
+    EXPECT_EQ(readWholeFile(folder.path() / "b" / "GMSOOFMNOdd.txt"), bytes);
+    EXPECT_TRUE(SameFileBytes(from, target + "GMSOOFMNOdd.txt"));
+
+    // Over a different file: replaced whole.
+    folder.file("b/GMSOOFMNOther.txt", std::string(100'000, 'z'));
+    CopyFileSafely(from, target, "GMSOOFMNOther.txt");
+    EXPECT_EQ(readWholeFile(folder.path() / "b" / "GMSOOFMNOther.txt"), bytes);
+
+    // A missing source or folder fails and leaves nothing behind.
+    EXPECT_THROW(CopyFileSafely(from + "-gone", target, "GMSOOFMNNone.txt"), FileError);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "b" / "GMSOOFMNNone.txt"));
+    EXPECT_THROW(CopyFileSafely(from, folder.folder() + "missing/", "GMSOOFMNOdd.txt"), FileError);
+}
+
+TEST(FileCopy, SameBytesComparesWholeFiles) {
+    TempFolder folder;
+    const std::string big(200'000, 'q');
+    const std::string a = folder.file("a.txt", big);
+    const std::string b = folder.file("b.txt", big);
+    const std::string c = folder.file("c.txt", big + "r");
+    std::string changed = big;
+    changed[150'000] = 'r';
+    const std::string d = folder.file("d.txt", changed);
+    EXPECT_TRUE(SameFileBytes(a, b));
+    EXPECT_FALSE(SameFileBytes(a, c));
+    EXPECT_FALSE(SameFileBytes(c, a));
+    EXPECT_FALSE(SameFileBytes(a, d));
+    EXPECT_FALSE(SameFileBytes(a, a + "-gone"));
+    EXPECT_EQ(ReadFileBytes(c, 300'000), big + "r");
+    EXPECT_THROW(ReadFileBytes(c, 1000), FileError);
+}

@@ -1,0 +1,978 @@
+// The story library on a fixture game folder: its rows and their words, the filters and the
+// search, the findings, opening a story into the editor, the compare view, the coverage counts,
+// the trash and copies, changes on disk, and what the keyboard and a screen reader meet.
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/a11y/accessibility.h"
+#include "support/controls.h"
+#include "support/files.h"
+#include "support/main_window_fixture.h"
+#include "support/qt_input.h"
+#include "support/recording_message_boxes.h"
+#include "ui/library/compare_view.h"
+#include "ui/library/story_library.h"
+
+using namespace yarnloom;
+using yarnloom::testing::readWholeFile;
+using yarnloom::testing::RecordingMessageBoxes;
+using yarnloom::testing::ShownBox;
+using yarnloom::testing::TempFolder;
+using yarnloom::testing::writeWholeFile;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Fixture = fs::path(YARNLOOM_FIXTURES) / "library";
+
+// Sets an environment variable for as long as it lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~ScopedEnv() {
+        if (had_) {
+            qputenv(name_, old_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+// A copy of the fixture game folder and the library on it, read to the end.
+struct LibraryTest : ::testing::Test {
+    TempFolder game;
+    RecordingMessageBoxes messages;
+    std::unique_ptr<StoryLibrary> library;
+
+    LibraryTest() {
+        installAccessibility();
+        fs::copy(Fixture / "Themes", game.path() / "Themes", fs::copy_options::recursive);
+    }
+
+    fs::path theme(const char* name) const { return game.path() / "Themes" / name; }
+
+    StoryLibrary& open() {
+        library = std::make_unique<StoryLibrary>(messages);
+        library->setGameFolder(game.folder(), NativeSeparator);
+        library->show();
+        waitForReading();
+        return *library;
+    }
+
+    void waitForReading() const {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !library->reading(); }, 10'000));
+    }
+
+    template <typename T = QWidget> T* child(const char* name) const {
+        T* found = library->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QTableView* table() const { return child<QTableView>("tblStories"); }
+    QString count() const { return child<QLabel>("lblCount")->text(); }
+
+    // The texts of a column, rows in the table's order.
+    QStringList column(int column) const {
+        QStringList texts;
+        const QAbstractItemModel* shown = table()->model();
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            texts << shown->index(row, column).data().toString();
+        }
+        return texts;
+    }
+    QStringList files() const {
+        QStringList names = column(StoryTableModel::FileColumn);
+        names.sort();
+        return names;
+    }
+    // The table's row showing file name, or -1.
+    int rowOf(const QString& file) const {
+        return column(StoryTableModel::FileColumn).indexOf(file);
+    }
+    QStringList rowTexts(const QString& file) const {
+        QStringList texts;
+        const int row = rowOf(file);
+        for (int c = 0; c < StoryTableModel::ColumnCount; ++c) {
+            texts << table()->model()->index(row, c).data().toString();
+        }
+        return texts;
+    }
+
+    void select(std::initializer_list<const char*> names) const {
+        table()->clearSelection();
+        bool first = true;
+        for (const char* name : names) {
+            const int row = rowOf(name);
+            ASSERT_GE(row, 0) << name;
+            const QModelIndex index = table()->model()->index(row, 0);
+            table()->selectionModel()->setCurrentIndex(
+                index, (first ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select) |
+                           QItemSelectionModel::Rows);
+            first = false;
+        }
+    }
+
+    void pick(int attribute, const QString& item) const {
+        QComboBox* list = child<QComboBox>(("cmbFilter_" + std::to_string(attribute + 1)).c_str());
+        const int index = list->findText(item);
+        ASSERT_GE(index, 0) << item.toStdString();
+        list->setCurrentIndex(index);
+    }
+
+    static CompareView* compareView() {
+        for (QWidget* each : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<CompareView*>(each); found && found->isVisible()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    void activate() const {
+        library->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(library.get()));
+    }
+};
+
+const QStringList AllFiles = {
+    "CFDPYMWGDouble Bogey Blues.txt", "GMSOOFMNLost Ball.txt",          "GMSOOFMNThree Parts.txt",
+    "GMSOXFXNWrong Age.txt",          "LMSAYFMNLost Ball.txt",          "LMSAYFMNTee Time.TXT",
+    "MxxLxFSBThe Missing Putter.txt", "RSNSSOxTFog on the Fairway.txt",
+};
+
+} // namespace
+
+TEST_F(LibraryTest, EveryStoryFileIsOneRowWithItsAttributesInWords) {
+    StoryLibrary& w = open();
+    EXPECT_EQ(w.windowTitle(), "Story Library");
+    QStringList headers;
+    for (int c = 0; c < StoryTableModel::ColumnCount; ++c) {
+        headers << table()->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(headers,
+              QStringList({"Title", "Author", "Themes", "Story Style", "Character 1 Gender",
+                           "Character 1 Status", "Character 1 Personality", "Character Ages",
+                           "Character 2 Gender", "Character 2 Status", "Character 2 Personality",
+                           "Findings", "File"}));
+    EXPECT_EQ(files(), AllFiles);
+    EXPECT_EQ(count(), "8 of 8 stories");
+
+    const std::pair<const char*, QStringList> rows[] = {
+        {"GMSOOFMNLost Ball.txt",
+         {"Lost Ball", "Yarnloom Crew", "Standard, Firaxis", "Golf", "Male", "Single", "Outgoing",
+          "Character 1 Older", "Female", "Married", "Nice", "1", "GMSOOFMNLost Ball.txt"}},
+        {"RSNSSOxTFog on the Fairway.txt",
+         {"Fog on the Fairway", "", "Standard", "Romance", "Same As Opponent", "Not Married", "Shy",
+          "Same Age Characters", "Opposite To Opponent", "Don't Care", "Neat", "0",
+          "RSNSSOxTFog on the Fairway.txt"}},
+        {"MxxLxFSBThe Missing Putter.txt",
+         {"The Missing Putter", "A. Caddie", "Firaxis", "Mystery", "Don't Care", "Don't Care",
+          "Lazy", "Don't Care", "Female", "Single", "Boring/Serious", "0",
+          "MxxLxFSBThe Missing Putter.txt"}},
+        {"CFDPYMWGDouble Bogey Blues.txt",
+         {"Double Bogey Blues", "Ren\u00e9e Marchand", "Standard, More Stories", "Comedy", "Female",
+          "Divorced", "Playful", "Character 2 Older", "Male", "Widowed", "Grouchy", "1",
+          "CFDPYMWGDouble Bogey Blues.txt"}},
+        {"LMSAYFMNLost Ball.txt",
+         {"Lost Ball", "Second Writer", "Standard", "Life", "Male", "Single", "Active",
+          "Character 2 Older", "Female", "Married", "Nice", "2", "LMSAYFMNLost Ball.txt"}},
+        {"LMSAYFMNTee Time.TXT",
+         {"Tee Time", "Zo\u00eb", "The Sims", "Life", "Male", "Single", "Active",
+          "Character 2 Older", "Female", "Married", "Nice", "0", "LMSAYFMNTee Time.TXT"}},
+        // Files that do not open stay, with the reason in Findings and the words that decode.
+        {"GMSOOFMNThree Parts.txt",
+         {"Three Parts", "Crew", "Standard", "Golf", "Male", "Single", "Outgoing",
+          "Character 1 Older", "Female", "Married", "Nice", "the file ends too early (line 16)",
+          "GMSOOFMNThree Parts.txt"}},
+        {"GMSOXFXNWrong Age.txt",
+         {"Wrong Age", "", "Standard", "Golf", "Male", "Single", "Outgoing", "", "Female", "",
+          "Nice", "the file name does not decode (name position 5: 'X' is no Character Ages code)",
+          "GMSOXFXNWrong Age.txt"}},
+    };
+    for (const auto& [file, texts] : rows) {
+        EXPECT_EQ(rowTexts(file), texts) << file;
+    }
+    // Sorted by title at first, in any letter case.
+    EXPECT_EQ(column(StoryTableModel::TitleColumn),
+              QStringList({"Double Bogey Blues", "Fog on the Fairway", "Lost Ball", "Lost Ball",
+                           "Tee Time", "The Missing Putter", "Three Parts", "Wrong Age"}));
+}
+
+TEST_F(LibraryTest, ColumnsSortByWhatTheyMean) {
+    open();
+    // Attributes by their list order, not alphabetically; files that do not open after counts.
+    table()->sortByColumn(StoryTableModel::FirstAttributeColumn + 3, Qt::AscendingOrder);
+    const QStringList personalities = column(StoryTableModel::FirstAttributeColumn + 3);
+    EXPECT_EQ(personalities.first(), "Outgoing");
+    EXPECT_EQ(personalities.last(), "Playful");
+    table()->sortByColumn(StoryTableModel::FindingsColumn, Qt::AscendingOrder);
+    const QStringList findings = column(StoryTableModel::FindingsColumn);
+    EXPECT_EQ(findings.mid(0, 6), QStringList({"0", "0", "0", "1", "1", "2"}));
+    EXPECT_TRUE(findings[6].startsWith("the file"));
+    table()->sortByColumn(StoryTableModel::AuthorColumn, Qt::DescendingOrder);
+    EXPECT_EQ(column(StoryTableModel::AuthorColumn).first(), "Zo\u00eb");
+}
+
+TEST_F(LibraryTest, EachDropDownKeepsOnlyTheStoriesWithItsItem) {
+    open();
+    const Attribute& style = Attributes[0];
+    QComboBox* first = child<QComboBox>("cmbFilter_1");
+    ASSERT_EQ(first->count(), static_cast<int>(style.table.size()) + 1);
+    EXPECT_EQ(first->itemText(0), "Any");
+    EXPECT_EQ(first->itemText(1), "Adventure");
+    for (int n = 0; n < AttributeCount; ++n) {
+        QComboBox* list = child<QComboBox>(("cmbFilter_" + std::to_string(n + 1)).c_str());
+        EXPECT_EQ(list->currentText(), "Any") << n;
+        EXPECT_EQ(list->count(), static_cast<int>(Attributes[n].table.size()) + 1) << n;
+    }
+
+    const struct {
+        int attribute;
+        const char* item;
+        QStringList files;
+    } cases[] = {
+        {0, "Golf", {"GMSOOFMNLost Ball.txt", "GMSOOFMNThree Parts.txt", "GMSOXFXNWrong Age.txt"}},
+        {0, "Adventure", {}},
+        {1, "Female", {"CFDPYMWGDouble Bogey Blues.txt"}},
+        {2, "Don't Care", {"MxxLxFSBThe Missing Putter.txt"}},
+        {3, "Shy", {"RSNSSOxTFog on the Fairway.txt"}},
+        {4,
+         "Character 2 Older",
+         {"CFDPYMWGDouble Bogey Blues.txt", "LMSAYFMNTee Time.TXT", "LMSAYFMNLost Ball.txt"}},
+        {5, "Opposite To Opponent", {"RSNSSOxTFog on the Fairway.txt"}},
+        {6, "Widowed", {"CFDPYMWGDouble Bogey Blues.txt"}},
+        {7, "Neat", {"RSNSSOxTFog on the Fairway.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        pick(c.attribute, c.item);
+        QStringList wanted = c.files;
+        wanted.sort();
+        EXPECT_EQ(files(), wanted);
+        EXPECT_EQ(count(), QStringLiteral("%1 of 8 stories").arg(wanted.size()));
+        pick(c.attribute, "Any");
+        EXPECT_EQ(files(), AllFiles);
+    }
+
+    // Two at once: both must match.
+    pick(0, "Life");
+    EXPECT_EQ(files(), QStringList({"LMSAYFMNLost Ball.txt", "LMSAYFMNTee Time.TXT"}));
+    pick(7, "Nice");
+    EXPECT_EQ(files(), QStringList({"LMSAYFMNLost Ball.txt", "LMSAYFMNTee Time.TXT"}));
+    pick(1, "Female");
+    EXPECT_EQ(files(), QStringList());
+    EXPECT_EQ(count(), "0 of 8 stories");
+}
+
+TEST_F(LibraryTest, TheSearchMatchesTitleAuthorAndLinesAsYouType) {
+    open();
+    QLineEdit* search = child<QLineEdit>("txtSearch");
+    const struct {
+        const char* typed;
+        QStringList files;
+    } cases[] = {
+        {"l", {}}, // checked below by count only: all but Tee Time
+        {"la",
+         {"LMSAYFMNLost Ball.txt", "RSNSSOxTFog on the Fairway.txt", "GMSOOFMNLost Ball.txt",
+          "CFDPYMWGDouble Bogey Blues.txt", "MxxLxFSBThe Missing Putter.txt",
+          "GMSOXFXNWrong Age.txt"}},
+        {"lak", {"LMSAYFMNLost Ball.txt", "RSNSSOxTFog on the Fairway.txt"}},
+        {"lake", {"LMSAYFMNLost Ball.txt", "RSNSSOxTFog on the Fairway.txt"}},
+        {"lakes", {}},
+        {"lake", {"LMSAYFMNLost Ball.txt", "RSNSSOxTFog on the Fairway.txt"}}, // back again
+    };
+    search->setFocus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        search->setText(c.typed);
+        if (std::string(c.typed) == "l") {
+            EXPECT_EQ(count(), "7 of 8 stories");
+            continue;
+        }
+        QStringList wanted = c.files;
+        wanted.sort();
+        EXPECT_EQ(files(), wanted);
+        EXPECT_EQ(count(), QStringLiteral("%1 of 8 stories").arg(wanted.size()));
+    }
+    // Typed key by key, as a writer does.
+    search->clear();
+    QTest::keyClicks(search, "BOGEY");
+    EXPECT_EQ(files(), QStringList({"CFDPYMWGDouble Bogey Blues.txt", "LMSAYFMNLost Ball.txt"}));
+    // Title, author (accents in either case) and a line of a file that does not open.
+    const std::pair<QString, QStringList> more[] = {
+        {"missing putter", {"MxxLxFSBThe Missing Putter.txt"}},
+        {"REN\u00c9E", {"CFDPYMWGDouble Bogey Blues.txt"}},
+        {"zo\u00cb", {"LMSAYFMNTee Time.TXT"}},
+        {"caf\u00e9 cr\u00e8me", {"CFDPYMWGDouble Bogey Blues.txt"}},
+        {"Two putts", {"GMSOXFXNWrong Age.txt"}},
+        {"Kesmor", {}},
+        {"GMSOOFMN", {}}, // the file name is not searched
+    };
+    for (const auto& [typed, wanted] : more) {
+        search->setText(typed);
+        EXPECT_EQ(files(), wanted) << typed.toStdString();
+    }
+    // With a drop-down: both hold.
+    search->setText("lake");
+    pick(0, "Romance");
+    EXPECT_EQ(files(), QStringList({"RSNSSOxTFog on the Fairway.txt"}));
+    search->clear();
+    EXPECT_EQ(files(), QStringList({"RSNSSOxTFog on the Fairway.txt"}));
+    pick(0, "Any");
+    EXPECT_EQ(files(), AllFiles);
+}
+
+TEST_F(LibraryTest, TheSelectedRowsFindingsAreInThePaneBelow) {
+    open();
+    auto* pane = child<QTableWidget>("tblFindings");
+    QStringList headers;
+    for (int c = 0; c < pane->columnCount(); ++c) {
+        headers << pane->horizontalHeaderItem(c)->text();
+    }
+    EXPECT_EQ(headers, QStringList({"Rule", "Part", "Line", "Message"}));
+    select({"GMSOOFMNThree Parts.txt"});
+    ASSERT_EQ(pane->rowCount(), 1);
+    EXPECT_EQ(pane->item(0, 0)->text(), "does-not-open");
+    EXPECT_EQ(pane->item(0, 1)->text(), "");
+    EXPECT_EQ(pane->item(0, 3)->text(), "the file ends too early (line 16)");
+    select({"MxxLxFSBThe Missing Putter.txt"});
+    EXPECT_EQ(pane->rowCount(), 0);
+
+    // The story's own findings, then the game folder's, in the order of the rules.
+    select({"LMSAYFMNLost Ball.txt"});
+    QList<QStringList> rows;
+    for (int r = 0; r < pane->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < pane->columnCount(); ++c) {
+            cells << pane->item(r, c)->text();
+        }
+        rows << cells;
+    }
+    EXPECT_EQ(
+        rows,
+        (QList<QStringList>{
+            {"same-response", "3", "3", "wrong response 1 is the same as the correct response"},
+            {"duplicate-title", "", "",
+             "the same title is in this folder under other codes: \"GMSOOFMNLost Ball.txt\""},
+        }));
+    select({"CFDPYMWGDouble Bogey Blues.txt"});
+    ASSERT_EQ(pane->rowCount(), 1);
+    EXPECT_EQ(pane->item(0, 0)->text(), "differs-across-themes");
+    EXPECT_EQ(pane->item(0, 3)->text(),
+              "the file of the same name in theme folder \"More Stories\" holds other bytes");
+}
+
+TEST_F(LibraryTest, TheSameTitleUnderOtherCodesAndCopiesThatDifferAreMarked) {
+    open();
+    const QAbstractItemModel* rows = table()->model();
+    const auto mark = [&](const char* file, int column) {
+        return rows->index(rowOf(file), column).data(Qt::ToolTipRole).toString();
+    };
+    const auto icon = [&](const char* file, int column) {
+        return !rows->index(rowOf(file), column).data(Qt::DecorationRole).value<QIcon>().isNull();
+    };
+    const QString sameTitle = "Another story has the same title under other codes";
+    const QString differs = "The copies of this file differ across theme folders";
+    for (const char* file : {"GMSOOFMNLost Ball.txt", "LMSAYFMNLost Ball.txt"}) {
+        EXPECT_EQ(mark(file, StoryTableModel::TitleColumn), sameTitle) << file;
+        EXPECT_TRUE(icon(file, StoryTableModel::TitleColumn)) << file;
+        EXPECT_FALSE(icon(file, StoryTableModel::ThemesColumn)) << file;
+    }
+    EXPECT_EQ(mark("CFDPYMWGDouble Bogey Blues.txt", StoryTableModel::ThemesColumn), differs);
+    EXPECT_TRUE(icon("CFDPYMWGDouble Bogey Blues.txt", StoryTableModel::ThemesColumn));
+    EXPECT_FALSE(icon("CFDPYMWGDouble Bogey Blues.txt", StoryTableModel::TitleColumn));
+    // A screen reader hears the mark as the cell's description.
+    EXPECT_EQ(rows->index(rowOf("GMSOOFMNLost Ball.txt"), 0)
+                  .data(Qt::AccessibleDescriptionRole)
+                  .toString(),
+              sameTitle);
+    for (const char* file : {"RSNSSOxTFog on the Fairway.txt", "MxxLxFSBThe Missing Putter.txt"}) {
+        for (int c = 0; c < StoryTableModel::ColumnCount; ++c) {
+            EXPECT_FALSE(icon(file, c)) << file << " " << c;
+        }
+    }
+
+    // Made the same again on disk, the copies lose their mark.
+    fs::copy_file(theme("Standard") / "CFDPYMWGDouble Bogey Blues.txt",
+                  theme("More Stories") / "CFDPYMWGDouble Bogey Blues.txt",
+                  fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !icon("CFDPYMWGDouble Bogey Blues.txt", StoryTableModel::ThemesColumn); },
+        5000));
+    EXPECT_EQ(rowTexts("CFDPYMWGDouble Bogey Blues.txt")[StoryTableModel::FindingsColumn], "0");
+}
+
+TEST_F(LibraryTest, ReturnAndADoubleClickAskToOpenTheStorysFirstCopy) {
+    open();
+    QSignalSpy opened(library.get(), &StoryLibrary::openRequested);
+    select({"GMSOOFMNLost Ball.txt"});
+    table()->setFocus();
+    QTest::keyClick(table(), Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0][0].toString().toStdString(),
+              utf8FromPath(theme("Standard") / "GMSOOFMNLost Ball.txt"));
+
+    const int row = rowOf("MxxLxFSBThe Missing Putter.txt");
+    const QRect cell = table()->visualRect(table()->model()->index(row, 1));
+    yarnloom::testing::doubleClickAt(table()->viewport(), cell.center());
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1][0].toString().toStdString(),
+              utf8FromPath(theme("Firaxis") / "MxxLxFSBThe Missing Putter.txt"));
+    QTest::keyClick(table(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(opened.size(), 3);
+}
+
+TEST_F(LibraryTest, DeleteMovesTheSelectedStoriesToTheTrashAfterAskingWithTheCount) {
+    TempFolder home;
+    fs::create_directories(home.path() / "data");
+    const ScopedEnv homeEnv("HOME", QByteArray::fromStdString(utf8FromPath(home.path())));
+    const ScopedEnv data("XDG_DATA_HOME",
+                         QByteArray::fromStdString(utf8FromPath(home.path() / "data")));
+    open();
+    select({"GMSOOFMNLost Ball.txt", "RSNSSOxTFog on the Fairway.txt"});
+    const std::string lostBall = readWholeFile(theme("Standard") / "GMSOOFMNLost Ball.txt");
+
+    // No: nothing moves.
+    messages.answers = {MessageAnswer::No};
+    table()->setFocus();
+    QTest::keyClick(table(), Qt::Key_Delete);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0],
+              (ShownBox{"Move 2 stories to the trash?\rThat is 3 files: the copies in every "
+                        "theme folder.",
+                        "Story Library", MessageButtons::YesNo, MessageIcon::Exclamation}));
+    EXPECT_TRUE(fs::exists(theme("Firaxis") / "GMSOOFMNLost Ball.txt"));
+    EXPECT_EQ(files(), AllFiles);
+
+    // Yes: every copy goes to the trash, and the rows go.
+    messages.answers = {MessageAnswer::Yes};
+    QTest::keyClick(table(), Qt::Key_Delete);
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_FALSE(fs::exists(theme("Standard") / "GMSOOFMNLost Ball.txt"));
+    EXPECT_FALSE(fs::exists(theme("Firaxis") / "GMSOOFMNLost Ball.txt"));
+    EXPECT_FALSE(fs::exists(theme("Standard") / "RSNSSOxTFog on the Fairway.txt"));
+    const fs::path trash = home.path() / "data" / "Trash" / "files";
+    int trashed = 0;
+    for (const auto& entry : fs::directory_iterator(trash)) {
+        ++trashed;
+        if (entry.path().filename().string().rfind("GMSOOFMNLost Ball", 0) == 0) {
+            EXPECT_EQ(readWholeFile(entry.path()), lostBall);
+        }
+    }
+    EXPECT_EQ(trashed, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files().size() == 6; }, 5000));
+    EXPECT_EQ(rowOf("GMSOOFMNLost Ball.txt"), -1);
+    EXPECT_EQ(count(), "6 of 6 stories");
+
+    // One story, one file: the question says so.
+    select({"MxxLxFSBThe Missing Putter.txt"});
+    messages.answers = {MessageAnswer::No};
+    child<QPushButton>("cmdTrash")->click();
+    EXPECT_EQ(messages.boxes.back().text, "Move 1 story to the trash?");
+}
+
+TEST_F(LibraryTest, AStoryTheTrashCannotTakeStaysWhereItIsAndTheBoxSaysWhy) {
+    // No trash folder can be made: the data folder is a file. Qt then puts the file below the
+    // current folder and says it worked; it must stay where it was.
+    TempFolder home;
+    const std::string blocked = home.file("data", "not a folder");
+    const ScopedEnv homeEnv("HOME", QByteArray::fromStdString(utf8FromPath(home.path())));
+    const ScopedEnv data("XDG_DATA_HOME", QByteArray::fromStdString(blocked));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(utf8FromPath(home.path()))));
+    open();
+    select({"RSNSSOxTFog on the Fairway.txt"});
+    messages.answers = {MessageAnswer::Yes};
+    child<QPushButton>("cmdTrash")->click();
+    QDir::setCurrent(before);
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    const std::string path = utf8FromPath(theme("Standard") / "RSNSSOxTFog on the Fairway.txt");
+    EXPECT_EQ(messages.boxes[1],
+              yarnloom::testing::errorBox("These files could not be moved to the trash:\r" + path +
+                                          ": no trash folder could be found or made"));
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(home.path() / "files"));
+    QTest::qWait(300);
+    EXPECT_GE(rowOf("RSNSSOxTFog on the Fairway.txt"), 0);
+}
+
+TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacingOne) {
+    open();
+    auto* into = child<QComboBox>("cmbCopyInto");
+    EXPECT_EQ(into->count(), 4);
+    EXPECT_EQ(into->itemText(0), "Standard");
+    auto* copy = child<QPushButton>("cmdCopy");
+
+    // Nothing there yet: copied without a question, byte for byte.
+    select({"MxxLxFSBThe Missing Putter.txt"});
+    into->setCurrentIndex(0);
+    copy->click();
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_EQ(readWholeFile(theme("Standard") / "MxxLxFSBThe Missing Putter.txt"),
+              readWholeFile(theme("Firaxis") / "MxxLxFSBThe Missing Putter.txt"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rowTexts("MxxLxFSBThe Missing Putter.txt")[2] == "Standard, Firaxis"; },
+        5000));
+
+    // The same bytes there already: nothing to ask, nothing written.
+    select({"GMSOOFMNLost Ball.txt"});
+    into->setCurrentIndex(1);
+    copy->click();
+    EXPECT_TRUE(messages.boxes.empty());
+
+    // A different file of that name: asked first; No keeps it.
+    const std::string theirs =
+        readWholeFile(theme("More Stories") / "CFDPYMWGDouble Bogey Blues.txt");
+    const std::string ours = readWholeFile(theme("Standard") / "CFDPYMWGDouble Bogey Blues.txt");
+    ASSERT_NE(theirs, ours);
+    select({"CFDPYMWGDouble Bogey Blues.txt"});
+    into->setCurrentIndex(2);
+    messages.answers = {MessageAnswer::No};
+    copy->click();
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0],
+              (ShownBox{"More Stories already holds a different CFDPYMWGDouble Bogey Blues.txt."
+                        "\rReplace it with the copy from Standard?",
+                        "Story Library", MessageButtons::YesNo, MessageIcon::Exclamation}));
+    EXPECT_EQ(readWholeFile(theme("More Stories") / "CFDPYMWGDouble Bogey Blues.txt"), theirs);
+    messages.answers = {MessageAnswer::Yes};
+    copy->click();
+    EXPECT_EQ(readWholeFile(theme("More Stories") / "CFDPYMWGDouble Bogey Blues.txt"), ours);
+
+    // A theme folder that is gone: the copy fails with a message, nothing is made.
+    fs::remove_all(theme("The Sims"));
+    select({"RSNSSOxTFog on the Fairway.txt"});
+    into->setCurrentIndex(3);
+    copy->click();
+    ASSERT_EQ(messages.boxes.size(), 3u);
+    EXPECT_EQ(messages.boxes[2].caption, "Error");
+    EXPECT_EQ(messages.boxes[2].text.rfind("These stories could not be copied into The Sims:\r", 0),
+              0u);
+    EXPECT_FALSE(fs::exists(theme("The Sims")));
+}
+
+TEST_F(LibraryTest, ChangesOnDiskUpdateTheRows) {
+    open();
+    // A new story appears.
+    fs::copy_file(Fixture / "Themes" / "Standard" / "GMSOOFMNLost Ball.txt",
+                  theme("The Sims") / "GMSOOFMNFound Ball.txt");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf("GMSOOFMNFound Ball.txt") >= 0; }, 5000));
+    EXPECT_EQ(rowTexts("GMSOOFMNFound Ball.txt")[0], "Lost Ball");
+    // A story is written again with another title, as a save replaces it.
+    const std::string changed =
+        " Found Again\r\n - Crew\r\n\r\nA\r\n B\r\n C\r\n\r\nD\r\n E\r\n F\r\n\r\nG\r\n H\r\n "
+        "I\r\n\r\nJ\r\n K\r\n L\r\n\r\n";
+    writeWholeFile(theme("The Sims") / "GMSOOFMNFound.tmp", changed);
+    fs::rename(theme("The Sims") / "GMSOOFMNFound.tmp",
+               theme("The Sims") / "GMSOOFMNFound Ball.txt");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rowTexts("GMSOOFMNFound Ball.txt")[0] == "Found Again"; }, 5000));
+    // A copy goes from one theme folder: the row stays with the other.
+    fs::remove(theme("Firaxis") / "GMSOOFMNLost Ball.txt");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rowTexts("GMSOOFMNLost Ball.txt")[2] == "Standard"; }, 5000));
+    // The last copy goes: so does the row.
+    fs::remove(theme("Standard") / "RSNSSOxTFog on the Fairway.txt");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf("RSNSSOxTFog on the Fairway.txt") < 0; }, 5000));
+    // A theme folder made anew is read too.
+    fs::remove_all(theme("More Stories"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rowTexts("CFDPYMWGDouble Bogey Blues.txt")[2] == "Standard"; }, 5000));
+    fs::create_directories(theme("More Stories"));
+    QTest::qWait(300); // the new folder is watched once its making has been seen
+    fs::copy_file(Fixture / "Themes" / "Firaxis" / "MxxLxFSBThe Missing Putter.txt",
+                  theme("More Stories") / "MxxLxFSBThe Missing Putter.txt");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rowTexts("MxxLxFSBThe Missing Putter.txt")[2] == "Firaxis, More Stories"; },
+        5000));
+    EXPECT_EQ(count(), "8 of 8 stories");
+}
+
+TEST_F(LibraryTest, RowsAppearAsTheyAreReadWithTheProgressShown) {
+    const std::string story =
+        readWholeFile(Fixture / "Themes" / "Standard" / "GMSOOFMNLost Ball.txt");
+    for (int i = 0; i < 700; ++i) {
+        writeWholeFile(theme("The Sims") / ("GMSOOFMNStory " + std::to_string(i) + ".txt"), story);
+    }
+    library = std::make_unique<StoryLibrary>(messages);
+    QSignalSpy inserted(&library->stories(), &QAbstractItemModel::rowsInserted);
+    library->setGameFolder(game.folder(), NativeSeparator);
+    library->show();
+    EXPECT_TRUE(library->reading());
+    waitForReading();
+    EXPECT_GE(inserted.size(), 3); // in batches, not at the end only
+    EXPECT_EQ(count(), "708 of 708 stories");
+    auto* progress = child<QProgressBar>("prgReading");
+    EXPECT_EQ(progress->maximum(), 708);
+    EXPECT_EQ(progress->value(), 708);
+    EXPECT_EQ(progress->text(), "708 of 708 files read");
+
+    // Another game folder: the rows start anew.
+    TempFolder other;
+    other.file("Themes/Standard/GMSOOFMNOnly.txt", story);
+    library->setGameFolder(other.folder(), NativeSeparator);
+    waitForReading();
+    EXPECT_EQ(files(), QStringList({"GMSOOFMNOnly.txt"}));
+    // No game folder: nothing, not the program's own folder.
+    library->setGameFolder("", NativeSeparator);
+    waitForReading();
+    EXPECT_EQ(count(), "0 of 0 stories");
+}
+
+TEST_F(LibraryTest, CoverageCountsTheShownStoriesForTwoAttributes) {
+    open();
+    auto* tabs = child<QTabWidget>("tabs");
+    EXPECT_EQ(tabs->tabText(0), "Stories");
+    EXPECT_EQ(tabs->tabText(1), "Coverage");
+    tabs->setCurrentIndex(1);
+    auto* rows = child<QComboBox>("cmbCoverageRows");
+    auto* columns = child<QComboBox>("cmbCoverageColumns");
+    EXPECT_EQ(rows->currentText(), "Story Style");
+    EXPECT_EQ(columns->currentText(), "Character 1 Personality");
+    auto* grid = child<QTableWidget>("tblCoverage");
+    ASSERT_EQ(grid->rowCount(), 11);
+    ASSERT_EQ(grid->columnCount(), 11);
+    EXPECT_EQ(grid->verticalHeaderItem(3)->text(), "Golf");
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Shy");
+    const auto at = [&](const char* row, const char* column) {
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                if (grid->verticalHeaderItem(r)->text() == row &&
+                    grid->horizontalHeaderItem(c)->text() == column) {
+                    return grid->item(r, c);
+                }
+            }
+        }
+        ADD_FAILURE() << row << " x " << column;
+        return grid->item(0, 0);
+    };
+    // Only stories that open count: Three Parts and Wrong Age do not.
+    EXPECT_EQ(at("Golf", "Outgoing")->text(), "1");
+    EXPECT_EQ(at("Romance", "Shy")->text(), "1");
+    EXPECT_EQ(at("Comedy", "Playful")->text(), "1");
+    EXPECT_EQ(at("Life", "Active")->text(), "2");
+    EXPECT_EQ(at("Mystery", "Lazy")->text(), "1");
+    EXPECT_EQ(at("Romance", "Outgoing")->text(), "0");
+    EXPECT_EQ(at("Romance", "Outgoing")->toolTip(), "No story yet");
+    EXPECT_EQ(at("Life", "Active")->toolTip(), "");
+    EXPECT_EQ(child<QLabel>("lblCoverage")->text(),
+              "116 of 121 combinations have no story yet, counting the 6 stories shown that open.");
+
+    // The filters and the search choose what is counted, once the window has taken the change.
+    pick(4, "Character 2 Older");
+    QApplication::processEvents();
+    EXPECT_EQ(at("Life", "Active")->text(), "2");
+    EXPECT_EQ(at("Comedy", "Playful")->text(), "1");
+    EXPECT_EQ(at("Golf", "Outgoing")->text(), "0");
+    child<QLineEdit>("txtSearch")->setText("Zo\u00eb");
+    QApplication::processEvents();
+    EXPECT_EQ(at("Life", "Active")->text(), "1");
+    EXPECT_EQ(at("Comedy", "Playful")->text(), "0");
+
+    // Another pair of attributes.
+    child<QLineEdit>("txtSearch")->clear();
+    pick(4, "Any");
+    QApplication::processEvents();
+    rows->setCurrentIndex(4);    // Character Ages
+    columns->setCurrentIndex(1); // Character 1 Gender
+    ASSERT_EQ(grid->rowCount(), 4);
+    ASSERT_EQ(grid->columnCount(), 5);
+    EXPECT_EQ(at("Character 2 Older", "Male")->text(), "2");
+    EXPECT_EQ(at("Character 2 Older", "Female")->text(), "1");
+    EXPECT_EQ(at("Character 1 Older", "Male")->text(), "1");
+    EXPECT_EQ(at("Don't Care", "Don't Care")->text(), "1");
+    EXPECT_EQ(at("Same Age Characters", "Same As Opponent")->text(), "1");
+}
+
+TEST_F(LibraryTest, TheCompareViewShowsTwoCopiesSideBySideWithTheDifferingLinesMarked) {
+    open();
+    auto* compare = child<QPushButton>("cmdCompare");
+    select({"MxxLxFSBThe Missing Putter.txt"});
+    EXPECT_FALSE(compare->isEnabled()); // one copy, no other story of its title
+    select({"CFDPYMWGDouble Bogey Blues.txt"});
+    ASSERT_TRUE(compare->isEnabled());
+    compare->click();
+    auto* view = compareView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), "Compare Copies");
+    EXPECT_EQ(view->findChild<QComboBox*>("cmbLeft")->currentText(),
+              "Standard: CFDPYMWGDouble Bogey Blues.txt");
+    EXPECT_EQ(view->findChild<QComboBox*>("cmbRight")->currentText(),
+              "More Stories: CFDPYMWGDouble Bogey Blues.txt");
+    auto* lines = view->findChild<QTableWidget*>("tblLines");
+    ASSERT_EQ(lines->rowCount(), 26);
+    EXPECT_EQ(lines->verticalHeaderItem(0)->text(), "Title");
+    EXPECT_EQ(lines->verticalHeaderItem(2)->text(), "Part 1 Statement");
+    EXPECT_EQ(lines->verticalHeaderItem(11)->text(), "Part 2 Wrong Response 2");
+    EXPECT_EQ(view->differingLines(), 1);
+    EXPECT_EQ(lines->item(11, 0)->text(), "Coffee is for quitters.");
+    EXPECT_EQ(lines->item(11, 1)->text(), "Tea is for quitters.");
+    EXPECT_EQ(lines->item(11, 1)->data(Qt::AccessibleDescriptionRole).toString(), "differs");
+    EXPECT_TRUE(lines->item(11, 0)->font().bold());
+    EXPECT_FALSE(lines->item(10, 0)->font().bold());
+    EXPECT_EQ(lines->item(10, 0)->data(Qt::AccessibleDescriptionRole).toString(), "");
+    EXPECT_EQ(view->findChild<QLabel*>("lblSummary")->text(), "1 line differs.");
+
+    // A story with the same title under other codes is offered, and shown first when the copies
+    // are the same.
+    select({"GMSOOFMNLost Ball.txt"});
+    compare->click();
+    view = compareView();
+    ASSERT_NE(view, nullptr);
+    auto* right = view->findChild<QComboBox*>("cmbRight");
+    EXPECT_EQ(right->count(), 3);
+    EXPECT_EQ(right->currentText(), "Standard: LMSAYFMNLost Ball.txt");
+    // The author and every line either holds: the title and the lines neither holds agree.
+    EXPECT_EQ(view->differingLines(), 17);
+    right->setCurrentIndex(1); // Firaxis: the same bytes
+    EXPECT_EQ(view->differingLines(), 0);
+    EXPECT_EQ(view->findChild<QLabel*>("lblSummary")->text(),
+              "The two files are the same, byte for byte.");
+    const QPointer<CompareView> shown = view;
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    QTest::keyClick(view->findChild<QTableWidget*>("tblLines"), Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(LibraryTest, TheKeyboardReachesEveryControlAndTheKeysDoTheirCommands) {
+    StoryLibrary& w = open();
+    activate();
+    auto* search = child<QLineEdit>("txtSearch");
+    EXPECT_EQ(QApplication::focusWidget(), search);
+    // Tab goes round every control of the stories tab and comes back.
+    select({"GMSOOFMNLost Ball.txt"});
+    search->setFocus(Qt::TabFocusReason);
+    QStringList order;
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        // The tab widget takes the focus on its row of tabs.
+        order << (qobject_cast<QTabWidget*>(focus->parentWidget()) ? focus->parentWidget() : focus)
+                     ->objectName();
+        if (QApplication::focusWidget() == search) {
+            break;
+        }
+    }
+    EXPECT_EQ(order, QStringList({"cmbFilter_1", "cmbFilter_2", "cmbFilter_3", "cmbFilter_4",
+                                  "cmbFilter_5", "cmbFilter_6", "cmbFilter_7", "cmbFilter_8",
+                                  "tabs", "tblStories", "tblFindings", "cmdOpen", "cmdCompare",
+                                  "cmbCopyInto", "cmdCopy", "cmdTrash", "txtSearch"}));
+    // Ctrl+F from anywhere to the search box, its text selected to be typed over.
+    search->setText("lake");
+    table()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(table(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), search);
+    EXPECT_EQ(search->selectedText(), "lake");
+    // Escape closes the window.
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(LibraryTest, AScreenReaderReadsTheControlsByNameAndTheTableCellByCell) {
+    open();
+    const std::pair<const char*, const char*> names[] = {
+        {"txtSearch", "Search"},
+        {"cmbFilter_1", "Story Style"},
+        {"cmbFilter_4", "Character 1 Personality"},
+        {"cmbFilter_8", "Character 2 Personality"},
+        {"tblStories", "Stories"},
+        {"tblFindings", "Findings"},
+        {"cmdCompare", "Compare Copies"},
+        {"cmbCopyInto", "Copy into"},
+        {"cmdTrash", "Move to Trash"},
+        {"tblCoverage", "Coverage"},
+        {"prgReading", "Reading the stories"},
+    };
+    for (const auto& [object, name] : names) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(child(object));
+        ASSERT_NE(reader, nullptr) << object;
+        EXPECT_EQ(reader->text(QAccessible::Name), name) << object;
+    }
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(child("txtSearch"))->text(QAccessible::Description),
+        "Ctrl+F");
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(child("cmdTrash"))->text(QAccessible::Description),
+        "Delete");
+    // The drop-down's name stays its caption whatever is chosen.
+    pick(0, "Golf");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(child("cmbFilter_1"))->text(QAccessible::Name),
+              "Story Style");
+    pick(0, "Any");
+
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(table());
+    EXPECT_EQ(reader->role(), QAccessible::Table);
+    QAccessibleTableInterface* cells = reader->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->rowCount(), 8);
+    EXPECT_EQ(cells->columnCount(), StoryTableModel::ColumnCount);
+    const int row = rowOf("RSNSSOxTFog on the Fairway.txt");
+    for (const auto& [c, text] :
+         {std::pair{0, "Fog on the Fairway"}, std::pair{2, "Standard"}, std::pair{3, "Romance"},
+          std::pair{6, "Shy"}, std::pair{12, "RSNSSOxTFog on the Fairway.txt"}}) {
+        QAccessibleInterface* cell = cells->cellAt(row, c);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(QAccessible::Name), text) << c;
+    }
+    EXPECT_EQ(cells->columnDescription(3), "Story Style");
+    // The window is a window named by its caption, and not modal.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(library.get());
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Story Library");
+    EXPECT_FALSE(library->isModal());
+}
+
+// ---- With the main window ----
+
+namespace {
+
+struct LibraryWithEditorTest : yarnloom::testing::MainWindowTest {
+    LibraryWithEditorTest() {
+        installAccessibility();
+        fs::copy(Fixture / "Themes", fs::path(game.path().toStdString()) / "Themes",
+                 fs::copy_options::recursive);
+    }
+
+    StoryLibrary* library() const {
+        for (QWidget* each : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<StoryLibrary*>(each); found && found->isVisible()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(LibraryWithEditorTest, CtrlLShowsTheLibraryBesideTheEditorAndReturnOpensTheStoryInIt) {
+    frmMain& w = open();
+    auto* folder = yarnloom::testing::control<QLineEdit>(w, "txtDirectory");
+    folder->setText(game.path());
+    yarnloom::testing::control<QLineEdit>(w, "txtStoryTitle")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    StoryLibrary* shown = library();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(settings.SimGolfDir, game.path().toStdString() + "/"); // stored, as Open does
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->reading(); }, 10'000));
+    EXPECT_EQ(shown->stories().rowCount(), 8);
+    EXPECT_TRUE(w.isEnabled()); // not modal: the editor stays usable
+
+    auto* table = shown->findChild<QTableView*>("tblStories");
+    const QAbstractItemModel* rows = table->model();
+    const auto select = [&](const QString& file) {
+        for (int r = 0; r < rows->rowCount(); ++r) {
+            if (rows->index(r, StoryTableModel::FileColumn).data().toString() == file) {
+                table->selectionModel()->setCurrentIndex(rows->index(r, 0),
+                                                         QItemSelectionModel::ClearAndSelect |
+                                                             QItemSelectionModel::Rows);
+                return;
+            }
+        }
+        ADD_FAILURE() << file.toStdString();
+    };
+    select("MxxLxFSBThe Missing Putter.txt");
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_EQ(yarnloom::testing::control<QLineEdit>(w, "txtStoryTitle")->text(),
+              "The Missing Putter");
+    EXPECT_EQ(yarnloom::testing::control<QLineEdit>(w, "txtAuthorName")->text(), "A. Caddie");
+    EXPECT_EQ(yarnloom::testing::attributeList(w, 1)->currentText(), "Mystery");
+    EXPECT_EQ(yarnloom::testing::attributeList(w, 8)->currentText(), "Boring/Serious");
+    EXPECT_EQ(yarnloom::testing::control<QLineEdit>(w, "txtStatement")->text(),
+              "Has anyone seen my putter?");
+    EXPECT_EQ(document.CurrentPart(), 1);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w)); // the editor comes to the front
+
+    // A file that does not open: the chooser's message, and the editor's story stays.
+    select("GMSOOFMNThree Parts.txt");
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0],
+              yarnloom::testing::errorBox("Error loading story. Possible invalid story file"));
+    EXPECT_EQ(yarnloom::testing::control<QLineEdit>(w, "txtStoryTitle")->text(),
+              "The Missing Putter");
+    EXPECT_EQ(document.StoryTitle(), "The Missing Putter");
+
+    // Ctrl+L again brings the same window back.
+    shown->close();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(library(), shown);
+}
+
+TEST_F(LibraryWithEditorTest, AStoryWithUnsavedChangesIsDroppedOnlyAfterTheQuestion) {
+    frmMain& w = open();
+    yarnloom::testing::control<QLineEdit>(w, "txtDirectory")->setText(game.path());
+    auto* title = yarnloom::testing::control<QLineEdit>(w, "txtStoryTitle");
+    title->setFocus();
+    QTest::keyClicks(title, "Mine");
+    ASSERT_TRUE(document.isModified() || !title->text().isEmpty());
+    QTest::keyClick(title, Qt::Key_L, Qt::ControlModifier);
+    StoryLibrary* shown = library();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->reading(); }, 10'000));
+    const QString typed = title->text();
+    QSignalSpy opened(shown, &StoryLibrary::openRequested);
+    auto* table = shown->findChild<QTableView*>("tblStories");
+    table->selectionModel()->setCurrentIndex(table->model()->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+    const ShownBox question{"This story has changes that are not saved.\rDiscard them?", "Yarnloom",
+                            MessageButtons::YesNo, MessageIcon::Exclamation};
+
+    // No: the editor keeps what was typed.
+    messages.answers = {MessageAnswer::No};
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0], question);
+    EXPECT_EQ(title->text(), typed);
+
+    // Yes: the story opens.
+    messages.answers = {MessageAnswer::Yes};
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[1], question);
+    EXPECT_EQ(title->text(), "Double Bogey Blues");
+    EXPECT_FALSE(document.isModified());
+    EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(LibraryWithEditorTest, TheMainWindowNamesTheLibrarysKeyForAScreenReader) {
+    frmMain& w = open();
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&w)
+                    ->text(QAccessible::Description)
+                    .contains("Ctrl+L: Story Library"));
+}

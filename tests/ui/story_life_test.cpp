@@ -1,0 +1,615 @@
+// The story's life in the main window: a new story, the question before unsaved changes are
+// dropped, a renamed story's earlier file offered to the trash, and the ticks remembered between
+// runs and in the draft.
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "story/draft.h"
+#include "support/chooser_fixture.h"
+#include "support/controls.h"
+
+namespace yarnloom::testing {
+namespace {
+
+const ShownBox DiscardQuestion{"This story has changes that are not saved.\rDiscard them?",
+                               "Yarnloom", MessageButtons::YesNo, MessageIcon::Exclamation};
+
+// What the window shows of the story: every story box, title and author, the eight lists and
+// the part label. The folder box and the ticks are the window's, not the story's.
+struct ShownStory {
+    std::map<std::string, std::string> boxes;
+    std::map<std::string, int> lists;
+    std::string part;
+    bool operator==(const ShownStory&) const = default;
+};
+
+void PrintTo(const ShownStory& shown, std::ostream* os) {
+    *os << shown.part;
+    for (const auto& [name, text] : shown.boxes) {
+        *os << ", " << name << "=\"" << text << "\"";
+    }
+    for (const auto& [name, index] : shown.lists) {
+        *os << ", " << name << "=" << index;
+    }
+}
+
+ShownStory shownStory(const frmMain& w) {
+    ShownStory shown;
+    for (const QLineEdit* box : w.findChildren<QLineEdit*>()) {
+        if (box->objectName() != "txtDirectory") {
+            shown.boxes[box->objectName().toStdString()] = box->text().toStdString();
+        }
+    }
+    for (int n = 1; n <= AttributeCount; ++n) {
+        shown.lists[attributeList(w, n)->objectName().toStdString()] =
+            attributeList(w, n)->currentIndex();
+    }
+    shown.part = control<QLabel>(w, "lblStorySection")->text().toStdString();
+    return shown;
+}
+
+struct StoryLifeTest : ChooserTest {
+    QLineEdit* box(const QString& name) { return control<QLineEdit>(*window, name); }
+    QCheckBox* tick(int k) { return control<QCheckBox>(*window, "chkFolder", k); }
+
+    std::array<bool, 4> ticks() {
+        return {tick(1)->isChecked(), tick(2)->isChecked(), tick(3)->isChecked(),
+                tick(4)->isChecked()};
+    }
+    void setTicks(std::array<bool, 4> wanted) {
+        for (int k = 1; k <= 4; ++k) {
+            tick(k)->setChecked(wanted[static_cast<std::size_t>(k - 1)]);
+        }
+    }
+
+    // A key as the keyboard sends it to whatever holds the focus.
+    static void press(QKeyCombination key) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key.key(), key.keyboardModifiers());
+    }
+
+    static void typeKeys(QLineEdit* edit, const QString& text) {
+        edit->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(edit, text);
+    }
+
+    void keepDraft() {
+        QMetaObject::invokeMethod(control<QTimer>(*window, "DraftTimer"), "timeout");
+    }
+
+    // The draft a copy keeps (each keeps one of its own, newest first).
+    std::string keptDraftName() const {
+        const std::vector<std::string> names = DraftFileNames(DraftFolder(settings.AppDir, '/'));
+        return names.empty() ? std::string() : names.front();
+    }
+    bool hasDraft() const { return !keptDraftName().empty(); }
+    std::string keptDraftPath() const {
+        EXPECT_TRUE(hasDraft());
+        return DraftFolder(settings.AppDir, '/') + keptDraftName();
+    }
+    Draft keptDraft() const { return LoadDraftFile(keptDraftPath()); }
+
+    QStringList draftFiles(const QString& pattern = QStringLiteral("discarded-*.txt")) const {
+        return QDir(home.path() + "/drafts").entryList({pattern}, QDir::Files, QDir::Name);
+    }
+
+    std::string themeFile(const char* theme, const std::string& name) const {
+        return game.path().toStdString() + "/Themes/" + theme + "/" + name;
+    }
+
+    void openFromStandard(const QString& name) {
+        openInOpenMode();
+        openFolderLine("Standard");
+        selectFile(name);
+        clickTick();
+        processDeletes();
+        ASSERT_FALSE(chooser);
+    }
+
+    // The title box retyped, as a writer renames the story.
+    void retitle(const QString& title) {
+        box("txtStoryTitle")->selectAll();
+        typeKeys(box("txtStoryTitle"), title);
+    }
+
+    void closeAndReopen() {
+        window->close();
+        window.reset();
+        openMain();
+    }
+};
+
+TEST_F(StoryLifeTest, NewShowsExactlyAFreshStartAndKeepsTheFolderAndTheTicks) {
+    frmMain& w = openMain();
+    const ShownStory fresh = shownStory(w);
+    EXPECT_EQ(fresh.boxes.at("txtStoryTitle"), "Enter Name Here");
+    EXPECT_EQ(fresh.boxes.at("txtAuthorName"), "Enter Name Here");
+    EXPECT_EQ(fresh.part, "Story Part 1");
+
+    // A story opened, renamed, its attributes and part 3 changed, on show on part 3; other ticks.
+    copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt");
+    openFromStandard("GMSOOFMNLost Ball.txt");
+    retitle("Found Ball");
+    typeKeys(box("txtAuthorName"), "X");
+    attributeList(w, 2)->setCurrentIndex(0);
+    emit attributeList(w, 2)->activated(0);
+    press(QKeyCombination(Qt::CTRL, Qt::Key_PageDown));
+    press(QKeyCombination(Qt::CTRL, Qt::Key_PageDown));
+    typeKeys(box("txtAnswer(4)"), "typed on part 3");
+    setTicks({false, true, true, false});
+    keepDraft();
+    ASSERT_TRUE(hasDraft());
+    const std::string folder = settings.SimGolfDir;
+    const std::string dirDat = readBytes(dirDatPath());
+    ASSERT_NE(shownStory(w), fresh);
+
+    press(QKeyCombination(Qt::CTRL, Qt::Key_N));
+    EXPECT_EQ(messages.boxes, std::vector<ShownBox>{DiscardQuestion});
+    EXPECT_EQ(shownStory(w), fresh);
+    EXPECT_EQ(QApplication::focusWidget(), box("txtStoryTitle"));
+    // The document holds what it holds at a start: nothing opened, saved or changed.
+    EXPECT_EQ(document.story(), Story{});
+    EXPECT_EQ(document.StoryFileName(), "");
+    EXPECT_EQ(document.LoadedChoices(), (Choices{-1, -1, -1, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(document.CurrentPart(), 1);
+    EXPECT_EQ(document.openedFrom(), "");
+    EXPECT_TRUE(document.savedTo().empty());
+    EXPECT_FALSE(document.isModified());
+    // Its draft has done its job; the discarded copy stays.
+    EXPECT_FALSE(hasDraft());
+    EXPECT_FALSE(control<QTimer>(w, "DraftTimer")->isActive());
+    EXPECT_EQ(draftFiles().size(), 1);
+    // The game folder and the ticks stay, and so does dir.dat.
+    EXPECT_EQ(box("txtDirectory")->text(), gamePath());
+    EXPECT_EQ(settings.SimGolfDir, folder);
+    EXPECT_EQ(readBytes(dirDatPath()), dirDat);
+    EXPECT_EQ(ticks(), (std::array<bool, 4>{false, true, true, false}));
+
+    // New again: no changes, so no question, and still the fresh start.
+    messages.boxes.clear();
+    press(QKeyCombination(Qt::CTRL, Qt::Key_N));
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_EQ(shownStory(w), fresh);
+
+    // The new story comes from no file: its first save asks about no earlier one.
+    setTicks({true, false, false, false});
+    StoryGrid grid;
+    for (int part = 1; part <= PartCount; ++part) {
+        for (int line = 1; line <= 3; ++line) {
+            grid(part, line) = "line " + std::to_string(line);
+        }
+    }
+    setGrid(grid);
+    w.LoadStory();
+    box("txtStoryTitle")->setText("Lost Ball");
+    click(w, "cmdSave");
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[1].caption, "Success");
+    EXPECT_TRUE(exists(themeFile("Standard", "GMSOOFMNLost Ball.txt")));
+}
+
+// Each command that drops the story: New by its key, Open by its button and by its key.
+enum class Dropping { NewKey, OpenButton, OpenKey };
+
+struct DroppingTest : StoryLifeTest, ::testing::WithParamInterface<Dropping> {
+    void run() {
+        switch (GetParam()) {
+        case Dropping::NewKey:
+            press(QKeyCombination(Qt::CTRL, Qt::Key_N));
+            break;
+        case Dropping::OpenButton:
+            click(*window, "cmdOpen");
+            break;
+        case Dropping::OpenKey:
+            press(QKeyCombination(Qt::CTRL, Qt::Key_O));
+            break;
+        }
+    }
+    bool opens() const { return GetParam() != Dropping::NewKey; }
+
+    // The window holds a story with changes, its draft kept, the focus in a box.
+    void typeAStory() {
+        frmMain& w = openMain();
+        box("txtDirectory")->setText(gamePath());
+        retitle("Mine");
+        typeKeys(box("txtStatement"), "Not saved yet");
+        setTicks({true, false, true, false});
+        keepDraft();
+        ASSERT_TRUE(hasDraft());
+        box("txtAnswer(2)")->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(w.isActiveWindow());
+    }
+};
+
+TEST_P(DroppingTest, WithoutChangesNothingIsAsked) {
+    openMain();
+    box("txtDirectory")->setText(gamePath());
+    box("txtStatement")->setFocus(Qt::TabFocusReason);
+    run();
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_EQ(chooserShowings, opens() ? 1 : 0);
+    EXPECT_FALSE(QDir(home.path() + "/drafts").exists());
+}
+
+TEST_P(DroppingTest, NoKeepsEverythingAndRunsNothing) {
+    typeAStory();
+    const ShownStory before = shownStory(*window);
+    const std::string draft = readBytes(keptDraftPath());
+    messages.answers = {MessageAnswer::No};
+    run();
+    EXPECT_EQ(messages.boxes, std::vector<ShownBox>{DiscardQuestion});
+    EXPECT_EQ(chooserShowings, 0);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(shownStory(*window), before);
+    EXPECT_EQ(document.StoryLines()(1, 1), "Not saved yet");
+    EXPECT_TRUE(document.isModified());
+    EXPECT_EQ(readBytes(keptDraftPath()), draft);
+    EXPECT_TRUE(draftFiles().isEmpty());
+    EXPECT_EQ(ticks(), (std::array<bool, 4>{true, false, true, false}));
+}
+
+TEST_P(DroppingTest, YesKeepsWhatTheEditorHeldAsADiscardedDraftThenGoesOn) {
+    typeAStory();
+    typeKeys(box("txtAnswer(1)"), "typed after the last draft");
+    messages.answers = {MessageAnswer::Yes};
+    run();
+    EXPECT_EQ(messages.boxes, std::vector<ShownBox>{DiscardQuestion});
+    EXPECT_EQ(chooserShowings, opens() ? 1 : 0);
+    const QStringList kept = draftFiles();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^discarded-\\d{8}-\\d{6}\\.txt$").match(kept[0]).hasMatch())
+        << kept[0].toStdString();
+    const Draft discarded =
+        ParseDraft(readBytes(settings.AppDir + "/drafts/" + kept[0].toStdString()));
+    EXPECT_EQ(discarded.title, "Mine");
+    EXPECT_EQ(discarded.boxes[0], "Not saved yet");
+    EXPECT_EQ(discarded.boxes[1], "typed after the last draft");
+    EXPECT_EQ(discarded.ticks, (std::array<bool, 4>{true, false, true, false}));
+    if (opens()) {
+        // The story is dropped only once another one is opened: until then it and its draft stay.
+        EXPECT_TRUE(hasDraft());
+        EXPECT_EQ(box("txtStatement")->text(), "Not saved yet");
+        chooser->cmdCancel_Click();
+        processDeletes();
+    } else {
+        EXPECT_FALSE(hasDraft());
+        EXPECT_EQ(box("txtStatement")->text(), "");
+    }
+}
+
+TEST_P(DroppingTest, YesWhenTheDiscardedDraftCannotBeWrittenDropsNothing) {
+    openMain();
+    box("txtDirectory")->setText(gamePath());
+    typeKeys(box("txtStatement"), "Still here");
+    // A file takes the drafts folder's place (the draft kept so far goes with it).
+    QDir(home.path() + "/drafts").removeRecursively();
+    writeBytes(settings.AppDir + "/drafts", "a file where the folder should be");
+    messages.answers = {MessageAnswer::Yes};
+    run();
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[0], DiscardQuestion);
+    EXPECT_EQ(messages.boxes[1], errorBox("The story could not be kept in " + settings.AppDir +
+                                          "/drafts/.\rIt stays in the editor, so nothing is lost"));
+    EXPECT_EQ(chooserShowings, 0);
+    EXPECT_EQ(box("txtStatement")->text(), "Still here");
+    EXPECT_TRUE(document.isModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DroppingTest,
+                         ::testing::Values(Dropping::NewKey, Dropping::OpenButton,
+                                           Dropping::OpenKey));
+
+TEST_F(StoryLifeTest, TheBrowseButtonTheCloseAnOpenedAndASavedStoryAskNothing) {
+    frmMain& w = openMain();
+    typeKeys(box("txtStatement"), "Not saved");
+    press(QKeyCombination(Qt::CTRL, Qt::Key_D));
+    EXPECT_EQ(chooserShowings, 1);
+    chooser->cmdCancel_Click();
+    processDeletes();
+    EXPECT_TRUE(messages.boxes.empty());
+
+    // Opened over: the changes are gone, so New asks nothing.
+    copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    messages.answers = {MessageAnswer::Yes};
+    openFromStandard("GMSOOFMNLost Ball.txt");
+    EXPECT_EQ(messages.boxes, std::vector<ShownBox>{DiscardQuestion});
+    messages.boxes.clear();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    box("txtStatement")->setFocus(Qt::TabFocusReason);
+    press(QKeyCombination(Qt::CTRL, Qt::Key_O));
+    EXPECT_TRUE(messages.boxes.empty());
+    chooser->cmdCancel_Click();
+    processDeletes();
+
+    // Saved: asks nothing either.
+    typeKeys(box("txtStatement"), "!");
+    click(w, "cmdSave");
+    ASSERT_EQ(messages.boxes.back().caption, "Success");
+    messages.boxes.clear();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    box("txtStatement")->setFocus(Qt::TabFocusReason);
+    press(QKeyCombination(Qt::CTRL, Qt::Key_N));
+    EXPECT_TRUE(messages.boxes.empty());
+
+    // The close is never refused and asks nothing.
+    typeKeys(box("txtStatement"), "Not saved again");
+    QCloseEvent event;
+    QApplication::sendEvent(window.get(), &event);
+    EXPECT_TRUE(event.isAccepted());
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+// ---- A renamed story ----
+
+// The desktop's trash in a temporary XDG_DATA_HOME, with HOME beside it on the same file system
+// as the game folder, so the trash used is that one and never the developer's own.
+struct TrashFolder {
+    QTemporaryDir root;
+    QByteArray home = qgetenv("HOME");
+    QByteArray data = qgetenv("XDG_DATA_HOME");
+    bool hadData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+
+    TrashFolder() {
+        QDir(root.path()).mkpath("home");
+        QDir(root.path()).mkpath("data");
+        qputenv("HOME", (root.path() + "/home").toUtf8());
+        qputenv("XDG_DATA_HOME", (root.path() + "/data").toUtf8());
+    }
+    ~TrashFolder() {
+        qputenv("HOME", home);
+        hadData ? qputenv("XDG_DATA_HOME", data) : qunsetenv("XDG_DATA_HOME");
+    }
+
+    QStringList files() const {
+        return QDir(root.path() + "/data/Trash/files").entryList(QDir::Files, QDir::Name);
+    }
+    std::string file(const QString& name) const {
+        return readWholeFile(
+            pathFromUtf8((root.path() + "/data/Trash/files/" + name).toStdString()));
+    }
+};
+
+struct RenameTest : StoryLifeTest {
+    TrashFolder trash;
+    const std::string lostBall = readBytes(example("GMSOOFMNLost Ball.txt"));
+
+    QStringList theme(const char* name) const {
+        return QDir(game.path() + "/Themes/" + name).entryList(QDir::Files, QDir::Name);
+    }
+
+    void save() { click(*window, "cmdSave"); }
+    std::set<QString> themeSet(const char* name) const {
+        const QStringList files = theme(name);
+        return {files.begin(), files.end()};
+    }
+    std::vector<std::string> captions() const {
+        std::vector<std::string> shown;
+        for (const ShownBox& each : messages.boxes) {
+            shown.push_back(each.caption);
+        }
+        return shown;
+    }
+};
+
+TEST_F(RenameTest, YesMovesTheEarlierFileFromEveryFolderWrittenToTheTrash) {
+    for (const char* folder : {"Standard", "Firaxis", "More Stories"}) {
+        copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt", folder);
+    }
+    openMain();
+    openFromStandard("GMSOOFMNLost Ball.txt");
+    setTicks({true, false, true, false});
+    retitle("Found Ball");
+    messages.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    save();
+    ASSERT_EQ(messages.boxes.size(), 3u);
+    EXPECT_EQ(messages.boxes[1].text, "Story saved successfully");
+    EXPECT_EQ(messages.boxes[2],
+              (ShownBox{"The story was saved under a new name.\rMove the earlier file to the "
+                        "trash?\rGMSOOFMNLost Ball.txt in Standard, More Stories",
+                        "Yarnloom", MessageButtons::YesNo, MessageIcon::None}));
+    EXPECT_EQ(theme("Standard"), QStringList{"GMSOOFMNFound Ball.txt"});
+    EXPECT_EQ(theme("More Stories"), QStringList{"GMSOOFMNFound Ball.txt"});
+    // A folder this save did not write keeps its copy: there it is no stale one.
+    EXPECT_EQ(theme("Firaxis"), QStringList{"GMSOOFMNLost Ball.txt"});
+    const QStringList trashed = trash.files();
+    ASSERT_EQ(trashed.size(), 2) << trashed.join(", ").toStdString();
+    for (const QString& each : trashed) {
+        EXPECT_TRUE(each.startsWith("GMSOOFMNLost Ball")) << each.toStdString();
+        EXPECT_EQ(trash.file(each), lostBall);
+    }
+
+    // Saved again under the same name: nothing is asked.
+    messages.boxes.clear();
+    save();
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success"}));
+}
+
+TEST_F(RenameTest, NoLeavesBothAndTheNextRenameAsksAboutTheNameLastSaved) {
+    openMain();
+    box("txtDirectory")->setText(gamePath());
+    StoryGrid grid;
+    for (int part = 1; part <= PartCount; ++part) {
+        for (int line = 1; line <= 3; ++line) {
+            grid(part, line) = "line " + std::to_string(line);
+        }
+    }
+    setGrid(grid);
+    window->LoadStory();
+    retitle("The Lost Ball");
+    // A story begun here and saved for the first time has no earlier file.
+    save();
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success"}));
+    const std::string first = document.StoryFileName();
+
+    // An attribute changed: another name.
+    attributeList(*window, 1)->setCurrentIndex(0);
+    emit attributeList(*window, 1)->activated(0);
+    messages.boxes.clear();
+    messages.answers = {MessageAnswer::Yes, MessageAnswer::No};
+    save();
+    ASSERT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success", "Yarnloom"}));
+    EXPECT_EQ(messages.boxes[2].text, "The story was saved under a new name.\rMove the earlier "
+                                      "file to the trash?\r" +
+                                          first + " in Standard");
+    const std::string second = document.StoryFileName();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(themeSet("Standard"),
+              (std::set<QString>{QString::fromStdString(first), QString::fromStdString(second)}));
+    EXPECT_TRUE(trash.files().isEmpty());
+
+    // The title changed too: the question names the name saved last, not the first.
+    retitle("The Found Ball");
+    messages.boxes.clear();
+    messages.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    save();
+    ASSERT_EQ(messages.boxes.size(), 3u);
+    EXPECT_EQ(messages.boxes[2].text, "The story was saved under a new name.\rMove the earlier "
+                                      "file to the trash?\r" +
+                                          second + " in Standard");
+    EXPECT_EQ(trash.files(), QStringList{QString::fromStdString(second)});
+    EXPECT_EQ(theme("Standard").size(), 2);
+}
+
+TEST_F(RenameTest, AFileTheTrashRefusesStaysAndOneBoxSaysWhy) {
+    copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt");
+    copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt", "The Sims");
+    // No trash can be made where a file stands. The editor runs in its home folder.
+    QDir(trash.root.path()).rmdir("data");
+    writeBytes((trash.root.path() + "/data").toStdString(), "not a folder");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
+    openMain();
+    openFromStandard("GMSOOFMNLost Ball.txt");
+    setTicks({true, false, false, true});
+    retitle("Found Ball");
+    messages.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    save();
+    const QStringList inHome = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QDir::setCurrent(before);
+    ASSERT_EQ(messages.boxes.size(), 4u) << ::testing::PrintToString(messages.boxes);
+    const ShownBox& failure = messages.boxes[3];
+    EXPECT_EQ(failure.caption, "Error");
+    EXPECT_EQ(failure.buttons, MessageButtons::Ok);
+    EXPECT_EQ(failure.icon, MessageIcon::Exclamation);
+    const std::string prefix = "The earlier file could not be moved to the trash:\r";
+    EXPECT_TRUE(
+        failure.text.starts_with(prefix + themeFile("Standard", "GMSOOFMNLost Ball.txt") + ": "))
+        << failure.text;
+    EXPECT_NE(failure.text.find("\r" + themeFile("The Sims", "GMSOOFMNLost Ball.txt") + ": "),
+              std::string::npos)
+        << failure.text;
+    EXPECT_EQ(theme("Standard"), (QStringList{"GMSOOFMNFound Ball.txt", "GMSOOFMNLost Ball.txt"}));
+    EXPECT_EQ(theme("The Sims"), (QStringList{"GMSOOFMNFound Ball.txt", "GMSOOFMNLost Ball.txt"}));
+    EXPECT_EQ(readBytes(themeFile("Standard", "GMSOOFMNLost Ball.txt")), lostBall);
+    // Nothing was put aside in the home folder instead of a trash.
+    EXPECT_FALSE(inHome.contains("files")) << inHome.join(", ").toStdString();
+    EXPECT_FALSE(inHome.contains("info")) << inHome.join(", ").toStdString();
+}
+
+// ---- The ticks ----
+
+TEST_F(StoryLifeTest, TheTicksSurviveARestartInTheirOwnFileAndDirDatStaysOneLine) {
+    openMain();
+    EXPECT_EQ(ticks(), (std::array<bool, 4>{true, false, false, false}));
+    box("txtDirectory")->setText(gamePath());
+    setTicks({false, true, false, true});
+    closeAndReopen();
+    EXPECT_EQ(ticks(), (std::array<bool, 4>{false, true, false, true}));
+    EXPECT_EQ(readBytes(dirDatPath()), gamePath().toStdString() + "/\r\n");
+    const std::string ini = readBytes(settings.AppDir + "/yarnloom.ini");
+    EXPECT_NE(ini.find("[SaveTo]"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Firaxis=true"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Standard=false"), std::string::npos) << ini;
+    setTicks({true, true, true, true});
+    closeAndReopen();
+    EXPECT_EQ(ticks(), (std::array<bool, 4>{true, true, true, true}));
+    QTest::qWait(20);
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(StoryLifeTest, AMissingOrUnreadableSettingsFileTicksStandardOnlyWithoutABox) {
+    const std::string ini = settings.AppDir + "/yarnloom.ini";
+    const std::string brokenValue = "[SaveTo]\nStandard=false\nFiraxis=maybe\nMoreStories=true\n"
+                                    "TheSims=true\n";
+    const std::string missingKey = "[SaveTo]\nStandard=false\nFiraxis=true\nMoreStories=true\n";
+    const std::string notIni = std::string("\x00\xff\x01[[[=\n", 7);
+    for (const std::string* content : {&brokenValue, &missingKey, &notIni}) {
+        writeBytes(ini, *content);
+        openMain();
+        QTest::qWait(20);
+        EXPECT_EQ(ticks(), (std::array<bool, 4>{true, false, false, false}));
+        EXPECT_TRUE(messages.boxes.empty());
+        window.reset();
+    }
+    std::filesystem::remove(pathFromUtf8(ini));
+    QDir(home.path()).mkpath("yarnloom.ini");
+    openMain();
+    QTest::qWait(20);
+    EXPECT_EQ(ticks(), (std::array<bool, 4>{true, false, false, false}));
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(StoryLifeTest, ARestoredDraftBringsItsTicksBackAndAnOlderOneLeavesThem) {
+    openMain();
+    typeKeys(box("txtStatement"), "Kept with its ticks");
+    setTicks({false, false, true, true});
+    window->close();
+    window.reset();
+    ASSERT_EQ(keptDraft().ticks, (std::array<bool, 4>{false, false, true, true}));
+    // Between the runs the remembered ticks became others.
+    writeBytes(settings.AppDir + "/yarnloom.ini",
+               "[SaveTo]\nStandard=true\nFiraxis=true\nMoreStories=false\nTheSims=false\n");
+    messages.answers = {MessageAnswer::Yes};
+    openMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.boxes.empty(); }));
+    EXPECT_EQ(box("txtStatement")->text(), "Kept with its ticks");
+    EXPECT_EQ(ticks(), (std::array<bool, 4>{false, false, true, true}));
+    window->close();
+    window.reset();
+
+    // A draft kept before drafts held the ticks: restored, the remembered ticks stay.
+    Draft older = keptDraft();
+    older.ticks.reset();
+    KeepDraftFile(DraftFolder(settings.AppDir, '/'), keptDraftName(), older);
+    writeBytes(settings.AppDir + "/yarnloom.ini",
+               "[SaveTo]\nStandard=true\nFiraxis=true\nMoreStories=false\nTheSims=false\n");
+    messages.boxes.clear();
+    messages.answers = {MessageAnswer::Yes};
+    openMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.boxes.empty(); }));
+    EXPECT_EQ(box("txtStatement")->text(), "Kept with its ticks");
+    EXPECT_EQ(ticks(), (std::array<bool, 4>{true, true, false, false}));
+}
+
+// A tick changed on a story with changes reaches its draft too.
+TEST_F(StoryLifeTest, ATickChangedAfterTheLastDraftIsKeptAtTheClose) {
+    openMain();
+    typeKeys(box("txtStatement"), "Changes");
+    keepDraft();
+    setTicks({false, true, false, false});
+    window->close();
+    window.reset();
+    EXPECT_EQ(keptDraft().ticks, (std::array<bool, 4>{false, true, false, false}));
+}
+
+} // namespace
+} // namespace yarnloom::testing
