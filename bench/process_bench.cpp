@@ -209,12 +209,16 @@ void BM_CheckStories(benchmark::State& state) {
     args.push_back(themes.string());
     measureProcesses(state, YARNLOOM_CHECK, args, "/bin/cat", files, game);
 }
-BENCHMARK(BM_CheckStories)
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+// Registered after the shipped editor's builds, which are known only at run time, so that the
+// start-up rows stay together.
+void registerCheckStories() {
+    benchmark::RegisterBenchmark("BM_CheckStories", BM_CheckStories)
+        ->Arg(0)
+        ->Arg(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
+}
 
 } // namespace
 
@@ -224,5 +228,6 @@ int main(int argc, char** argv) {
 #ifdef YARNLOOM_GUI_BENCH
     registerShippedStartUps();
 #endif
+    registerCheckStories();
     return yarnloom::bench::runBenchmarks(argc, argv);
 }
