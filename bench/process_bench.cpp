@@ -47,6 +47,11 @@ ProcessRun runProcess(const std::string& program, const std::vector<std::string>
             (!preload.empty() && setenv("LD_PRELOAD", preload.c_str(), 1) != 0)) {
             _exit(127);
         }
+        if (!preload.empty()) {
+            // Should the library never end it (a Qt that no longer calls its hook), the program
+            // is ended after a minute and the run fails, rather than waiting for ever.
+            alarm(60);
+        }
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -149,6 +154,7 @@ BENCHMARK(BM_StartUpToFirstPaint)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
 
+#ifdef YARNLOOM_SHIPPED_BENCH
 // The shipped editor, src/app/yarnloom as a build folder holds it, against that build's bare
 // window, both ended at their first paint by the same preloaded library (first_paint_hook.cpp):
 // the start-up a user waits for, with nothing of the program changed.
@@ -186,6 +192,7 @@ void registerShippedStartUps() {
             ->Iterations(40);
     }
 }
+#endif
 #endif
 
 // The reference is cat given every story file, as a user would read the same bytes.
@@ -225,7 +232,7 @@ void registerCheckStories() {
 int main(int argc, char** argv) {
     Scratch made;
     scratchFolder = &made;
-#ifdef YARNLOOM_GUI_BENCH
+#ifdef YARNLOOM_SHIPPED_BENCH
     registerShippedStartUps();
 #endif
     registerCheckStories();
