@@ -9,7 +9,8 @@
 // installs an event filter on the application, which sees every event of the main thread
 // before its receiver does, the paint events of every widget among them. That works whatever
 // the program's main does: no waiting for the application from a thread of our own, no guess at
-// which function shows the window.
+// which function shows the window. The library is not linked to Qt (see CMakeLists.txt): the
+// program it is loaded into brings Qt, in the program's own order.
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -48,6 +48,11 @@ ProcessRun runProcess(const std::string& program, const std::vector<std::string>
             (!preload.empty() && setenv("LD_PRELOAD", preload.c_str(), 1) != 0)) {
             _exit(127);
         }
+        if (!preload.empty()) {
+            // Should the library never end it (a Qt that no longer calls its hook), the program
+            // is ended after a minute and the run fails, rather than waiting for ever.
+            alarm(60);
+        }
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -150,6 +155,7 @@ BENCHMARK(BM_StartUpToFirstPaint)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
 
+#ifdef YARNLOOM_SHIPPED_BENCH
 // The shipped editor, src/app/yarnloom as a build folder holds it, against that build's bare
 // window, both ended at their first paint by the same preloaded library (first_paint_hook.cpp):
 // the start-up a user waits for, with nothing of the program changed.
@@ -188,6 +194,7 @@ void registerShippedStartUps() {
     }
 }
 #endif
+#endif
 
 // The reference is cat given every story file, as a user would read the same bytes.
 void BM_CheckStories(benchmark::State& state) {
@@ -210,12 +217,16 @@ void BM_CheckStories(benchmark::State& state) {
     args.push_back(themes.string());
     measureProcesses(state, YARNLOOM_CHECK, args, "/bin/cat", files, game);
 }
-BENCHMARK(BM_CheckStories)
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+// Registered after the shipped editor's builds, which are known only at run time, so that the
+// start-up rows stay together.
+void registerCheckStories() {
+    benchmark::RegisterBenchmark("BM_CheckStories", BM_CheckStories)
+        ->Arg(0)
+        ->Arg(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
+}
 
 // The lint on the same stories, against the checker without it: what --lint adds.
 void BM_CheckStoriesLint(benchmark::State& state) {
@@ -281,8 +292,9 @@ BENCHMARK(BM_CheckSpellingWithAMillionPersonalWords)
 int main(int argc, char** argv) {
     Scratch made;
     scratchFolder = &made;
-#ifdef YARNLOOM_GUI_BENCH
+#ifdef YARNLOOM_SHIPPED_BENCH
     registerShippedStartUps();
 #endif
+    registerCheckStories();
     return yarnloom::bench::runBenchmarks(argc, argv);
 }

@@ -5,28 +5,11 @@
 # Usage: tools/screenshot-small-screen.sh [build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/deps.sh
+source tests/legs/lib/leg.sh
+shots_begin screenshot-small-screen "${1:-build}" 1366x768 --framed
 
-if [ "${1:-}" != "--inside" ]; then
-    yarnloom_install_missing "${yarnloom_screenshot_packages[@]}" openbox
-    build=${1:-build}
-    [ -x "$build/src/app/yarnloom" ] || { echo "build $build first" >&2; exit 1; }
-    exec env QT_FONT_DPI=96 xvfb-run -a -s "-screen 0 1366x768x24 -dpi 96" "$0" --inside "$build"
-fi
-
-build=$(realpath "$2")
-work=$(mktemp -d /tmp/yarnloom-shot.XXXX)
-trap 'kill "$app" "$wm" 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -p "$work/home/Art" docs
-cp Art/*.gif Art/*.jpg "$work/home/Art/"
-
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-sleep 1
-(cd "$work/home" && exec env -u QT_QPA_PLATFORM LC_ALL=C.UTF-8 QT_SCALE_FACTOR=1.5 \
-    "$build/src/app/yarnloom") &
-app=$!
-xdotool search --sync --name '^SimGolf Yarnloom$' >/dev/null
+make_home "$tmp/home"
+editor_start_in "$tmp/home" "$editor" LC_ALL=C.UTF-8 QT_FONT_DPI=96 QT_SCALE_FACTOR=1.5
 sleep 2
 xdotool key shift+Tab
 sleep 1

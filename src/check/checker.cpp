@@ -333,7 +333,7 @@ namespace {
 
 // A report held back until the folder rules have seen every file.
 struct HeldReport {
-    std::string file;
+    std::string_view file; // both in HeldTexts
     std::string_view text; // the text lines, or the JSON object, as written without the lint
     bool ok = true;
     std::vector<LintFinding> findings;
@@ -403,7 +403,12 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
         for (const FileError& error : unlisted) {
             problem(error.what());
         }
-        for (std::string& file : files) {
+        if (options.lint) {
+            held.reserve(held.size() + files.size());
+            entries.reserve(entries.size() + files.size());
+            entryReport.reserve(entryReport.size() + files.size());
+        }
+        for (const std::string& file : files) {
             std::string line;
             bool ok = true;
             std::vector<LintFinding> findings;
@@ -452,7 +457,7 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
                 entries.push_back(std::move(*entry));
                 entryReport.push_back(held.size());
             }
-            held.push_back({std::move(file), heldTexts.add(line), ok, std::move(findings)});
+            held.push_back({heldTexts.add(file), heldTexts.add(line), ok, std::move(findings)});
         }
     }
 

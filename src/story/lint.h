@@ -99,10 +99,13 @@ std::vector<std::size_t> lintEntriesToHash(const std::vector<LintFolderEntry>& e
 
 // The folder rules over entries from any number of folders and game folders; the result holds
 // the findings of entries[i] at [i], all on the whole file:
-//   duplicate-title:       one finding naming every other file of the same folder that has the
-//                          same title (exact comparison) under other codes;
-//   differs-across-themes: one finding naming every other theme folder of the same game folder
-//                          whose file of the same name has another hash.
+//   duplicate-title:       one finding on the other files of the same folder that have the same
+//                          title (exact comparison) under other codes;
+//   differs-across-themes: one finding on the other theme folders of the same game folder whose
+//                          file of the same name has another hash.
+// A finding names the first three of those others in byte order and counts the rest ("and 12
+// more"), so a folder of many alike stories gives short findings; the time taken grows with the
+// number of entries, not with its square.
 std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderEntry>& entries);
 
 // Puts findings from lintStory and lintFolders together into rule order, keeping the order of

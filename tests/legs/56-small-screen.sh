@@ -8,10 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${YARNLOOM_BUILD:?the build folder}")
-leg=56-small-screen
-tmp=$(mktemp -d)
-source tests/legs/lib/x11.sh
-trap 'x11_stop; rm -rf "$tmp"' EXIT
+source tests/legs/lib/leg.sh
+leg_begin 56-small-screen
 
 # run SCREEN SCALE TEST: the test on a fresh display of that size at that scale.
 run() {
@@ -19,8 +17,7 @@ run() {
     x11_start "$1"
     QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$2 QT_FONT_DPI=96 "$build/tests/$3" >"$tmp/test.log" 2>&1 || {
         cat "$tmp/test.log" >&2
-        echo "$leg: $3 fails on $1 at a scale of $2" >&2
-        exit 1
+        fail "$3 fails on $1 at a scale of $2"
     }
     x11_stop
     echo "$3 on $1 at $2: $(grep -E '^\[  PASSED  \]' "$tmp/test.log")"

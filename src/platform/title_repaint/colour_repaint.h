@@ -15,7 +15,7 @@ namespace yarnloom {
 // A quick repaint for a widget that changes nothing but its colours many times a second. On
 // X11 a repaint through Qt's backing store costs the program about half a millisecond: Qt walks
 // the window's controls for what the change covers, waits for the X server before it paints
-// into the memory it shares with it (about a fifth of the time), paints, and sends the picture.
+// into the memory it shares with it (about a quarter of the time), paints, and sends the picture.
 // A widget whose colours change a dozen times a second would keep the program busy while the
 // editor sits idle; neither Qt without that shared memory (QT_XCB_NO_MITSHM) nor the widget in
 // a native window of its own, sent one picture painted by Qt at each change, costs much less.

@@ -53,20 +53,26 @@ def wait_for(what, probe, timeout=10):
         time.sleep(0.1)
 
 
+def applications(pid):
+    """The accessible applications of process pid: Qt's, and one more when a platform theme loads
+    GTK, whose own bridge shows no windows."""
+    return [app for app in children(pyatspi.Registry.getDesktop(0))
+            if app.get_process_id() == pid]
+
+
 def application(pid):
-    """The accessible application of process pid, or None while it has none."""
-    for app in children(pyatspi.Registry.getDesktop(0)):
-        if app.get_process_id() == pid:
-            return app
-    return None
+    """The accessible application of process pid that shows its windows (the first with any),
+    or None while it has none."""
+    apps = applications(pid)
+    return next((app for app in apps if app.childCount > 0), apps[0] if apps else None)
 
 
 def visible_window(pid, caption):
     """The visible window of process pid named caption, or None."""
-    app = application(pid)
-    for each in children(app) if app else []:
-        if each.name == caption and has(each, pyatspi.STATE_VISIBLE):
-            return each
+    for app in applications(pid):
+        for each in children(app):
+            if each.name == caption and has(each, pyatspi.STATE_VISIBLE):
+                return each
     return None
 
 

@@ -107,19 +107,21 @@ editor_close() {
     pid=
 }
 
-# shots_begin NAME BUILD [WIDTHxHEIGHT]: begins the screenshot script NAME: installs what the
-# screenshot scripts need (tools/deps.sh), sets $editor to the editor built in BUILD (or ends,
-# asking for it), begins the leg with $tmp named /tmp/yarnloom-shot.XXXX (the chooser's folder
-# list shows it), and starts the screen the pictures in docs/ are taken on: 1024x768 (or the size
-# given) at 96 dpi, a window manager that draws no frames (x11_start --plain), and the
-# accessibility bus.
+# shots_begin NAME BUILD [WIDTHxHEIGHT [--framed]]: begins the screenshot script NAME: installs
+# what the screenshot scripts need (tools/deps.sh), sets $editor to the editor built in BUILD (or
+# ends, asking for it), begins the leg with $tmp named /tmp/yarnloom-shot.XXXX (the chooser's
+# folder list shows it), and starts the screen the pictures in docs/ are taken on: 1024x768 (or
+# the size given) at 96 dpi, a window manager that draws no frames (x11_start --plain; with
+# --framed, the frames a desktop shows), and the accessibility bus.
 shots_begin() {
+    local plain=--plain
+    [ "${4:-}" != --framed ] || plain=
     source "$yarnloom_source/tools/deps.sh"
     yarnloom_install_missing "${yarnloom_screenshot_packages[@]}"
     editor=$(realpath "$2")/src/app/yarnloom
     [ -x "$editor" ] || { echo "build $2 first" >&2; exit 1; }
     leg_begin "$1" /tmp/yarnloom-shot.XXXX
-    x11_start --plain "${3:-1024x768}" 96 || fail "no virtual display with a window manager"
+    x11_start $plain "${3:-1024x768}" 96 || fail "no virtual display with a window manager"
     a11y_start || fail "no accessibility bus"
     mkdir -p "$yarnloom_source/docs"
 }
