@@ -1,5 +1,7 @@
 #include "story_search.h"
 
+#include <utility>
+
 #include "text.h"
 
 namespace yarnloom {
@@ -74,9 +76,10 @@ SearchText::SearchText(const Story& story) {
             }
         }
     }
-    folded_ = foldForSearch(fields);
-    folded_.shrink_to_fit();
-    summarise(folded_, bits_);
+    std::string folded = foldForSearch(fields);
+    folded.shrink_to_fit();
+    summarise(folded, bits_);
+    folded_ = std::make_shared<const std::string>(std::move(folded));
 }
 
 SearchQuery::SearchQuery(std::string_view utf8) {
@@ -116,15 +119,15 @@ bool SearchBits::mayContain(const SearchQuery& query) const {
 }
 
 bool SearchText::contains(const SearchQuery& query) const {
-    return bits_.mayContain(query) && textContains(query);
+    return bits_.mayContain(query) && textContains(folded(), query);
 }
 
-bool SearchText::textContains(const SearchQuery& query) const {
+bool SearchText::textContains(std::string_view folded, const SearchQuery& query) {
     const std::string& needle = query.folded();
     if (needle.size() <= 1) {
         return true; // the set of bytes is exact
     }
-    return std::string_view(folded_).find(needle) != std::string_view::npos;
+    return folded.find(needle) != std::string_view::npos;
 }
 
 } // namespace yarnloom

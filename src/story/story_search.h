@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,14 +35,17 @@ public:
     // True when the query's text occurs in the title, the author or one of the lines, in any
     // letter case. An empty query matches every story.
     bool contains(const SearchQuery& query) const;
-    // The same, once bits().mayContain(query) is known to be true.
-    bool textContains(const SearchQuery& query) const;
+    // The same for a folded text, once its bits are known to allow the query.
+    static bool textContains(std::string_view folded, const SearchQuery& query);
 
     const SearchBits& bits() const { return bits_; }
-    const std::string& folded() const { return folded_; }
+    // The fields, each ended by a line feed, which no query holds. The text keeps its place while
+    // any copy of this SearchText lives, so a list of many stories may keep the view beside
+    // their bits.
+    std::string_view folded() const { return folded_ ? *folded_ : std::string_view(); }
 
 private:
-    std::string folded_; // the fields, each ended by a line feed, which no query holds
+    std::shared_ptr<const std::string> folded_;
     SearchBits bits_;
 };
 

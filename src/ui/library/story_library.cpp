@@ -12,6 +12,7 @@
 #include "platform/qt_text.h"
 #include "story/coverage.h"
 #include "ui/library/compare_view.h"
+#include "ui/library/story_cell_delegate.h"
 #include "ui/window_icon.h"
 #include "ui_story_library.h"
 
@@ -46,6 +47,7 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     filter_.setStories(&model_);
     QTableView* table = ui_->tblStories;
     table->setModel(&filter_);
+    table->setItemDelegate(new StoryCellDelegate(table));
     // Every row one line high, so a table of many thousand rows lays itself out at once.
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);

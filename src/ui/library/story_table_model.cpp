@@ -435,6 +435,7 @@ StoryTableModel::FilterFacts StoryTableModel::factsOf(const Entry& entry) {
     FilterFacts facts;
     facts.choices = entry.row.summary.choices;
     facts.bits = entry.row.summary.search.bits();
+    facts.text = entry.row.summary.search.folded();
     return facts;
 }
 
@@ -457,8 +458,7 @@ bool StoryTableModel::accepts(int row, const std::array<int, AttributeCount>& at
         facts.searchedFor = generation;
         return false;
     }
-    facts.searchHit =
-        facts.bits.mayContain(query) && entry(row).row.summary.search.textContains(query);
+    facts.searchHit = facts.bits.mayContain(query) && SearchText::textContains(facts.text, query);
     facts.searchedFor = generation;
     return facts.searchHit;
 }

@@ -109,6 +109,7 @@ private:
     struct FilterFacts {
         Choices choices{};
         SearchBits bits;
+        std::string_view text;         // the story's search text, held by its entry
         std::uint32_t searchedFor = 0; // the query generation searchHit belongs to
         bool searchHit = false;
     };
