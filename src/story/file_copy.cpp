@@ -14,21 +14,8 @@ namespace {
 // An open regular file, closed when it goes.
 class OpenFile {
 public:
-    explicit OpenFile(std::string_view path) : path_(path) {
-        host::OpenFailure failure = host::OpenFailure::None;
-        file_ = host::openRegularFile(pathFromUtf8(path), failure);
-        switch (failure) {
-        case host::OpenFailure::None:
-            break;
-        case host::OpenFailure::NotRegular:
-            throw FileError("Not a regular file", path_);
-        case host::OpenFailure::LinkLoop:
-            throw FileError("A loop of symbolic links", path_);
-        case host::OpenFailure::Missing:
-        case host::OpenFailure::Other:
-            throw FileError("Cannot open the file", path_);
-        }
-    }
+    explicit OpenFile(std::string_view path)
+        : path_(path), file_(OpenRegularFileForReading(path)) {}
     ~OpenFile() { host::closeFile(file_); }
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;

@@ -207,22 +207,25 @@ void SaveFile::commit() {
     }
 }
 
-FileLineReader::FileLineReader(std::string_view path, FileEncoding encoding, Limits limits)
-    : BufferedLineReader(encoding, limits), path_(path) {
+int OpenRegularFileForReading(std::string_view path) {
     host::OpenFailure failure = host::OpenFailure::None;
-    file_ = host::openRegularFile(pathFromUtf8(path), failure);
+    const host::FileHandle file = host::openRegularFile(pathFromUtf8(path), failure);
     switch (failure) {
     case host::OpenFailure::None:
         break;
     case host::OpenFailure::NotRegular:
-        throw FileError("Not a regular file", path_);
+        throw FileError("Not a regular file", std::string(path));
     case host::OpenFailure::LinkLoop:
-        throw FileError("A loop of symbolic links", path_);
+        throw FileError("A loop of symbolic links", std::string(path));
     case host::OpenFailure::Missing:
     case host::OpenFailure::Other:
-        throw FileError("Cannot open the file", path_);
+        throw FileError("Cannot open the file", std::string(path));
     }
+    return file;
 }
+
+FileLineReader::FileLineReader(std::string_view path, FileEncoding encoding, Limits limits)
+    : BufferedLineReader(encoding, limits), path_(path), file_(OpenRegularFileForReading(path)) {}
 
 FileLineReader::~FileLineReader() {
     host::closeFile(file_);

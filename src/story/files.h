@@ -53,6 +53,12 @@ private:
     FileEncoding encoding_;
 };
 
+// Opens path for reading as the program opens every file it reads: only a regular file opens (a
+// folder, FIFO or device fails at once, without waiting). Returns the host's open file, which the
+// caller closes (host::closeFile). Throws FileError: "Not a regular file", "A loop of symbolic
+// links" or "Cannot open the file".
+int OpenRegularFileForReading(std::string_view path);
+
 // The lines of a file, read as they are needed: memory stays bounded by the longest line. Only a
 // regular file opens (a folder, FIFO or device fails at once, without waiting); the file stays open
 // until the reader goes. Throws FileError when it cannot be opened or read.
