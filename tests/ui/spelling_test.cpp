@@ -57,9 +57,11 @@ struct SpellingTest : MainWindowTest {
         openLoaded();
     }
 
-    void openLoaded() {
+    // waitMs bounds the wait only so that a hang fails: a big word list under the sanitizers on a
+    // busy machine takes its time.
+    void openLoaded(int waitMs = 5000) {
         open();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return spelling()->loaded(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return spelling()->loaded(); }, waitMs));
     }
 
     QLineEdit* box(const QString& name) { return control<QLineEdit>(*window, name); }
@@ -552,7 +554,7 @@ TEST_F(SpellingTest, AMillionWordListLoadsWithTheDictionary) {
             out << word << "\r\n";
         }
     }
-    openLoaded();
+    openLoaded(120'000);
     // The first, a middle and the last word of the list.
     typeKeys(box("txtStatement"), "zqaaaab zquqlcc zqnhxed fariway");
     EXPECT_EQ(flagged("txtStatement"), QStringList{"fariway"});
