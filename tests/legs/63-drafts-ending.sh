@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Nothing typed is lost however the editor ends, on the real program under Xvfb: a story typed,
-# then SIGTERM, SIGINT or SIGHUP (each ends as a close does, exit 0, the draft kept); the X server
+# then SIGTERM, SIGINT or SIGHUP (each ends as a close does, exit 0, the draft kept, or where it
+# cannot be kept, a line on stderr instead of a box nobody could answer); the X server
 # dying under it (the draft kept within 2 s of the typing); and a second copy started in the same
 # home while the first runs (it offers nothing of the first's, opens offset from it, and keeps a
 # draft of its own beside the first's).
@@ -63,6 +64,19 @@ for signal in TERM INT HUP; do
     [ "$status" = 0 ] || fail "SIG$signal: the editor ended with $status, not as a close"
     [ "$(drafts_holding "Ended by $signal")" -eq 1 ] || fail "SIG$signal: no draft kept: $(ls -a "$drafts" 2>&1)"
 done
+
+echo "-- SIGTERM when the draft cannot be kept"
+# No box can be answered while the program ends: it still ends at once, and says why on stderr.
+rm -rf "$drafts"
+echo "a file where the folder should be" >"$drafts"
+start
+type_statement "Not to be kept"
+kill -s TERM "$pid"
+end_status "$pid"
+[ "$status" = 0 ] || fail "SIGTERM with no drafts folder: the editor ended with $status"
+grep -q "^yarnloom: your unsaved story cannot be kept in $drafts/draft-" "$tmp/editor.log" ||
+    fail "SIGTERM with no drafts folder: nothing said why: $(tail -3 "$tmp/editor.log")"
+rm -f "$drafts"
 
 echo "-- a second copy while the first runs"
 rm -rf "$drafts"

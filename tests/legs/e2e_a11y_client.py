@@ -397,18 +397,22 @@ def wine_drive():
     editor.quit()
 
 
-def main():
+def run(name, *scenarios):
+    """Runs the scenarios in order; the first failed step ends the run, with the editor's log."""
     try:
-        write_open_and_raise()
-        wine_drive()
-        story_life()
+        for scenario in scenarios:
+            scenario()
     except StepFailed as failure:
-        print(f"e2e: FAILED: {failure}", file=sys.stderr, flush=True)
+        print(f"{name}: FAILED: {failure}", file=sys.stderr, flush=True)
         log = os.path.join(WORK, "editor.log")
         if os.path.exists(log):
             sys.stderr.write(open(log).read()[-2000:])
         return 1
     return 0
+
+
+def main():
+    return run("e2e", write_open_and_raise, wine_drive, story_life)
 
 
 if __name__ == "__main__":

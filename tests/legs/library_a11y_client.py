@@ -13,7 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_a11y_client import (  # noqa: E402  (the shared helpers, after the path they live on)
     MAIN, SOURCE, WORK, Editor, StepFailed, base_env, expect, focus_in, keys, make_home, text_of,
-    type_text, wait_for)
+    run, type_text, wait_for)
 
 FIXTURE = os.path.join(SOURCE, "tests", "fixtures", "library", "Themes")
 LIBRARY = "Story Library"
@@ -107,15 +107,7 @@ def library_by_keys():
 
 
 def main():
-    try:
-        library_by_keys()
-    except StepFailed as failure:
-        print(f"library: FAILED: {failure}", file=sys.stderr, flush=True)
-        log = os.path.join(WORK, "editor.log")
-        if os.path.exists(log):
-            sys.stderr.write(open(log).read()[-2000:])
-        return 1
-    return 0
+    return run("library", library_by_keys)
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_a11y_client import (  # noqa: E402  (the shared helpers, after the path they live on)
     MAIN, OPEN_CHOOSER, SOURCE, WORK, Editor, StepFailed, base_env, children, expect, focus_in,
-    has, keys, make_home, wait_for)
+    has, keys, make_home, run, wait_for)
 
 import pyatspi  # noqa: E402
 
@@ -139,15 +139,7 @@ def play_to_the_end():
 
 
 def main():
-    try:
-        play_to_the_end()
-    except StepFailed as failure:
-        print(f"play: FAILED: {failure}", file=sys.stderr, flush=True)
-        log = os.path.join(WORK, "editor.log")
-        if os.path.exists(log):
-            sys.stderr.write(open(log).read()[-2000:])
-        return 1
-    return 0
+    return run("play", play_to_the_end)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 
+#include <iostream>
 #include <vector>
 
 #include "platform/qt_text.h"
@@ -106,9 +107,16 @@ bool DraftKeeper::keep() {
         // Told once per cause, not at every tick: a box every 2 s would stop the writer writing.
         if (failure.what() != lastFailure_) {
             lastFailure_ = failure.what();
-            messages_.show("Your unsaved story cannot be kept in " + path + ":\r" + lastFailure_ +
-                               "\rSave it to keep it.",
-                           "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation);
+            if (ending_) {
+                // The program is ending and no box can be answered: the terminal or the
+                // session's log is where the writer can still read it.
+                std::cerr << "yarnloom: your unsaved story cannot be kept in " << path << ": "
+                          << lastFailure_ << '\n';
+            } else {
+                messages_.show("Your unsaved story cannot be kept in " + path + ":\r" +
+                                   lastFailure_ + "\rSave it to keep it.",
+                               "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation);
+            }
         }
         return false;
     }
@@ -121,6 +129,8 @@ void DraftKeeper::DraftTimer_Timer() {
 }
 
 bool DraftKeeper::closing(bool ask) {
+    // Ending on a signal, the window still commits its boxes as it goes: those keeps are quiet too.
+    ending_ = ending_ || !ask;
     if (!document_.isModified() || !document_.isDraftStale() || keep()) {
         return true;
     }

@@ -39,7 +39,8 @@ public:
     // The story is saved or opened over: its draft has done its job.
     void forget();
     // The window closes: changes not yet kept are kept now. When they cannot be and ask is
-    // true, the writer is asked whether to close anyway; false means the window stays open.
+    // true, the writer is told and asked whether to close anyway; false means the window stays
+    // open. With ask false (the program ends on a signal) no box is shown at all.
     bool closing(bool ask = true);
 
     // How many other running copies hold a draft lock in this home folder.
@@ -51,6 +52,8 @@ public:
     bool keepDiscarded();
 
 private:
+    // Keeps the draft now; a failure of a new cause is told in a box, or once the program is
+    // ending on stderr.
     bool keep();
     void DraftTimer_Timer();
     std::string folder() const;
@@ -66,6 +69,7 @@ private:
     std::string ownName_; // this copy's draft file, e.g. "draft-12345-1a2b3c4d.txt"
     std::unique_ptr<QLockFile> ownLock_;
     std::string lastFailure_; // the cause last told, so each is told once
+    bool ending_ = false;     // the program ends on a signal: no box can be answered any more
 };
 
 } // namespace yarnloom

@@ -509,8 +509,12 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 void frmMain::closeForSignal() {
-    // No question and no refusal: the program is ending whatever is answered.
-    saveDirectoryReportingFailure();
+    // No box, no question and no refusal: the program is ending whatever is answered, and a box
+    // would keep it from ending (at a log-out nobody is there to answer it).
+    try {
+        SaveDirectory();
+    } catch (const std::exception&) {
+    }
     drafts_->closing(false);
     hide();
 }
