@@ -12,7 +12,6 @@ void StoryDocument::StoreStoryPart(const PartTexts& boxes) {
     for (int line = 1; line <= LinesPerPart; ++line) {
         story_.StoryLines(CurrentPart_, line) = boxes[static_cast<std::size_t>(line - 1)];
     }
-    commitDone();
 }
 
 void StoryDocument::setCurrentPart(std::int16_t part) {
@@ -75,16 +74,6 @@ void StoryDocument::restore(const Draft& draft) {
     CurrentPart_ = draft.part;
     modified_ = true;
     draftStale_ = false;
-}
-
-void StoryDocument::onCommit(std::function<void()> watcher) {
-    commitWatchers_.push_back(std::move(watcher));
-}
-
-void StoryDocument::commitDone() {
-    for (const auto& watcher : commitWatchers_) {
-        watcher();
-    }
 }
 
 } // namespace yarnloom

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,7 @@ namespace yarnloom {
 // opened, the part on show, the file name of the last save, where the story came from and went
 // to, and whether it holds changes that are neither saved nor opened over. Windows are views of
 // it: they show what it holds and change it only through these operations, each of which keeps
-// the editor's order of steps inside it. Standard C++; a window that must follow a change
-// registers a callback.
+// the editor's order of steps inside it. Standard C++.
 class StoryDocument {
 public:
     // The six texts of one part as its boxes hold them: statement, correct response, wrong
@@ -50,7 +48,7 @@ public:
 
     // Every cell of the grid becomes empty; the part on show, title and author are left alone.
     void InitializeStory();
-    // The part on show takes the boxes' texts, exactly as typed. Tells the commit watchers.
+    // The part on show takes the boxes' texts, exactly as typed.
     void StoreStoryPart(const PartTexts& boxes);
     // The part to show next, 1 to 4 (the arrows wrap before calling).
     void setCurrentPart(std::int16_t part);
@@ -79,12 +77,7 @@ public:
     // are the view's); it still holds changes not saved, all of them kept.
     void restore(const Draft& draft);
 
-    // Called after every StoreStoryPart, so views that show the whole story follow it.
-    void onCommit(std::function<void()> watcher);
-
 private:
-    void commitDone();
-
     Story story_;
     std::string StoryFileName_;
     Choices LoadedChoices_{-1, -1, -1, -1, -1, -1, -1, -1};
@@ -94,7 +87,6 @@ private:
     bool savePending_ = false; // a save has begun and written nothing yet
     bool modified_ = false;
     bool draftStale_ = false;
-    std::vector<std::function<void()>> commitWatchers_;
 };
 
 } // namespace yarnloom
