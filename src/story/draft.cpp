@@ -431,11 +431,7 @@ std::string KeepDiscardedDraft(std::string_view appDir, char sep, const Draft& d
         if (nameTaken(folder + name)) {
             continue;
         }
-        SaveFile file(folder, name, FileEncoding::Host);
-        for (const std::string& line : draftLines(draft)) {
-            file.writeLine(line);
-        }
-        file.commit();
+        KeepDraftFile(folder, name, draft);
         return name;
     }
     throw FileError("Cannot find a free name for the file", folder + discardedName(stamp, 1));
