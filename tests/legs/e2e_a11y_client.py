@@ -229,16 +229,7 @@ def write_open_and_raise():
     editor.control(chooser, "Drive", "combo box")
     editor.control(chooser, "Open", "push button")
     editor.control(chooser, "Cancel", "push button")
-    focus_in(editor, files)
-    keys("Tab")
-    focus_in(editor, folders)
-    keys("Down", "Down", "Down", "Return")  # Firaxis, More Stories, Standard: open it
-    wait_for("no file GFSNSMDGKeyed In.txt in the file list",
-             lambda: any(item.name == "GFSNSMDGKeyed In.txt" for item in children(files)))
-    keys("shift+Tab")
-    focus_in(editor, files)
-    keys("Down", "Return")
-    editor.gone(OPEN_CHOOSER)
+    open_with_keys(editor, files, folders, "GFSNSMDGKeyed In.txt")
     wait_for("the title box not back to the story's title",
              lambda: text_of(texts["Story Title"]) == "Keyed In")
     expect("the author box", text_of(texts["Author Name"]), "Ann Keys")
@@ -395,6 +386,21 @@ def wine_drive():
         expect("dir.dat", f.read(), game.encode() + b"/\r\n")
     step("Ctrl+Return took the game folder inside the prefix as a host path")
     editor.quit()
+
+
+def open_with_keys(editor, files, folders, name):
+    """In the open chooser, by keys alone: the Standard theme folder opened, then its first story,
+    which is name, confirmed with Return; the chooser closes."""
+    focus_in(editor, files)
+    keys("Tab")
+    focus_in(editor, folders)
+    keys("Down", "Down", "Down", "Return")  # Firaxis, More Stories, Standard: open it
+    wait_for(f"no file {name} in the file list",
+             lambda: any(item.name == name for item in children(files)))
+    keys("shift+Tab")
+    focus_in(editor, files)
+    keys("Down", "Return")
+    editor.gone(OPEN_CHOOSER)
 
 
 def run(name, *scenarios):

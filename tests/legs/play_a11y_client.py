@@ -14,8 +14,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_a11y_client import (  # noqa: E402  (the shared helpers, after the path they live on)
-    MAIN, OPEN_CHOOSER, SOURCE, WORK, Editor, StepFailed, base_env, children, expect, focus_in,
-    has, keys, make_home, run, wait_for)
+    MAIN, OPEN_CHOOSER, SOURCE, WORK, Editor, StepFailed, base_env, expect, focus_in,
+    has, keys, make_home, open_with_keys, run, wait_for)
 
 import pyatspi  # noqa: E402
 
@@ -62,16 +62,7 @@ def open_story(editor, main):
     chooser = editor.window(OPEN_CHOOSER)
     files = editor.control(chooser, "Files", "list")
     folders = editor.control(chooser, "Folders", "tree")
-    focus_in(editor, files)
-    keys("Tab")
-    focus_in(editor, folders)
-    keys("Down", "Down", "Down", "Return")  # Firaxis, More Stories, Standard: open it
-    wait_for("no file GFSNSMDGKeyed In.txt in the file list",
-             lambda: any(item.name == "GFSNSMDGKeyed In.txt" for item in children(files)))
-    keys("shift+Tab")
-    focus_in(editor, files)
-    keys("Down", "Return")
-    editor.gone(OPEN_CHOOSER)
+    open_with_keys(editor, files, folders, "GFSNSMDGKeyed In.txt")
     title = editor.control(main, "Story Title", "text")
     wait_for("the story not opened",
              lambda: title.queryText().getText(0, -1) == "Keyed In")
