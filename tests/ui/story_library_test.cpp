@@ -660,7 +660,7 @@ TEST_F(LibraryTest, CoverageCountsTheShownStoriesForTwoAttributes) {
     EXPECT_EQ(columns->currentText(), "Character 1 Personality");
     auto* grid = child<QTableWidget>("tblCoverage");
     ASSERT_EQ(grid->rowCount(), 11);
-    ASSERT_EQ(grid->columnCount(), 11);
+    ASSERT_EQ(grid->columnCount(), 10); // no column for "Don't Care": it counts under each
     EXPECT_EQ(grid->verticalHeaderItem(3)->text(), "Golf");
     EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Shy");
     const auto at = [&](const char* row, const char* column) {
@@ -685,7 +685,7 @@ TEST_F(LibraryTest, CoverageCountsTheShownStoriesForTwoAttributes) {
     EXPECT_EQ(at("Romance", "Outgoing")->toolTip(), "No story yet");
     EXPECT_EQ(at("Life", "Active")->toolTip(), "");
     EXPECT_EQ(child<QLabel>("lblCoverage")->text(),
-              "116 of 121 combinations have no story yet, counting the 6 stories shown that open.");
+              "105 of 110 combinations have no story yet, counting the 6 stories shown that open.");
 
     // The filters and the search choose what is counted, once the window has taken the change.
     pick(4, "Character 2 Older");
@@ -704,13 +704,17 @@ TEST_F(LibraryTest, CoverageCountsTheShownStoriesForTwoAttributes) {
     QApplication::processEvents();
     rows->setCurrentIndex(4);    // Character Ages
     columns->setCurrentIndex(1); // Character 1 Gender
-    ASSERT_EQ(grid->rowCount(), 4);
-    ASSERT_EQ(grid->columnCount(), 5);
-    EXPECT_EQ(at("Character 2 Older", "Male")->text(), "2");
-    EXPECT_EQ(at("Character 2 Older", "Female")->text(), "1");
-    EXPECT_EQ(at("Character 1 Older", "Male")->text(), "1");
-    EXPECT_EQ(at("Don't Care", "Don't Care")->text(), "1");
-    EXPECT_EQ(at("Same Age Characters", "Same As Opponent")->text(), "1");
+    ASSERT_EQ(grid->rowCount(), 3);
+    ASSERT_EQ(grid->columnCount(), 2);
+    // The Missing Putter cares for neither age nor character 1's gender: it counts in every
+    // cell. Fog on the Fairway asks character 1 to be of character 2's gender and character 2 of
+    // the opposite one: no pair fits, so it counts nowhere.
+    EXPECT_EQ(at("Character 2 Older", "Male")->text(), "3");
+    EXPECT_EQ(at("Character 2 Older", "Female")->text(), "2");
+    EXPECT_EQ(at("Character 1 Older", "Male")->text(), "2");
+    EXPECT_EQ(at("Character 1 Older", "Female")->text(), "1");
+    EXPECT_EQ(at("Same Age Characters", "Male")->text(), "1");
+    EXPECT_EQ(at("Same Age Characters", "Female")->text(), "1");
 }
 
 TEST_F(LibraryTest, TheCompareViewShowsTwoCopiesSideBySideWithTheDifferingLinesMarked) {

@@ -130,6 +130,7 @@ private:
     bool mayDropChanges();
     // The boxes and lists as the window's load leaves them, part 1 on show.
     void showFreshStory();
+    void selectStartText();
     void ticksChanged();
     void loadRememberedTicks();
     // Spell checking starts once the window has been painted, so the start-up is not delayed.
