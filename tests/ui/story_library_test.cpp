@@ -660,7 +660,7 @@ TEST_F(LibraryTest, CoverageCountsTheShownStoriesForTwoAttributes) {
     EXPECT_EQ(columns->currentText(), "Character 1 Personality");
     auto* grid = child<QTableWidget>("tblCoverage");
     ASSERT_EQ(grid->rowCount(), 11);
-    ASSERT_EQ(grid->columnCount(), 11);
+    ASSERT_EQ(grid->columnCount(), 10); // no column for "Don't Care": it counts under each
     EXPECT_EQ(grid->verticalHeaderItem(3)->text(), "Golf");
     EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Shy");
     const auto at = [&](const char* row, const char* column) {
@@ -685,7 +685,7 @@ TEST_F(LibraryTest, CoverageCountsTheShownStoriesForTwoAttributes) {
     EXPECT_EQ(at("Romance", "Outgoing")->toolTip(), "No story yet");
     EXPECT_EQ(at("Life", "Active")->toolTip(), "");
     EXPECT_EQ(child<QLabel>("lblCoverage")->text(),
-              "116 of 121 combinations have no story yet, counting the 6 stories shown that open.");
+              "105 of 110 combinations have no story yet, counting the 6 stories shown that open.");
 
     // The filters and the search choose what is counted, once the window has taken the change.
     pick(4, "Character 2 Older");
@@ -704,13 +704,17 @@ TEST_F(LibraryTest, CoverageCountsTheShownStoriesForTwoAttributes) {
     QApplication::processEvents();
     rows->setCurrentIndex(4);    // Character Ages
     columns->setCurrentIndex(1); // Character 1 Gender
-    ASSERT_EQ(grid->rowCount(), 4);
-    ASSERT_EQ(grid->columnCount(), 5);
-    EXPECT_EQ(at("Character 2 Older", "Male")->text(), "2");
-    EXPECT_EQ(at("Character 2 Older", "Female")->text(), "1");
-    EXPECT_EQ(at("Character 1 Older", "Male")->text(), "1");
-    EXPECT_EQ(at("Don't Care", "Don't Care")->text(), "1");
-    EXPECT_EQ(at("Same Age Characters", "Same As Opponent")->text(), "1");
+    ASSERT_EQ(grid->rowCount(), 3);
+    ASSERT_EQ(grid->columnCount(), 2);
+    // The Missing Putter cares for neither age nor character 1's gender: it counts in every
+    // cell. Fog on the Fairway asks character 1 to be of character 2's gender and character 2 of
+    // the opposite one: no pair fits, so it counts nowhere.
+    EXPECT_EQ(at("Character 2 Older", "Male")->text(), "3");
+    EXPECT_EQ(at("Character 2 Older", "Female")->text(), "2");
+    EXPECT_EQ(at("Character 1 Older", "Male")->text(), "2");
+    EXPECT_EQ(at("Character 1 Older", "Female")->text(), "1");
+    EXPECT_EQ(at("Same Age Characters", "Male")->text(), "1");
+    EXPECT_EQ(at("Same Age Characters", "Female")->text(), "1");
 }
 
 TEST_F(LibraryTest, TheCompareViewShowsTwoCopiesSideBySideWithTheDifferingLinesMarked) {
@@ -975,4 +979,51 @@ TEST_F(LibraryWithEditorTest, TheMainWindowNamesTheLibrarysKeyForAScreenReader) 
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(&w)
                     ->text(QAccessible::Description)
                     .contains("Ctrl+L: Story Library"));
+}
+
+TEST_F(LibraryWithEditorTest,
+       TheEditorFollowsAStepOfTheLibraryOnItsStoryAndAsksWhenItHoldsChanges) {
+    frmMain& w = open();
+    yarnloom::testing::control<QLineEdit>(w, "txtDirectory")->setText(game.path());
+    yarnloom::testing::control<QLineEdit>(w, "txtStoryTitle")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    StoryLibrary* shown = library();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->reading(); }, 10'000));
+    const std::string folder =
+        game.path().toStdString() + "/Themes/Firaxis/"; // the story's first copy
+    const std::string name = "MxxLxFSBThe Missing Putter.txt";
+    emit shown->openRequested(QString::fromStdString(folder + name));
+    auto* statement = yarnloom::testing::control<QLineEdit>(w, "txtStatement");
+    ASSERT_EQ(statement->text(), "Has anyone seen my putter?");
+
+    const std::string before = readWholeFile(folder + name);
+    std::string after = before;
+    after.replace(after.find("my putter"), 9, "my wedge");
+    FileRewrite step;
+    step.add(folder, name, before, after);
+    shown->applyStep("Replace in Stories", std::move(step));
+    EXPECT_EQ(statement->text(), "Has anyone seen my wedge?");
+    EXPECT_FALSE(document.isModified());
+    EXPECT_TRUE(messages.boxes.empty());
+
+    // With a change of its own the editor asks; No keeps what the writer typed.
+    QTest::keyClicks(yarnloom::testing::control<QLineEdit>(w, "txtAuthorName"), "!");
+    ASSERT_TRUE(document.isModified());
+    messages.answers = {MessageAnswer::No};
+    shown->history().undo();
+    EXPECT_EQ(readWholeFile(folder + name), before);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, "The Story Library has changed the file of the story you "
+                                      "are editing:\r" +
+                                          folder + name +
+                                          "\rRead it again and drop your unsaved changes?");
+    EXPECT_EQ(statement->text(), "Has anyone seen my wedge?");
+    EXPECT_TRUE(document.isModified());
+
+    messages.answers = {MessageAnswer::Yes};
+    shown->history().redo();
+    shown->history().undo();
+    EXPECT_EQ(statement->text(), "Has anyone seen my putter?");
+    EXPECT_FALSE(document.isModified());
 }

@@ -423,13 +423,14 @@ void StoryLibrary::updateCoverage() {
     grid->setColumnCount(coverage.columns());
     const CodeTable rows = Attributes[static_cast<std::size_t>(rowAttribute)].table;
     const CodeTable columns = Attributes[static_cast<std::size_t>(columnAttribute)].table;
+    // The grid's values are the first items of each list.
     QStringList rowNames;
-    for (const CodeEntry& entry : rows) {
-        rowNames << toQString(entry.item);
+    for (int r = 0; r < coverage.rows(); ++r) {
+        rowNames << toQString(rows[static_cast<std::size_t>(r)].item);
     }
     QStringList columnNames;
-    for (const CodeEntry& entry : columns) {
-        columnNames << toQString(entry.item);
+    for (int c = 0; c < coverage.columns(); ++c) {
+        columnNames << toQString(columns[static_cast<std::size_t>(c)].item);
     }
     grid->setVerticalHeaderLabels(rowNames);
     grid->setHorizontalHeaderLabels(columnNames);

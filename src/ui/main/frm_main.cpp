@@ -117,6 +117,7 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     LoadStory();
 
     ui_->txtStoryTitle->setFocus();
+    selectStartText();
     fitToScreen(*this, {BackgroundColour, background_});
     centreOnScreen(*this);
     // A second running copy opens beside the first, not on top of it.
@@ -456,6 +457,15 @@ void frmMain::showFreshStory() {
     }
     LoadStory();
     ui_->txtStoryTitle->setFocus(Qt::OtherFocusReason);
+    selectStartText();
+}
+
+// The title box starts with the focus on its start text selected, so the first typing replaces
+// it; Tab selects a box's text of its own, the author box's too.
+void frmMain::selectStartText() {
+    if (ui_->txtStoryTitle->text() == startTitle_) {
+        ui_->txtStoryTitle->selectAll();
+    }
 }
 
 void frmMain::cmdSave_Click() {
