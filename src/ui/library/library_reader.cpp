@@ -59,9 +59,9 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
 
     // Files are read by a few threads at once for the whole reading: most of the time goes to
     // opening and reading, which the system does for several files together. The rows go to the
-    // window in batches at least as large as what it holds already, or every tenth of a second:
-    // each batch costs the window a merge of all its rows, so the batches must grow with them for
-    // a reading to take time in proportion to the files.
+    // window in batches as large as what it holds already (256 at first), or what was read in a
+    // tenth of a second: each batch costs the window a merge of all its rows, so the batches grow
+    // with them and a reading takes time in proportion to the files.
     struct Slot {
         LibraryRow row;
         NameFacts facts;
@@ -117,30 +117,29 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
     std::size_t ready = 0; // the rows before it are all read
     auto lastSent = std::chrono::steady_clock::now();
     while (sent < count) {
-        {
-            std::unique_lock lock(mutex);
-            readOne.wait_for(lock, BatchWait, [&] { return stop || isRead(ready); });
-        }
-        if (stale(generation) || (stop && !isRead(ready))) {
+        if (stale(generation)) {
             finish();
             return; // a newer reading starts from its own listing
         }
         while (ready < count && isRead(ready)) {
             ++ready;
         }
+        const std::size_t most = std::max(BatchRows, sent);
         const auto now = std::chrono::steady_clock::now();
-        if (ready == sent || (ready < count && ready - sent < std::max(BatchRows, sent) &&
-                              now - lastSent < BatchWait)) {
+        if (ready - sent < most && ready < count && (ready == sent || now - lastSent < BatchWait)) {
+            std::unique_lock lock(mutex);
+            readOne.wait_for(lock, BatchWait, [&] { return stop || isRead(ready); });
             continue;
         }
+        const std::size_t end = std::min(ready, sent + most);
         std::vector<LibraryRow> rows;
-        rows.reserve(ready - sent);
-        for (std::size_t i = sent; i < ready; ++i) {
+        rows.reserve(end - sent);
+        for (std::size_t i = sent; i < end; ++i) {
             const std::unique_ptr<Slot> slot(readSlots[i].exchange(nullptr));
             rows.push_back(std::move(slot->row));
             facts_[*toRead[i]] = std::move(slot->facts);
         }
-        sent = ready;
+        sent = end;
         lastSent = now;
         step->rows = std::move(rows);
         step->done = static_cast<int>(sent);
