@@ -991,3 +991,50 @@ TEST_F(LibraryWithEditorTest, TheMainWindowNamesTheLibrarysKeyForAScreenReader) 
                     ->text(QAccessible::Description)
                     .contains("Ctrl+L: Story Library"));
 }
+
+TEST_F(LibraryWithEditorTest,
+       TheEditorFollowsAStepOfTheLibraryOnItsStoryAndAsksWhenItHoldsChanges) {
+    frmMain& w = open();
+    yarnloom::testing::control<QLineEdit>(w, "txtDirectory")->setText(game.path());
+    yarnloom::testing::control<QLineEdit>(w, "txtStoryTitle")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    StoryLibrary* shown = library();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->reading(); }, 10'000));
+    const std::string folder =
+        game.path().toStdString() + "/Themes/Firaxis/"; // the story's first copy
+    const std::string name = "MxxLxFSBThe Missing Putter.txt";
+    emit shown->openRequested(QString::fromStdString(folder + name));
+    auto* statement = yarnloom::testing::control<QLineEdit>(w, "txtStatement");
+    ASSERT_EQ(statement->text(), "Has anyone seen my putter?");
+
+    const std::string before = readWholeFile(folder + name);
+    std::string after = before;
+    after.replace(after.find("my putter"), 9, "my wedge");
+    FileRewrite step;
+    step.add(folder, name, before, after);
+    shown->applyStep("Replace in Stories", std::move(step));
+    EXPECT_EQ(statement->text(), "Has anyone seen my wedge?");
+    EXPECT_FALSE(document.isModified());
+    EXPECT_TRUE(messages.boxes.empty());
+
+    // With a change of its own the editor asks; No keeps what the writer typed.
+    QTest::keyClicks(yarnloom::testing::control<QLineEdit>(w, "txtAuthorName"), "!");
+    ASSERT_TRUE(document.isModified());
+    messages.answers = {MessageAnswer::No};
+    shown->history().undo();
+    EXPECT_EQ(readWholeFile(folder + name), before);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, "The Story Library has changed the file of the story you "
+                                      "are editing:\r" +
+                                          folder + name +
+                                          "\rRead it again and drop your unsaved changes?");
+    EXPECT_EQ(statement->text(), "Has anyone seen my wedge?");
+    EXPECT_TRUE(document.isModified());
+
+    messages.answers = {MessageAnswer::Yes};
+    shown->history().redo();
+    shown->history().undo();
+    EXPECT_EQ(statement->text(), "Has anyone seen my putter?");
+    EXPECT_FALSE(document.isModified());
+}

@@ -123,6 +123,7 @@ private:
     // The story library beside the window, and a story it opens (library_host.cpp).
     void showLibrary();
     void openFromLibrary(const QString& path);
+    void followLibraryChanges(const QStringList& paths);
 
     void markChanged();
     // Asked before a command drops the story in the editor; false: the command is not to go on.
