@@ -532,16 +532,25 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     EXPECT_EQ(into->itemText(0), "Standard");
     auto* copy = child<QPushButton>("cmdCopy");
 
-    // Nothing there yet: copied without a question, byte for byte.
+    // Nothing there yet: copied without a question, byte for byte, and said so.
+    auto* progress = child<QProgressBar>("prgReading");
+    const QString filesBefore = progress->text();
+    EXPECT_EQ(filesBefore, "8 of 8 files read"); // one file read per name
     select({"MxxLxFSBThe Missing Putter.txt"});
     into->setCurrentIndex(0);
     copy->click();
-    EXPECT_TRUE(messages.boxes.empty());
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0], (ShownBox{"Copied 1 story into 'Standard'.", "Story Library",
+                                           MessageButtons::Ok, MessageIcon::None}));
+    messages.boxes.clear();
     EXPECT_EQ(readWholeFile(theme("Standard") / "MxxLxFSBThe Missing Putter.txt"),
               readWholeFile(theme("Firaxis") / "MxxLxFSBThe Missing Putter.txt"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return rowTexts("MxxLxFSBThe Missing Putter.txt")[2] == "Standard, Firaxis"; },
         5000));
+    // The reading after the copy reads only what changed; the bar still counts every file.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !library->reading(); }, 5000));
+    EXPECT_EQ(progress->text(), filesBefore);
 
     // The same bytes there already: nothing to ask, nothing written.
     select({"GMSOOFMNLost Ball.txt"});
@@ -567,15 +576,17 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     messages.answers = {MessageAnswer::Yes};
     copy->click();
     EXPECT_EQ(readWholeFile(theme("More Stories") / "CFDPYMWGDouble Bogey Blues.txt"), ours);
+    ASSERT_EQ(messages.boxes.size(), 3u);
+    EXPECT_EQ(messages.boxes[2].text, "Copied 1 story into 'More Stories'.");
 
     // A theme folder that is gone: the copy fails with a message, nothing is made.
     fs::remove_all(theme("The Sims"));
     select({"RSNSSOxTFog on the Fairway.txt"});
     into->setCurrentIndex(3);
     copy->click();
-    ASSERT_EQ(messages.boxes.size(), 3u);
-    EXPECT_EQ(messages.boxes[2].caption, "Error");
-    EXPECT_EQ(messages.boxes[2].text.rfind("These stories could not be copied into The Sims:\r", 0),
+    ASSERT_EQ(messages.boxes.size(), 4u); // no "Copied" box: nothing was copied
+    EXPECT_EQ(messages.boxes[3].caption, "Error");
+    EXPECT_EQ(messages.boxes[3].text.rfind("These stories could not be copied into The Sims:\r", 0),
               0u);
     EXPECT_FALSE(fs::exists(theme("The Sims")));
 }

@@ -197,6 +197,7 @@ void StoryLibrary::setGameFolder(const std::string& simGolfDir, char separator) 
 
 void StoryLibrary::startReading(bool fresh) {
     if (fresh) {
+        wholeFolderRead_ = false;
         latest_->store(++generation_);
         progressDue_.stop();
         ui_->prgReading->setRange(0, 1);
@@ -228,8 +229,16 @@ void StoryLibrary::takeReport(const LibraryReportPtr& step) {
     if (!step->rows.empty()) {
         model_.put(std::move(step->rows));
     }
-    readDone_ = step->done;
-    readTotal_ = step->total;
+    if (!wholeFolderRead_) {
+        readDone_ = step->done;
+        readTotal_ = step->total;
+    } else if (step->last) {
+        // A reading reads one file per name, the first copy, as the rows show.
+        readDone_ = readTotal_ = model_.rowCount();
+    }
+    if (step->last) {
+        wholeFolderRead_ = true;
+    }
     if (step->last) {
         showProgress();
     } else if (!progressDue_.isActive()) {

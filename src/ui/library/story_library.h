@@ -121,6 +121,9 @@ private:
     QTimer progressDue_;
     int readDone_ = 0;
     int readTotal_ = 0;
+    // The reading of the whole game folder has reported its last step: later readings read only
+    // what changed, so the progress then counts the rows the table holds.
+    bool wholeFolderRead_ = false;
     QPointer<CompareView> compare_;
     QPointer<ReplaceStories> replace_;
     QUndoStack history_;

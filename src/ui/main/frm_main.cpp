@@ -143,7 +143,10 @@ void frmMain::connectControls() {
     storyBoxes.insert(storyBoxes.end(), txtAnswer_.begin(), txtAnswer_.end());
     for (QLineEdit* box : storyBoxes) {
         connect(box, &QLineEdit::textEdited, this, &frmMain::markChanged);
-        spelling_->attach(box);
+        // The author box holds a name, which no dictionary knows.
+        if (box != ui_->txtAuthorName) {
+            spelling_->attach(box);
+        }
     }
     for (QComboBox* list : lists_) {
         connect(list, &QComboBox::activated, this, &frmMain::markChanged);
