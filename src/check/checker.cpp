@@ -426,7 +426,8 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
                     line = dump(object);
                 } else {
                     line = toText(result);
-                    if (addition != nullptr) {
+                    // With the lint, the misspellings are its spelling findings, each said once.
+                    if (addition != nullptr && !options.lint) {
                         addition->addText(result, line);
                     }
                 }

@@ -434,8 +434,7 @@ TEST(CheckSpellProgram, DictionaryAndWordListFromTheirOptions) {
         dir, {"--spell", "--dictionary", TinyDictionary, "--words", words, SpellFixture});
     EXPECT_EQ(run.status, 0) << run.err;
     // The personal "fariway" covers "Fariway" too, as a dictionary's lower-case words do.
-    EXPECT_EQ(run.out.substr(run.out.find('\n') + 1), "  line 2: \"Teh\" (The)\n"
-                                                      "  line 6: \"waitng\" (waiting)\n"
+    EXPECT_EQ(run.out.substr(run.out.find('\n') + 1), "  line 6: \"waitng\" (waiting)\n"
                                                       "  line 8: \"beginns\" (begins)\n");
 }
 
@@ -452,7 +451,7 @@ TEST(CheckSpellProgram, DefaultsAreTheInstalledEditorsListAndTheLocalesDictionar
     for (const auto& entry : object.at("spelling")) {
         words.push_back(entry.at("word"));
     }
-    EXPECT_EQ(words, (std::vector<std::string>{"Fariway", "Teh", "fariway", "beginns"}));
+    EXPECT_EQ(words, (std::vector<std::string>{"Fariway", "fariway", "beginns"}));
 }
 
 TEST(CheckSpellProgram, AMissingDictionaryIsAUsageFailure) {

@@ -117,6 +117,7 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     LoadStory();
 
     ui_->txtStoryTitle->setFocus();
+    selectStartText();
     fitToScreen(*this, {BackgroundColour, background_});
     centreOnScreen(*this);
     // A second running copy opens beside the first, not on top of it.
@@ -142,7 +143,10 @@ void frmMain::connectControls() {
     storyBoxes.insert(storyBoxes.end(), txtAnswer_.begin(), txtAnswer_.end());
     for (QLineEdit* box : storyBoxes) {
         connect(box, &QLineEdit::textEdited, this, &frmMain::markChanged);
-        spelling_->attach(box);
+        // The author box holds a name, which no dictionary knows.
+        if (box != ui_->txtAuthorName) {
+            spelling_->attach(box);
+        }
     }
     for (QComboBox* list : lists_) {
         connect(list, &QComboBox::activated, this, &frmMain::markChanged);
@@ -456,6 +460,15 @@ void frmMain::showFreshStory() {
     }
     LoadStory();
     ui_->txtStoryTitle->setFocus(Qt::OtherFocusReason);
+    selectStartText();
+}
+
+// The title box starts with the focus on its start text selected, so the first typing replaces
+// it; Tab selects a box's text of its own, the author box's too.
+void frmMain::selectStartText() {
+    if (ui_->txtStoryTitle->text() == startTitle_) {
+        ui_->txtStoryTitle->selectAll();
+    }
 }
 
 void frmMain::cmdSave_Click() {
