@@ -84,8 +84,9 @@ TEST(CheckLintProgram, JsonOfTheFixtureTree) {
     EXPECT_EQ(run.err, "");
     std::map<std::string, nlohmann::ordered_json> lint;
     for (const nlohmann::ordered_json& object : jsonLines(run.out)) {
-        EXPECT_EQ(keysOf(object), (std::vector<std::string>{"file", "ok", "title", "author",
-                                                            "choices", "items", "parts", "lint"}));
+        EXPECT_EQ(keysOf(object),
+                  (std::vector<std::string>{"file", "ok", "title", "author", "choices", "items",
+                                            "parts", "words", "lint"}));
         lint[shortName(object.at("file"))] = object.at("lint");
     }
     const auto finding = [](const std::string& rule, const std::string& message) {
@@ -226,8 +227,9 @@ TEST(CheckLintSpell, MisspellingsBecomeFindingsToo) {
     const Output json = check({story}, {true, true, &report});
     EXPECT_EQ(json.status, 1);
     const nlohmann::ordered_json object = nlohmann::ordered_json::parse(json.out);
-    EXPECT_EQ(keysOf(object), (std::vector<std::string>{"file", "ok", "title", "author", "choices",
-                                                        "items", "parts", "spelling", "lint"}));
+    EXPECT_EQ(keysOf(object),
+              (std::vector<std::string>{"file", "ok", "title", "author", "choices", "items",
+                                        "parts", "words", "spelling", "lint"}));
     EXPECT_EQ(object.at("spelling").size(), 4u);
     std::vector<std::string> lint;
     for (const auto& finding : object.at("lint")) {

@@ -59,7 +59,7 @@ TEST(CheckSpell, JsonPutsSpellingAfterTheCheckersKeys) {
         keys.push_back(item.key());
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"file", "ok", "title", "author", "choices", "items",
-                                              "parts", "spelling"}));
+                                              "parts", "words", "spelling"}));
     EXPECT_EQ(object.at("spelling").dump(), R"([{"line":1,"word":"Fariway","suggest":["Fairway"]},)"
                                             R"({"line":4,"word":"fariway","suggest":["fairway"]},)"
                                             R"({"line":8,"word":"beginns","suggest":["begins"]}])");
