@@ -250,7 +250,10 @@ std::vector<yarnloom::LibraryRow> madeRows() {
         const std::size_t which = static_cast<std::size_t>(i) % bases.size();
         yarnloom::Story story = stories[which];
         story.StoryTitle += " " + std::to_string(i);
-        row.fileName = std::string(Codes[i % 5]) + story.StoryTitle + ".txt";
+        // Appended, not added: GCC 12 takes the sum for an overlapping copy in a release build.
+        row.fileName = Codes[i % 5];
+        row.fileName += story.StoryTitle;
+        row.fileName += ".txt";
         row.copies.inTheme[static_cast<std::size_t>(i % 4)] = yarnloom::StoryFileStamp{};
         row.summary = bases[which];
         row.summary.title = story.StoryTitle;
