@@ -344,7 +344,8 @@ PackChanges PackInstallChanges(const PackPlan& plan) {
             written.replacedSha256 = older->second.replacedSha256;
             previousFiles.erase(older);
         } else if (replaces) {
-            const std::string folder = backupFolder(plan.simGolfDir, sep, plan.info.name, file.theme);
+            const std::string folder =
+                backupFolder(plan.simGolfDir, sep, plan.info.name, file.theme);
             changes.folders.push_back(folder);
             backups.push_back({folder, file.fileName, std::nullopt, file.mine});
             written.replaced = true;
@@ -370,12 +371,13 @@ PackChanges PackInstallChanges(const PackPlan& plan) {
     if (plan.previous) {
         oldRecord = PackRecordJson(*plan.previous);
         if (recordFileName(plan.previous->info) != recordFileName(record.info)) {
-            changes.files.push_back({records, recordFileName(plan.previous->info), oldRecord,
-                                     std::nullopt});
+            changes.files.push_back(
+                {records, recordFileName(plan.previous->info), oldRecord, std::nullopt});
             oldRecord.reset();
         }
     }
-    changes.files.push_back({records, recordFileName(record.info), oldRecord, PackRecordJson(record)});
+    changes.files.push_back(
+        {records, recordFileName(record.info), oldRecord, PackRecordJson(record)});
     std::sort(changes.folders.begin(), changes.folders.end());
     changes.folders.erase(std::unique(changes.folders.begin(), changes.folders.end()),
                           changes.folders.end());

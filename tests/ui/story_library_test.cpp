@@ -855,7 +855,7 @@ TEST_F(LibraryTest, TheKeyboardReachesEveryControlAndTheKeysDoTheirCommands) {
     select({"GMSOOFMNLost Ball.txt"});
     search->setFocus(Qt::TabFocusReason);
     QStringList order;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 24; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
         // The tab widget takes the focus on its row of tabs.
@@ -865,10 +865,12 @@ TEST_F(LibraryTest, TheKeyboardReachesEveryControlAndTheKeysDoTheirCommands) {
             break;
         }
     }
-    EXPECT_EQ(order, QStringList({"cmbFilter_1", "cmbFilter_2", "cmbFilter_3", "cmbFilter_4",
-                                  "cmbFilter_5", "cmbFilter_6", "cmbFilter_7", "cmbFilter_8",
-                                  "tabs", "tblStories", "tblFindings", "cmdOpen", "cmdCompare",
-                                  "cmbCopyInto", "cmdCopy", "cmdTrash", "txtSearch"}));
+    EXPECT_EQ(order,
+              QStringList({"cmbFilter_1", "cmbFilter_2",   "cmbFilter_3",    "cmbFilter_4",
+                           "cmbFilter_5", "cmbFilter_6",   "cmbFilter_7",    "cmbFilter_8",
+                           "tabs",        "tblStories",    "tblFindings",    "cmdOpen",
+                           "cmdCompare",  "cmdExportPack", "cmdInstallPack", "cmdInstalledPacks",
+                           "cmbCopyInto", "cmdCopy",       "cmdTrash",       "txtSearch"}));
     // Ctrl+F from anywhere to the search box, its text selected to be typed over.
     search->setText("lake");
     table()->setFocus(Qt::TabFocusReason);

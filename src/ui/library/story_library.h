@@ -27,6 +27,10 @@ class StoryLibrary;
 namespace yarnloom {
 
 class CompareView;
+class PackPreview;
+struct PackInfo;
+struct PackPlan;
+struct PackSource;
 
 // Every story of a game folder's four theme folders in one table: filtered by attribute and
 // searched as the writer types, checked, compared, counted by attribute, opened into the
@@ -53,6 +57,20 @@ public:
     void compareCurrent();
     void copySelected();
     void trashSelected();
+
+    // Story packs. exportPack writes the selected stories (all shown when none is selected) as a
+    // pack, asking before it leaves out the ones that are not usable; previewPack reads a pack
+    // and compares it with the game folder (nullptr, after its box, when it cannot); installPlan
+    // and uninstallPack make the change one step of the history. Each says its failure in a box
+    // and returns false.
+    bool exportPack(const std::string& packPath, const PackInfo& info);
+    std::unique_ptr<PackPreview> previewPack(const std::string& packPath);
+    bool installPlan(const PackPlan& plan);
+    bool uninstallPack(const std::string& name);
+    // The buttons: each asks for what it needs (a file, the pack's info, the pack to take out).
+    void exportPackAsked();
+    void installPackAsked(QString path = {});
+    void installedPacksAsked();
 
     // The library's undo history: Ctrl+Z and Ctrl+Shift+Z in the window. Each step is a set of
     // files rewritten (a replace across stories, an import, a pack).
@@ -90,6 +108,7 @@ private:
     void showFindings();
     void updateButtons();
     void updateCoverage();
+    std::vector<PackSource> packSources() const;
     // The source rows of the selected stories, in the table's order.
     std::vector<int> selectedRows() const;
     int currentRow() const;
