@@ -870,7 +870,8 @@ TEST_F(LibraryTest, TheKeyboardReachesEveryControlAndTheKeysDoTheirCommands) {
                            "cmbFilter_5", "cmbFilter_6",   "cmbFilter_7",    "cmbFilter_8",
                            "tabs",        "tblStories",    "tblFindings",    "cmdOpen",
                            "cmdCompare",  "cmdExportPack", "cmdInstallPack", "cmdInstalledPacks",
-                           "cmbCopyInto", "cmdCopy",       "cmdTrash",       "txtSearch"}));
+                           "cmdReplace",  "cmbCopyInto",   "cmdCopy",        "cmdTrash",
+                           "txtSearch"}));
     // Ctrl+F from anywhere to the search box, its text selected to be typed over.
     search->setText("lake");
     table()->setFocus(Qt::TabFocusReason);

@@ -15,6 +15,7 @@
 
 #include "platform/widgets/message_box.h"
 #include "story/file_rewrite.h"
+#include "story/story_replace.h"
 #include "ui/library/library_reader.h"
 #include "ui/library/story_table_model.h"
 
@@ -31,6 +32,7 @@ class PackPreview;
 struct PackInfo;
 struct PackPlan;
 struct PackSource;
+class ReplaceStories;
 
 // Every story of a game folder's four theme folders in one table: filtered by attribute and
 // searched as the writer types, checked, compared, counted by attribute, opened into the
@@ -57,6 +59,12 @@ public:
     void compareCurrent();
     void copySelected();
     void trashSelected();
+    void replaceInStories();
+
+    // Every copy of each story the table shows, for a replace; with a plain text given, only those
+    // whose search text may hold it.
+    std::vector<ReplaceSource> replaceSources(const QString& plainText) const;
+    MessageBoxes& messageBoxes() { return messages_; }
 
     // Story packs. exportPack writes the selected stories (all shown when none is selected) as a
     // pack, asking before it leaves out the ones that are not usable; previewPack reads a pack
@@ -136,6 +144,7 @@ private:
     // what changed, so the progress then counts the rows the table holds.
     bool wholeFolderRead_ = false;
     QPointer<CompareView> compare_;
+    QPointer<ReplaceStories> replace_;
     QUndoStack history_;
 };
 
