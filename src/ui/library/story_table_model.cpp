@@ -97,6 +97,8 @@ QVariant StoryTableModel::data(const QModelIndex& index, int role) const {
             return e.themes;
         case FindingsColumn:
             return e.findings;
+        case WordsColumn:
+            return e.row.summary.opens ? QString::number(e.row.summary.words) : QString();
         case FileColumn:
             return e.file;
         default: {
@@ -142,6 +144,8 @@ QVariant StoryTableModel::headerData(int section, Qt::Orientation orientation, i
         return QStringLiteral("Themes");
     case FindingsColumn:
         return QStringLiteral("Findings");
+    case WordsColumn:
+        return QStringLiteral("Words");
     case FileColumn:
         return QStringLiteral("File");
     default:
@@ -178,6 +182,11 @@ bool StoryTableModel::before(int a, int b) const {
             }
             return one.row.summary.opens ? compare(one.findingCount, two.findingCount)
                                          : compare(one.findings, two.findings);
+        case WordsColumn:
+            if (one.row.summary.opens != two.row.summary.opens) {
+                return one.row.summary.opens ? -1 : 1;
+            }
+            return compare(one.row.summary.words, two.row.summary.words);
         default: {
             const auto n = static_cast<std::size_t>(sortColumn_ - FirstAttributeColumn);
             return compare(one.row.summary.choices[n], two.row.summary.choices[n]);
