@@ -15,6 +15,7 @@
 
 #include "platform/widgets/message_box.h"
 #include "story/file_rewrite.h"
+#include "story/story_replace.h"
 #include "ui/library/library_reader.h"
 #include "ui/library/story_table_model.h"
 
@@ -27,6 +28,7 @@ class StoryLibrary;
 namespace yarnloom {
 
 class CompareView;
+class ReplaceStories;
 class ReviewedLinesView;
 struct ProofStory;
 struct ReviewedLine;
@@ -56,6 +58,12 @@ public:
     void compareCurrent();
     void copySelected();
     void trashSelected();
+    void replaceInStories();
+
+    // Every copy of each story the table shows, for a replace; with a plain text given, only those
+    // whose search text may hold it.
+    std::vector<ReplaceSource> replaceSources(const QString& plainText) const;
+    MessageBoxes& messageBoxes() { return messages_; }
 
     // On paper and in a spreadsheet, for the selected stories, else every story shown: the
     // print preview of their proof sheets; the proof sheets as a PDF, the lines as a CSV, each
@@ -143,6 +151,7 @@ private:
     // what changed, so the progress then counts the rows the table holds.
     bool wholeFolderRead_ = false;
     QPointer<CompareView> compare_;
+    QPointer<ReplaceStories> replace_;
     QUndoStack history_;
     QPointer<ReviewedLinesView> review_;
 };
