@@ -10,7 +10,6 @@
 #include "platform/qt_text.h"
 #include "story/files.h"
 #include "story/paths.h"
-#include "ui/main/draft_keeper.h"
 
 namespace yarnloom {
 
@@ -57,25 +56,25 @@ bool sameFile(const std::string& one, const std::string& other) {
 
 } // namespace
 
-SaveCommand::SaveCommand(EditorSettings& settings, StoryDocument& document, EditorView& view,
-                         MessageBoxes& messages, DraftKeeper& drafts)
-    : settings_(settings), document_(document), view_(view), messages_(messages), drafts_(drafts) {}
+SaveCommand::SaveCommand(EditorSettings& settings, StoryDocument& document, MessageBoxes& messages,
+                         std::function<void()> storeGameFolder)
+    : settings_(settings), document_(document), messages_(messages),
+      storeGameFolder_(std::move(storeGameFolder)) {}
 
 void SaveCommand::run() {
     try {
-        view_.StoreStoryPart();
+        document_.StoreStoryPart();
         if (!CheckStoryComplete(document_.story())) {
             messages_.show(std::string(IncompleteText), "Error", MessageButtons::Ok,
                            MessageIcon::Exclamation);
             return;
         }
         document_.beginSave();
-        view_.SaveDirectory();
-        document_.takeTitleAndAuthor(view_.titleText(), view_.authorText(),
-                                     view_.selectedChoices());
+        storeGameFolder_();
+        document_.takeTitleAndAuthor(document_.title(), document_.author(), document_.choices());
 
         // Asking to confirm and reporting a success would be wrong when nothing is to be written.
-        const std::array<bool, ThemeCount> ticked = view_.tickedFolders();
+        const StoryDocument::Ticks ticked = document_.ticks();
         bool anyTicked = false;
         for (const bool box : ticked) {
             anyTicked = anyTicked || box;
@@ -96,7 +95,6 @@ void SaveCommand::run() {
 
         const std::string earlierName = earlierFileName(document_);
         std::vector<std::size_t> writtenFolders;
-        int written = 0;
         for (int k = 1; k <= ThemeCount; ++k) {
             const auto index = static_cast<std::size_t>(k - 1);
             if (!ticked[index]) {
@@ -110,10 +108,8 @@ void SaveCommand::run() {
             file.commit();
             document_.savedOne(folder + document_.StoryFileName());
             writtenFolders.push_back(index);
-            // The story is in the game now: its draft has done its job.
-            if (++written == 1) {
-                drafts_.forget();
-            }
+            // The story is in the game now: its draft has done its job (the draft keeper hears
+            // it from the document, which holds no unsaved change after its first file).
         }
         messages_.show("Story saved successfully", "Success", MessageButtons::Ok,
                        MessageIcon::None);
