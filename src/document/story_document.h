@@ -121,6 +121,7 @@ public:
     // What a story begun afresh shows in title, author and lists (the window's design); they
     // take these values now.
     void setStartFields(std::string title, std::string author, const Choices& choices);
+    const std::string& startTitle() const { return startTitle_; }
     // Every cell of the grid becomes empty; the part on show, title and author are left alone.
     void InitializeStory();
     // The part on show takes the boxes' texts: the live ones, or those given, exactly as typed.

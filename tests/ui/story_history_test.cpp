@@ -123,7 +123,7 @@ TEST_F(StoryHistoryTest, ARunOfTypingIsOneStepUntilTheFocusMovesAndAPasteIsItsOw
     EXPECT_EQ(box("txtStatement")->text(), "ab");
     undo();
     undo();
-    EXPECT_EQ(box("txtStoryTitle")->text(), "Enter Name HereLost Bal");
+    EXPECT_EQ(box("txtStoryTitle")->text(), "Lost Bal"); // the start text was selected
     undo();
     undo();
     EXPECT_EQ(box("txtStoryTitle")->text(), "Enter Name Here");

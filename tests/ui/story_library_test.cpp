@@ -2,6 +2,7 @@
 // search, the findings, opening a story into the editor, the compare view, the coverage counts,
 // the trash and copies, changes on disk, and what the keyboard and a screen reader meet.
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -80,8 +81,23 @@ struct LibraryTest : ::testing::Test {
 
     fs::path theme(const char* name) const { return game.path() / "Themes" / name; }
 
-    StoryLibrary& open() {
+    // Qt's own checks of the model and of the filter above it watch every change they make;
+    // a broken promise of either ends the test at once.
+    std::unique_ptr<QAbstractItemModelTester> storiesTester;
+    std::unique_ptr<QAbstractItemModelTester> filterTester;
+
+    void makeLibrary() {
+        filterTester.reset();
+        storiesTester.reset();
         library = std::make_unique<StoryLibrary>(messages);
+        storiesTester = std::make_unique<QAbstractItemModelTester>(
+            &library->stories(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        filterTester = std::make_unique<QAbstractItemModelTester>(
+            table()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+
+    StoryLibrary& open() {
+        makeLibrary();
         library->setGameFolder(game.folder(), NativeSeparator);
         library->show();
         waitForReading();
@@ -240,6 +256,56 @@ TEST_F(LibraryTest, ColumnsSortByWhatTheyMean) {
     EXPECT_TRUE(findings[6].startsWith("the file"));
     table()->sortByColumn(StoryTableModel::AuthorColumn, Qt::DescendingOrder);
     EXPECT_EQ(column(StoryTableModel::AuthorColumn).first(), "Zo\u00eb");
+}
+
+// The model keeps its own order: when it sorts again, by a click on a header or because rows
+// came, the selection and the current row stay on the same stories.
+TEST_F(LibraryTest, TheSelectionStaysOnItsStoriesWhenTheRowsSortAgain) {
+    open();
+    const auto selectedFiles = [&] {
+        QStringList names;
+        for (const QModelIndex& index : table()->selectionModel()->selectedRows()) {
+            names << index.siblingAtColumn(StoryTableModel::FileColumn).data().toString();
+        }
+        names.sort();
+        return names;
+    };
+    const auto currentFile = [&] {
+        return table()
+            ->selectionModel()
+            ->currentIndex()
+            .siblingAtColumn(StoryTableModel::FileColumn)
+            .data()
+            .toString();
+    };
+    select({"GMSOXFXNWrong Age.txt", "CFDPYMWGDouble Bogey Blues.txt"});
+    const QStringList chosen = {"CFDPYMWGDouble Bogey Blues.txt", "GMSOXFXNWrong Age.txt"};
+    const QString current = "CFDPYMWGDouble Bogey Blues.txt";
+    ASSERT_EQ(selectedFiles(), chosen);
+    ASSERT_EQ(currentFile(), current);
+
+    const std::pair<int, Qt::SortOrder> sorts[] = {
+        {StoryTableModel::FileColumn, Qt::DescendingOrder},
+        {StoryTableModel::FindingsColumn, Qt::AscendingOrder},
+        {StoryTableModel::FirstAttributeColumn + 1, Qt::DescendingOrder}};
+    for (const auto& [column, order] : sorts) {
+        table()->sortByColumn(column, order);
+        EXPECT_EQ(selectedFiles(), chosen) << column;
+        EXPECT_EQ(currentFile(), current) << column;
+    }
+    // New rows that sort before the chosen ones.
+    table()->sortByColumn(StoryTableModel::FileColumn, Qt::AscendingOrder);
+    const std::string story =
+        readWholeFile(Fixture / "Themes" / "Standard" / "GMSOOFMNLost Ball.txt");
+    for (const char* name : {"CFDPYMWGA First.txt", "CFDPYMWGA Second.txt"}) {
+        writeWholeFile(theme("The Sims") / name, story);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count() == "10 of 10 stories"; }, 5000));
+    EXPECT_EQ(column(StoryTableModel::FileColumn).mid(0, 3),
+              QStringList({"CFDPYMWGA First.txt", "CFDPYMWGA Second.txt",
+                           "CFDPYMWGDouble Bogey Blues.txt"}));
+    EXPECT_EQ(selectedFiles(), chosen);
+    EXPECT_EQ(currentFile(), current);
 }
 
 TEST_F(LibraryTest, EachDropDownKeepsOnlyTheStoriesWithItsItem) {
@@ -532,16 +598,25 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     EXPECT_EQ(into->itemText(0), "Standard");
     auto* copy = child<QPushButton>("cmdCopy");
 
-    // Nothing there yet: copied without a question, byte for byte.
+    // Nothing there yet: copied without a question, byte for byte, and said so.
+    auto* progress = child<QProgressBar>("prgReading");
+    const QString filesBefore = progress->text();
+    EXPECT_EQ(filesBefore, "8 of 8 files read"); // one file read per name
     select({"MxxLxFSBThe Missing Putter.txt"});
     into->setCurrentIndex(0);
     copy->click();
-    EXPECT_TRUE(messages.boxes.empty());
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0], (ShownBox{"Copied 1 story into 'Standard'.", "Story Library",
+                                           MessageButtons::Ok, MessageIcon::None}));
+    messages.boxes.clear();
     EXPECT_EQ(readWholeFile(theme("Standard") / "MxxLxFSBThe Missing Putter.txt"),
               readWholeFile(theme("Firaxis") / "MxxLxFSBThe Missing Putter.txt"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return rowTexts("MxxLxFSBThe Missing Putter.txt")[2] == "Standard, Firaxis"; },
         5000));
+    // The reading after the copy reads only what changed; the bar still counts every file.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !library->reading(); }, 5000));
+    EXPECT_EQ(progress->text(), filesBefore);
 
     // The same bytes there already: nothing to ask, nothing written.
     select({"GMSOOFMNLost Ball.txt"});
@@ -567,15 +642,17 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     messages.answers = {MessageAnswer::Yes};
     copy->click();
     EXPECT_EQ(readWholeFile(theme("More Stories") / "CFDPYMWGDouble Bogey Blues.txt"), ours);
+    ASSERT_EQ(messages.boxes.size(), 3u);
+    EXPECT_EQ(messages.boxes[2].text, "Copied 1 story into 'More Stories'.");
 
     // A theme folder that is gone: the copy fails with a message, nothing is made.
     fs::remove_all(theme("The Sims"));
     select({"RSNSSOxTFog on the Fairway.txt"});
     into->setCurrentIndex(3);
     copy->click();
-    ASSERT_EQ(messages.boxes.size(), 3u);
-    EXPECT_EQ(messages.boxes[2].caption, "Error");
-    EXPECT_EQ(messages.boxes[2].text.rfind("These stories could not be copied into The Sims:\r", 0),
+    ASSERT_EQ(messages.boxes.size(), 4u); // no "Copied" box: nothing was copied
+    EXPECT_EQ(messages.boxes[3].caption, "Error");
+    EXPECT_EQ(messages.boxes[3].text.rfind("These stories could not be copied into The Sims:\r", 0),
               0u);
     EXPECT_FALSE(fs::exists(theme("The Sims")));
 }
@@ -623,7 +700,7 @@ TEST_F(LibraryTest, RowsAppearAsTheyAreReadWithTheProgressShown) {
     for (int i = 0; i < 700; ++i) {
         writeWholeFile(theme("The Sims") / ("GMSOOFMNStory " + std::to_string(i) + ".txt"), story);
     }
-    library = std::make_unique<StoryLibrary>(messages);
+    makeLibrary();
     QSignalSpy inserted(&library->stories(), &QAbstractItemModel::rowsInserted);
     library->setGameFolder(game.folder(), NativeSeparator);
     library->show();
@@ -660,7 +737,7 @@ TEST_F(LibraryTest, CoverageCountsTheShownStoriesForTwoAttributes) {
     EXPECT_EQ(columns->currentText(), "Character 1 Personality");
     auto* grid = child<QTableWidget>("tblCoverage");
     ASSERT_EQ(grid->rowCount(), 11);
-    ASSERT_EQ(grid->columnCount(), 11);
+    ASSERT_EQ(grid->columnCount(), 10); // no column for "Don't Care": it counts under each
     EXPECT_EQ(grid->verticalHeaderItem(3)->text(), "Golf");
     EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Shy");
     const auto at = [&](const char* row, const char* column) {
@@ -685,7 +762,7 @@ TEST_F(LibraryTest, CoverageCountsTheShownStoriesForTwoAttributes) {
     EXPECT_EQ(at("Romance", "Outgoing")->toolTip(), "No story yet");
     EXPECT_EQ(at("Life", "Active")->toolTip(), "");
     EXPECT_EQ(child<QLabel>("lblCoverage")->text(),
-              "116 of 121 combinations have no story yet, counting the 6 stories shown that open.");
+              "105 of 110 combinations have no story yet, counting the 6 stories shown that open.");
 
     // The filters and the search choose what is counted, once the window has taken the change.
     pick(4, "Character 2 Older");
@@ -704,13 +781,17 @@ TEST_F(LibraryTest, CoverageCountsTheShownStoriesForTwoAttributes) {
     QApplication::processEvents();
     rows->setCurrentIndex(4);    // Character Ages
     columns->setCurrentIndex(1); // Character 1 Gender
-    ASSERT_EQ(grid->rowCount(), 4);
-    ASSERT_EQ(grid->columnCount(), 5);
-    EXPECT_EQ(at("Character 2 Older", "Male")->text(), "2");
-    EXPECT_EQ(at("Character 2 Older", "Female")->text(), "1");
-    EXPECT_EQ(at("Character 1 Older", "Male")->text(), "1");
-    EXPECT_EQ(at("Don't Care", "Don't Care")->text(), "1");
-    EXPECT_EQ(at("Same Age Characters", "Same As Opponent")->text(), "1");
+    ASSERT_EQ(grid->rowCount(), 3);
+    ASSERT_EQ(grid->columnCount(), 2);
+    // The Missing Putter cares for neither age nor character 1's gender: it counts in every
+    // cell. Fog on the Fairway asks character 1 to be of character 2's gender and character 2 of
+    // the opposite one: no pair fits, so it counts nowhere.
+    EXPECT_EQ(at("Character 2 Older", "Male")->text(), "3");
+    EXPECT_EQ(at("Character 2 Older", "Female")->text(), "2");
+    EXPECT_EQ(at("Character 1 Older", "Male")->text(), "2");
+    EXPECT_EQ(at("Character 1 Older", "Female")->text(), "1");
+    EXPECT_EQ(at("Same Age Characters", "Male")->text(), "1");
+    EXPECT_EQ(at("Same Age Characters", "Female")->text(), "1");
 }
 
 TEST_F(LibraryTest, TheCompareViewShowsTwoCopiesSideBySideWithTheDifferingLinesMarked) {
@@ -975,4 +1056,51 @@ TEST_F(LibraryWithEditorTest, TheMainWindowNamesTheLibrarysKeyForAScreenReader) 
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(&w)
                     ->text(QAccessible::Description)
                     .contains("Ctrl+L: Story Library"));
+}
+
+TEST_F(LibraryWithEditorTest,
+       TheEditorFollowsAStepOfTheLibraryOnItsStoryAndAsksWhenItHoldsChanges) {
+    frmMain& w = open();
+    yarnloom::testing::control<QLineEdit>(w, "txtDirectory")->setText(game.path());
+    yarnloom::testing::control<QLineEdit>(w, "txtStoryTitle")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    StoryLibrary* shown = library();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->reading(); }, 10'000));
+    const std::string folder =
+        game.path().toStdString() + "/Themes/Firaxis/"; // the story's first copy
+    const std::string name = "MxxLxFSBThe Missing Putter.txt";
+    emit shown->openRequested(QString::fromStdString(folder + name));
+    auto* statement = yarnloom::testing::control<QLineEdit>(w, "txtStatement");
+    ASSERT_EQ(statement->text(), "Has anyone seen my putter?");
+
+    const std::string before = readWholeFile(folder + name);
+    std::string after = before;
+    after.replace(after.find("my putter"), 9, "my wedge");
+    FileRewrite step;
+    step.add(folder, name, before, after);
+    shown->applyStep("Replace in Stories", std::move(step));
+    EXPECT_EQ(statement->text(), "Has anyone seen my wedge?");
+    EXPECT_FALSE(document.isModified());
+    EXPECT_TRUE(messages.boxes.empty());
+
+    // With a change of its own the editor asks; No keeps what the writer typed.
+    QTest::keyClicks(yarnloom::testing::control<QLineEdit>(w, "txtAuthorName"), "!");
+    ASSERT_TRUE(document.isModified());
+    messages.answers = {MessageAnswer::No};
+    shown->history().undo();
+    EXPECT_EQ(readWholeFile(folder + name), before);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, "The Story Library has changed the file of the story you "
+                                      "are editing:\r" +
+                                          folder + name +
+                                          "\rRead it again and drop your unsaved changes?");
+    EXPECT_EQ(statement->text(), "Has anyone seen my wedge?");
+    EXPECT_TRUE(document.isModified());
+
+    messages.answers = {MessageAnswer::Yes};
+    shown->history().redo();
+    shown->history().undo();
+    EXPECT_EQ(statement->text(), "Has anyone seen my putter?");
+    EXPECT_FALSE(document.isModified());
 }

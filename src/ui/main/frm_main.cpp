@@ -125,6 +125,7 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     LoadStory();
 
     ui_->txtStoryTitle->setFocus();
+    selectStartText();
     fitToScreen(*this, {BackgroundColour, background_});
     centreOnScreen(*this);
     // A second running copy opens beside the first, not on top of it.
@@ -147,7 +148,10 @@ frmMain::~frmMain() {
 void frmMain::connectControls() {
     connect(&TimerColour_, &QTimer::timeout, this, &frmMain::TimerColour_Timer);
     for (QLineEdit* box : storyBoxes()) {
-        spelling_->attach(box);
+        // The author box holds a name, which no dictionary knows.
+        if (box != ui_->txtAuthorName) {
+            spelling_->attach(box);
+        }
         box->installEventFilter(this);
     }
     ui_->txtDirectory->installEventFilter(this);
@@ -573,6 +577,15 @@ void frmMain::cmdNew_Click() {
     document_.startEmpty();
     LoadStory();
     ui_->txtStoryTitle->setFocus(Qt::OtherFocusReason);
+    selectStartText();
+}
+
+// The title box starts with the focus on its start text selected, so the first typing replaces
+// it; Tab selects a box's text of its own, the author box's too.
+void frmMain::selectStartText() {
+    if (toStdString(ui_->txtStoryTitle->text()) == document_.startTitle()) {
+        ui_->txtStoryTitle->selectAll();
+    }
 }
 
 void frmMain::cmdSave_Click() {

@@ -114,6 +114,7 @@ private:
     // The story library beside the window, and a story it opens (library_host.cpp).
     void showLibrary();
     void openFromLibrary(const QString& path);
+    void followLibraryChanges(const QStringList& paths);
 
     // The window shows what changed in the document.
     void documentChanged(StoryChange change);
@@ -128,6 +129,8 @@ private:
     std::array<bool, ThemeCount> tickedFolders() const;
     // Asked before a command drops the story in the editor; false: the command is not to go on.
     bool mayDropChanges();
+    // The title box's start text is selected, so the first typing replaces it.
+    void selectStartText();
     void loadRememberedTicks();
     // Spell checking starts once the window has been painted, so the start-up is not delayed.
     void loadSpelling();
