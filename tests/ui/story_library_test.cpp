@@ -868,7 +868,7 @@ TEST_F(LibraryTest, TheKeyboardReachesEveryControlAndTheKeysDoTheirCommands) {
     EXPECT_EQ(order, QStringList({"cmbFilter_1", "cmbFilter_2", "cmbFilter_3", "cmbFilter_4",
                                   "cmbFilter_5", "cmbFilter_6", "cmbFilter_7", "cmbFilter_8",
                                   "tabs", "tblStories", "tblFindings", "cmdOpen", "cmdCompare",
-                                  "cmbCopyInto", "cmdCopy", "cmdTrash", "txtSearch"}));
+                                  "cmdReplace", "cmbCopyInto", "cmdCopy", "cmdTrash", "txtSearch"}));
     // Ctrl+F from anywhere to the search box, its text selected to be typed over.
     search->setText("lake");
     table()->setFocus(Qt::TabFocusReason);
