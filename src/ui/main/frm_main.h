@@ -16,6 +16,7 @@
 #include "story/draft.h"
 #include "ui/chooser/chooser_host.h"
 #include "ui/main/editor_view.h"
+#include "ui/main/find_bar.h"
 #include "ui/main/title_colours.h"
 #include "ui/play/play_window.h"
 
@@ -41,7 +42,7 @@ class StoryLibrary;
 // window's load: pictures, choice lists, the game folder from dir.dat, the background, an empty
 // story on part 1 and the title colours. Closing it stores the game folder again; the close is
 // never refused.
-class frmMain : public QWidget, public EditorView {
+class frmMain : public QWidget, public EditorView, public FindHost {
     Q_OBJECT
 
 public:
@@ -88,6 +89,11 @@ public:
     Draft currentDraft() const override;
     void restoreDraft(const Draft& draft) override;
 
+    // FindHost: what the find bar reads and shows (find_host.cpp).
+    std::string fieldText(const StoryField& field) const override;
+    bool fieldOf(const QWidget* box, StoryField& field, std::size_t& from,
+                 std::size_t& to) const override;
+    void selectInField(const StoryField& field, std::size_t start, std::size_t length) override;
     // Where the title colours are in their cycle; the timer TimerColour steps it.
     const TitleColourCycle& titleColours() const;
 
@@ -123,6 +129,9 @@ private:
     // The story library beside the window, and a story it opens (library_host.cpp).
     void showLibrary();
     void openFromLibrary(const QString& path);
+    // The find bar over the window (find_host.cpp).
+    void makeFindBar();
+    FindBar& findBar();
     void followLibraryChanges(const QStringList& paths);
 
     void markChanged();
@@ -185,6 +194,7 @@ private:
     // Made at its first showing.
     std::unique_ptr<PlayWindow> playWindow_;
     std::unique_ptr<StoryLibrary> library_;
+    FindBar* find_ = nullptr;
 };
 
 } // namespace yarnloom
