@@ -227,6 +227,9 @@ void StoryLibrary::takeReport(const LibraryReportPtr& step) {
         model_.restamp(name, copies);
     }
     if (!step->rows.empty()) {
+        // What this reading still brings, this batch included.
+        model_.reserve(static_cast<std::size_t>(model_.rowCount()) + step->rows.size() +
+                       static_cast<std::size_t>(std::max(step->total - step->done, 0)));
         model_.put(std::move(step->rows));
     }
     if (!wholeFolderRead_) {

@@ -399,6 +399,17 @@ void StoryTableModel::put(std::vector<LibraryRow> rows) {
     }
 }
 
+void StoryTableModel::reserve(std::size_t rows) {
+    if (rows <= store_.capacity()) {
+        return;
+    }
+    store_.reserve(rows);
+    facts_.reserve(rows);
+    order_.reserve(rows);
+    rowOfStore_.reserve(rows);
+    byName_.reserve(rows);
+}
+
 void StoryTableModel::restamp(const std::string& fileName, const StoryCopies& copies) {
     const auto found = byName_.find(fileName);
     if (found == byName_.end()) {

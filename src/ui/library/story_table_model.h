@@ -63,6 +63,9 @@ public:
     void clear();
     // Rows for new names are added; a name already shown has its row replaced.
     void put(std::vector<LibraryRow> rows);
+    // Room for this many rows in all, which a reading says before it delivers them, so that the
+    // rows are not moved again and again as they come, nor given room they never take.
+    void reserve(std::size_t rows);
     // The theme folders that hold a name changed, its first copy did not.
     void restamp(const std::string& fileName, const StoryCopies& copies);
     void remove(const std::vector<std::string>& fileNames);
