@@ -41,12 +41,13 @@ DraftKeeper::DraftKeeper(EditorSettings& settings, StoryDocument& document, Edit
     connect(&DraftTimer_, &QTimer::timeout, this, &DraftKeeper::DraftTimer_Timer);
     ownName_ = "draft-" + std::to_string(QCoreApplication::applicationPid()) + "-" +
                QString::number(QRandomGenerator::global()->generate(), 16).toStdString() + ".txt";
+    place_ = ChooseDraftFolder(settings_.AppDir, settings_.Separator);
 }
 
 DraftKeeper::~DraftKeeper() = default;
 
 std::string DraftKeeper::folder() const {
-    return DraftFolder(settings_.AppDir, settings_.Separator);
+    return place_.folder;
 }
 
 QString DraftKeeper::lockPath(const std::string& draftName) const {
@@ -60,7 +61,7 @@ void DraftKeeper::takeOwnLock() {
     if (ownLock_ && ownLock_->isLocked()) {
         return;
     }
-    QDir().mkpath(toQString(folder()) + QStringLiteral("locks"));
+    CreateDraftFolder(folder() + "locks");
     ownLock_ = std::make_unique<QLockFile>(lockPath(ownName_));
     ownLock_->setStaleLockTime(0);
     ownLock_->tryLock(0);
@@ -98,6 +99,10 @@ void DraftKeeper::committed() {
 bool DraftKeeper::keep() {
     const std::string path = folder() + ownName_;
     try {
+        if (folder().empty()) {
+            throw FileError("No folder that only you may write is to be had for it",
+                            DraftFolder(settings_.AppDir, settings_.Separator));
+        }
         takeOwnLock();
         KeepDraftFile(folder(), ownName_, view_.currentDraft());
         document_.markKept();
@@ -153,6 +158,13 @@ void DraftKeeper::reportUnreadable(const std::string& name) {
 }
 
 void DraftKeeper::offer() {
+    // Said once, at the start: drafts of this home are kept, and looked for, elsewhere.
+    if (!place_.distrust.empty()) {
+        messages_.show(place_.distrust + ", so your unsaved stories are kept " +
+                           (folder().empty() ? std::string("nowhere") : "in " + folder()) +
+                           " instead.",
+                       "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation);
+    }
     for (const std::string& name : DraftFileNames(folder())) {
         if (name == ownName_) {
             continue;
@@ -199,14 +211,17 @@ void DraftKeeper::offer() {
 
 bool DraftKeeper::keepDiscarded() {
     try {
-        KeepDiscardedDraft(settings_.AppDir, settings_.Separator, view_.currentDraft(),
-                           DraftStampNow());
+        if (folder().empty()) {
+            throw FileError("No folder that only you may write", folder());
+        }
+        KeepDiscardedDraftFile(folder(), view_.currentDraft(), DraftStampNow());
         return true;
     } catch (const Error&) {
-        messages_.show("The story could not be kept in " +
-                           DraftFolder(settings_.AppDir, settings_.Separator) +
-                           ".\rIt stays in the editor, so nothing is lost",
-                       "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+        messages_.show(
+            "The story could not be kept in " +
+                (folder().empty() ? DraftFolder(settings_.AppDir, settings_.Separator) : folder()) +
+                ".\rIt stays in the editor, so nothing is lost",
+            "Error", MessageButtons::Ok, MessageIcon::Exclamation);
         return false;
     }
 }

@@ -11,6 +11,7 @@
 #include "document/story_document.h"
 #include "platform/widgets/message_box.h"
 #include "settings/editor_settings.h"
+#include "story/draft.h"
 #include "ui/main/editor_view.h"
 
 namespace yarnloom {
@@ -66,6 +67,7 @@ private:
     EditorView& view_;
     MessageBoxes& messages_;
     QTimer DraftTimer_;
+    DraftPlace place_;    // where drafts are kept, chosen once at the start
     std::string ownName_; // this copy's draft file, e.g. "draft-12345-1a2b3c4d.txt"
     std::unique_ptr<QLockFile> ownLock_;
     std::string lastFailure_; // the cause last told, so each is told once
