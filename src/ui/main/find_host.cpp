@@ -33,18 +33,15 @@ FindBar& frmMain::findBar() {
 std::string frmMain::fieldText(const StoryField& field) const {
     switch (field.kind) {
     case StoryField::Kind::Title:
-        return toStdString(ui_->txtStoryTitle->text());
+        return document_.title();
     case StoryField::Kind::Author:
-        return toStdString(ui_->txtAuthorName->text());
+        return document_.author();
     case StoryField::Kind::Line:
         break;
     }
-    if (field.part != document_.CurrentPart()) {
-        return document_.StoryLines()(field.part, field.line);
-    }
-    const QLineEdit* box =
-        field.line == 1 ? ui_->txtStatement : txtAnswer_[static_cast<std::size_t>(field.line - 2)];
-    return toStdString(box->text());
+    // The part on show as its boxes hold it, typed but not yet stored.
+    return field.part == document_.CurrentPart() ? document_.box(field.line)
+                                                 : document_.StoryLines()(field.part, field.line);
 }
 
 bool frmMain::fieldOf(const QWidget* focus, StoryField& field, std::size_t& from,
@@ -87,12 +84,8 @@ void frmMain::selectInField(const StoryField& field, std::size_t start, std::siz
         box = ui_->txtAuthorName;
         break;
     case StoryField::Kind::Line:
-        if (field.part != document_.CurrentPart()) {
-            // As an arrow steps: the part on show goes into the story first.
-            StoreStoryPart();
-            document_.setCurrentPart(static_cast<std::int16_t>(field.part));
-            LoadStory();
-        }
+        // As an arrow steps: the part on show goes into the story first.
+        document_.bringPart(static_cast<std::int16_t>(field.part));
         box = field.line == 1 ? ui_->txtStatement
                               : txtAnswer_[static_cast<std::size_t>(field.line - 2)];
         break;
