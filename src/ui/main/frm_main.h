@@ -31,6 +31,7 @@ namespace yarnloom {
 
 class BoxSpelling;
 class DraftKeeper;
+class EditHistory;
 class ImageButton;
 class MainChooserHost;
 class SaveCommand;
@@ -91,6 +92,8 @@ public:
 
     // The story as the boxes show it, played in the Play Story window from part 1 to 4.
     void showPlayWindow(int fromPart);
+    // The story's steps in the Edit History window.
+    void showEditHistory();
 
 signals:
     // The disabled window was activated (a click on it, the task switcher): whatever disabled
@@ -196,6 +199,7 @@ private:
     std::unique_ptr<PlayWindow> playWindow_;
     std::unique_ptr<StoryLibrary> library_;
     FindBar* find_ = nullptr;
+    std::unique_ptr<EditHistory> editHistory_;
 };
 
 } // namespace yarnloom
