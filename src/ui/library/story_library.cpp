@@ -55,7 +55,7 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     table->verticalHeader()->hide();
     table->horizontalHeader()->setHighlightSections(false);
     const int widths[StoryTableModel::ColumnCount] = {200, 130, 190, 100, 100, 100, 120,
-                                                      120, 100, 100, 120, 90,  260};
+                                                      120, 100, 100, 120, 90,  70,  260};
     // Wide enough for the caption and the sort mark; the rows are not measured, there may be
     // many thousand.
     const QFontMetrics header(table->horizontalHeader()->font());
@@ -160,8 +160,16 @@ void StoryLibrary::connectControls() {
     connect(ui_->cmdOpen, &QPushButton::clicked, this, &StoryLibrary::openCurrent);
     connect(ui_->cmdCompare, &QPushButton::clicked, this, &StoryLibrary::compareCurrent);
     connect(ui_->cmdCopy, &QPushButton::clicked, this, &StoryLibrary::copySelected);
+    connect(ui_->cmdExportPack, &QPushButton::clicked, this, &StoryLibrary::exportPackAsked);
+    connect(ui_->cmdInstallPack, &QPushButton::clicked, this, [this] { installPackAsked(); });
+    connect(ui_->cmdInstalledPacks, &QPushButton::clicked, this,
+            &StoryLibrary::installedPacksAsked);
     connect(ui_->cmdTrash, &QPushButton::clicked, this, &StoryLibrary::trashSelected);
     connect(ui_->cmdReplace, &QPushButton::clicked, this, &StoryLibrary::replaceInStories);
+    connect(ui_->cmdPrint, &QPushButton::clicked, this, &StoryLibrary::printStories);
+    connect(ui_->cmdExportPdf, &QPushButton::clicked, this, &StoryLibrary::exportPdf);
+    connect(ui_->cmdExportLines, &QPushButton::clicked, this, &StoryLibrary::exportLines);
+    connect(ui_->cmdImportLines, &QPushButton::clicked, this, &StoryLibrary::importReviewedLines);
 
     connect(ui_->cmbCoverageRows, &QComboBox::currentIndexChanged, this,
             &StoryLibrary::updateCoverage);
@@ -312,6 +320,15 @@ void StoryLibrary::watchFolders() {
 void StoryLibrary::updateCount() {
     ui_->lblCount->setText(
         QStringLiteral("%1 of %2 stories").arg(filter_.rowCount()).arg(model_.rowCount()));
+    std::size_t words = 0;
+    for (int row = 0; row < filter_.rowCount(); ++row) {
+        // As the Words column shows them: a file that does not open has none.
+        const StorySummary& summary =
+            model_.row(filter_.mapToSource(filter_.index(row, 0)).row()).summary;
+        words += summary.opens ? summary.words : 0;
+    }
+    ui_->lblWords->setText(QStringLiteral("%1 %2").arg(words).arg(
+        words == 1 ? QStringLiteral("word") : QStringLiteral("words")));
 }
 
 int StoryLibrary::currentRow() const {

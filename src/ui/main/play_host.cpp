@@ -4,13 +4,16 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "ui/main/edit_history.h"
 #include "ui/main/frm_main.h"
+#include "ui/main/story_history.h"
 
 namespace yarnloom {
 
 void frmMain::showPlayWindow(int fromPart) {
     if (!playWindow_) {
         playWindow_ = std::make_unique<PlayWindow>();
+        playWindow_->followDocument(document_);
         const QScreen* screen = this->screen();
         const QRect area = screen ? screen->availableGeometry() : QRect();
         const QRect editor = frameGeometry();
@@ -22,7 +25,21 @@ void frmMain::showPlayWindow(int fromPart) {
             playWindow_->move(editor.left() - gap - width, editor.top());
         }
     }
-    playWindow_->play(currentDraft(), fromPart);
+    playWindow_->play(document_.currentDraft(), fromPart);
+}
+
+} // namespace yarnloom
+
+namespace yarnloom {
+
+// The story's steps, beside the editor as the play window is.
+void frmMain::showEditHistory() {
+    if (!editHistory_) {
+        editHistory_ = std::make_unique<EditHistory>(history_->stack());
+    }
+    editHistory_->show();
+    editHistory_->raise();
+    editHistory_->activateWindow();
 }
 
 } // namespace yarnloom
