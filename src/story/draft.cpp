@@ -281,7 +281,7 @@ Draft ParseDraft(std::string_view text) {
     draft.part = static_cast<std::int16_t>(parseNumber(take("part"), 1, PartCount));
     if (values.count("ticks") != 0) {
         std::istringstream ticks(take("ticks"));
-        std::array<bool, DraftTickCount> ticked{};
+        std::array<bool, ThemeCount> ticked{};
         for (bool& each : ticked) {
             std::string number;
             if (!(ticks >> number)) {

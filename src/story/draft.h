@@ -15,9 +15,6 @@
 
 namespace yarnloom {
 
-// The editor's "Save To" boxes, one per theme folder.
-inline constexpr int DraftTickCount = 4;
-
 // Everything the editor holds of a story that is not saved yet, exactly as it stands: the texts
 // of the title and author boxes, the eight list positions, the grid, the six story boxes (which
 // may hold text not yet committed to the grid), the part on show and which theme folders are
@@ -30,7 +27,7 @@ struct Draft {
     StoryGrid grid;
     std::array<std::string, LinesPerPart> boxes; // txtStatement, then txtAnswer(1) to (5)
     std::int16_t part = 1;
-    std::optional<std::array<bool, DraftTickCount>> ticks;
+    std::optional<std::array<bool, ThemeCount>> ticks;
     bool operator==(const Draft&) const = default;
 };
 
