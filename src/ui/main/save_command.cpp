@@ -148,7 +148,12 @@ void SaveCommand::offerUpdate(const std::string& earlierName,
             continue;
         }
         older.push_back(index);
-        names.push_back("'" + ThemeName(static_cast<int>(index)) + "'");
+        // Appended rather than concatenated: GCC 12's release builds see a false overlap in
+        // "'" + name + "'" and stop on -Werror=restrict.
+        std::string name = "'";
+        name += ThemeName(static_cast<int>(index));
+        name += '\'';
+        names.push_back(std::move(name));
     }
     if (older.empty()) {
         return;
