@@ -31,9 +31,9 @@ std::string shownTime(const std::string& savedAt) {
 
 } // namespace
 
-DraftKeeper::DraftKeeper(EditorSettings& settings, StoryDocument& document, EditorView& view,
-                         MessageBoxes& messages, QObject* parent)
-    : QObject(parent), settings_(settings), document_(document), view_(view), messages_(messages) {
+DraftKeeper::DraftKeeper(EditorSettings& settings, StoryDocument& document, MessageBoxes& messages,
+                         QObject* parent)
+    : QObject(parent), settings_(settings), document_(document), messages_(messages) {
     setObjectName(QStringLiteral("drafts"));
     // A child under its own name, so the tests find it as they find the controls.
     DraftTimer_.setParent(this);
@@ -44,6 +44,7 @@ DraftKeeper::DraftKeeper(EditorSettings& settings, StoryDocument& document, Edit
     ownName_ = "draft-" + std::to_string(QCoreApplication::applicationPid()) + "-" +
                QString::number(QRandomGenerator::global()->generate(), 16).toStdString() + ".txt";
     place_ = ChooseDraftFolder(settings_.AppDir, settings_.Separator);
+    listening_ = document_.listen([this](StoryChange change) { documentChanged(change); });
 }
 
 DraftKeeper::~DraftKeeper() = default;
@@ -98,16 +99,29 @@ int DraftKeeper::otherRunningCopies() const {
     return running;
 }
 
-void DraftKeeper::changed() {
-    document_.markChanged();
-    if (!DraftTimer_.isActive()) {
-        DraftTimer_.start();
-    }
-}
-
-void DraftKeeper::committed() {
-    if (document_.isModified() && document_.isDraftStale()) {
-        keep();
+// A change not kept is kept within 2 s, or at once at a commit of a part; a story that holds
+// no unsaved change any more has no draft to keep.
+void DraftKeeper::documentChanged(StoryChange change) {
+    switch (change) {
+    case StoryChange::Story:
+    case StoryChange::Modified:
+        if (!document_.isModified()) {
+            if (change == StoryChange::Modified) {
+                forget();
+            }
+        } else if (document_.isDraftStale() && !DraftTimer_.isActive()) {
+            DraftTimer_.start();
+        }
+        break;
+    case StoryChange::Committed:
+        if (document_.isModified() && document_.isDraftStale()) {
+            keep();
+        }
+        break;
+    case StoryChange::PartShown:
+    case StoryChange::File:
+    case StoryChange::Replaced:
+        break;
     }
 }
 
@@ -124,7 +138,7 @@ bool DraftKeeper::keep() {
             lockFailureTold_ = true;
             tell("Your unsaved story cannot be protected from other running copies: " + why);
         }
-        KeepDraftFile(folder(), ownName_, view_.currentDraft());
+        KeepDraftFile(folder(), ownName_, document_.currentDraft());
         document_.markKept();
         lastFailure_.clear();
         return true;
@@ -259,8 +273,6 @@ void DraftKeeper::offer() {
             // Still not saved: kept again at once as this copy's own, and only then is the old
             // file let go of.
             document_.restore(draft);
-            view_.restoreDraft(draft);
-            document_.markChanged();
             if (keep()) {
                 try {
                     RemoveDraftFile(folder() + name);
@@ -289,7 +301,7 @@ bool DraftKeeper::keepDiscarded() {
         if (folder().empty()) {
             throw FileError("No folder that only you may write", folder());
         }
-        KeepDiscardedDraftFile(folder(), view_.currentDraft(), DraftStampNow());
+        KeepDiscardedDraftFile(folder(), document_.currentDraft(), DraftStampNow());
         return true;
     } catch (const Error&) {
         messages_.show(
