@@ -30,6 +30,7 @@ namespace yarnloom {
 
 class BoxSpelling;
 class DraftKeeper;
+class EditHistory;
 class ImageButton;
 class MainChooserHost;
 class SaveCommand;
@@ -84,6 +85,8 @@ public:
 
     // The story as the boxes show it, played in the Play Story window from part 1 to 4.
     void showPlayWindow(int fromPart);
+    // The story's steps in the Edit History window.
+    void showEditHistory();
 
 signals:
     // The disabled window was activated (a click on it, the task switcher): whatever disabled
@@ -186,6 +189,7 @@ private:
     // Made at its first showing.
     std::unique_ptr<PlayWindow> playWindow_;
     std::unique_ptr<StoryLibrary> library_;
+    std::unique_ptr<EditHistory> editHistory_;
 };
 
 } // namespace yarnloom
