@@ -1,9 +1,11 @@
 #include "checker.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -333,16 +335,15 @@ int runChecker(const std::vector<std::string>& paths, bool json, std::ostream& o
 
 namespace {
 
-// A report held back until the folder rules have seen every file.
+// A report held back until the folder rules have seen every file: its text waits in the spool.
 struct HeldReport {
-    std::string_view file; // both in HeldTexts
-    std::string_view text; // the text lines, or the JSON object, as written without the lint
+    std::uint32_t size = 0; // of its text, the text lines or the JSON object without the lint
     bool ok = true;
     std::vector<LintFinding> findings;
 };
 
-// The texts of the held reports, in blocks that are filled once and never moved: a run over many
-// files makes neither an allocation per file nor a copy of what it holds already.
+// Texts kept in blocks that are filled once and never moved: a run over many files makes neither
+// an allocation per file nor a copy of what it holds already.
 class HeldTexts {
 public:
     std::string_view add(std::string_view text) {
@@ -360,17 +361,94 @@ private:
     std::deque<std::string> blocks_;
 };
 
-// The file's folder and name, cut at its last separator: the file comes from findStoryFiles, so
-// it has a name, and the folder is only compared with the folders of the same run.
-LintFolderEntry folderEntry(const CheckResult& result) {
+// The held reports' texts, in the order they were added: in a temporary file, so that a run over
+// a large collection holds a few bytes a report, or in memory where no temporary file can be made
+// or written.
+class Spool {
+public:
+    Spool() : file_(std::tmpfile()) {}
+    ~Spool() {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+        }
+    }
+    Spool(const Spool&) = delete;
+    Spool& operator=(const Spool&) = delete;
+
+    void add(std::string_view text) {
+        if (!inMemory() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+            // What the file holds stays readable; this text and the rest stay in memory.
+            failedAt_ = count_;
+        }
+        if (inMemory()) {
+            memory_.push_back(texts_.add(text));
+        }
+        ++count_;
+    }
+
+    // The texts again, in order, each once; false when the file cannot be read back.
+    bool next(std::size_t size, std::string& text) {
+        if (read_ >= failedAt_) {
+            text.assign(memory_[read_++ - failedAt_]);
+            return true;
+        }
+        if (read_ == 0 && std::fflush(file_) != 0) {
+            return false;
+        }
+        if (read_ == 0) {
+            std::rewind(file_);
+        }
+        ++read_;
+        text.resize(size);
+        return std::fread(text.data(), 1, size, file_) == size;
+    }
+
+private:
+    bool inMemory() const { return file_ == nullptr || count_ >= failedAt_; }
+
+    std::FILE* file_;
+    std::size_t count_ = 0;
+    std::size_t read_ = 0;
+    std::size_t failedAt_ = std::numeric_limits<std::size_t>::max();
+    HeldTexts texts_;
+    std::vector<std::string_view> memory_;
+};
+
+// The folder of the files right below the root, told apart by where it lies.
+constexpr std::string_view RootFolder = "/";
+
+// What the folder rules need of a file, its texts in held: its folder and name, cut at its last
+// separator (the file comes from findStoryFiles, so it has a name), its title and its codes. The
+// name is held after its separator, for pathOf. folder is the folder the last file lay in, which
+// most files share, so each folder is held once a run of its files.
+LintFolderFile folderFile(const CheckResult& result, HeldTexts& held, std::string_view& folder) {
     const std::string_view file = result.file;
     const std::size_t cut =
         file.find_last_of(std::filesystem::path::preferred_separator == '/' ? "/" : "/\\");
-    const std::string_view folder = cut == std::string_view::npos ? "" : file.substr(0, cut);
-    const std::string_view name = cut == std::string_view::npos ? file : file.substr(cut + 1);
-    // A file right below the root keeps the root as its folder.
-    return {std::string(folder.empty() && cut == 0 ? "/" : folder), std::string(name),
-            result.story.StoryTitle, result.choices, std::nullopt};
+    if (cut == std::string_view::npos) {
+        return {"", held.add(file), held.add(result.story.StoryTitle), result.choices,
+                std::nullopt};
+    }
+    if (cut == 0) {
+        // A file right below the root keeps the root as its folder.
+        folder = RootFolder;
+    } else if (folder.data() == nullptr || folder.data() == RootFolder.data() ||
+               folder != file.substr(0, cut)) {
+        folder = held.add(file.substr(0, cut));
+    }
+    return {folder, held.add(file.substr(cut)).substr(1), held.add(result.story.StoryTitle),
+            result.choices, std::nullopt};
+}
+
+// The path of a file as it was found, put together again from what folderFile holds.
+std::string pathOf(const LintFolderFile& entry) {
+    if (entry.folder.empty()) {
+        return std::string(entry.fileName);
+    }
+    std::string path(entry.folder.data() == RootFolder.data() ? "" : entry.folder);
+    path += entry.fileName.data()[-1]; // the separator it was cut at
+    path += entry.fileName;
+    return path;
 }
 
 } // namespace
@@ -389,8 +467,13 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
         return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     };
     std::vector<HeldReport> held;
+    std::optional<Spool> spool;
+    if (options.lint) {
+        spool.emplace();
+    }
     HeldTexts heldTexts;
-    std::vector<LintFolderEntry> entries;
+    std::string_view lastFolder;
+    std::vector<LintFolderFile> entries;
     std::vector<std::size_t> entryReport; // the held report of each entry
     std::vector<StoryFileLine> lines;
     for (const std::string& path : paths) {
@@ -414,7 +497,7 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
             std::string line;
             bool ok = true;
             std::vector<LintFinding> findings;
-            std::optional<LintFolderEntry> entry;
+            std::optional<LintFolderFile> entry;
             // One file that cannot be read, or that runs out of memory, fails alone.
             try {
                 lines.clear();
@@ -437,7 +520,7 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
                     findings = lintStory(result.story, result.choices, lines,
                                          addition != nullptr ? addition->misspellings(result)
                                                              : std::vector<LintMisspelling>());
-                    entry = folderEntry(result);
+                    entry = folderFile(result, heldTexts, lastFolder);
                 }
             } catch (const Error& error) {
                 problem(error.what());
@@ -460,7 +543,8 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
                 entries.push_back(std::move(*entry));
                 entryReport.push_back(held.size());
             }
-            held.push_back({heldTexts.add(file), heldTexts.add(line), ok, std::move(findings)});
+            spool->add(line);
+            held.push_back({static_cast<std::uint32_t>(line.size()), ok, std::move(findings)});
         }
     }
 
@@ -470,7 +554,7 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
         try {
             for (const std::size_t i : lintEntriesToHash(entries)) {
                 try {
-                    entries[i].bytesHash = lintFileHash(held[entryReport[i]].file);
+                    entries[i].bytesHash = lintFileHash(pathOf(entries[i]));
                 } catch (const Error& error) {
                     problem(error.what());
                 }
@@ -490,11 +574,15 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
             }
         }
         std::string text;
+        std::string written;
         for (const HeldReport& report : held) {
-            const std::string_view written = report.text;
+            if (!spool->next(report.size, written)) {
+                problem("Cannot read back the reports held for the lint");
+                break;
+            }
             if (options.json) {
                 // The lint is the last key: the object as written without its end, then it.
-                text.assign(written.substr(0, written.size() - 1));
+                text.assign(written, 0, written.size() - 1);
                 text += ",\"lint\":";
                 appendLintJson(text, report.findings);
                 text += "}";

@@ -237,7 +237,7 @@ struct FolderPlace {
     std::string themeName;
 };
 
-FolderPlace placeOf(const std::string& folder) {
+FolderPlace placeOf(std::string_view folder) {
     FolderPlace place;
     std::filesystem::path path = pathFromUtf8(folder).lexically_normal();
     // "Themes/Standard/" normalises to "Themes/Standard/" and its last part is empty; the
@@ -259,18 +259,35 @@ FolderPlace placeOf(const std::string& folder) {
 }
 
 // The places of the entries' folders, each folder worked out once.
-std::vector<const FolderPlace*> placesOf(const std::vector<LintFolderEntry>& entries,
+std::vector<const FolderPlace*> placesOf(const std::vector<LintFolderFile>& entries,
                                          std::unordered_map<std::string, FolderPlace>& known) {
     std::vector<const FolderPlace*> places;
     places.reserve(entries.size());
-    for (const LintFolderEntry& entry : entries) {
-        auto [it, isNew] = known.try_emplace(entry.folder);
-        if (isNew) {
-            it->second = placeOf(entry.folder);
+    // Files of one folder mostly come one after another.
+    std::string_view last;
+    const FolderPlace* lastPlace = nullptr;
+    for (const LintFolderFile& entry : entries) {
+        if (lastPlace == nullptr || entry.folder != last) {
+            auto [it, isNew] = known.try_emplace(std::string(entry.folder));
+            if (isNew) {
+                it->second = placeOf(entry.folder);
+            }
+            last = entry.folder;
+            lastPlace = &it->second;
         }
-        places.push_back(&it->second);
+        places.push_back(lastPlace);
     }
     return places;
+}
+
+// Views of the entries, valid while they are.
+std::vector<LintFolderFile> viewsOf(const std::vector<LintFolderEntry>& entries) {
+    std::vector<LintFolderFile> views;
+    views.reserve(entries.size());
+    for (const LintFolderEntry& entry : entries) {
+        views.push_back({entry.folder, entry.fileName, entry.title, entry.codes, entry.bytesHash});
+    }
+    return views;
 }
 
 // The 64-bit FNV-1a hash of the bytes added to it, in order.
@@ -338,7 +355,7 @@ void forEachGroup(const std::vector<std::size_t>& indexes, KeyOf keyOf, Visit vi
 // Calls visit with each group of entries in theme folders that have the same game folder and
 // file name, where the group spans two theme folders or more.
 template <class Visit>
-void forEachSameNameGroup(const std::vector<LintFolderEntry>& entries,
+void forEachSameNameGroup(const std::vector<LintFolderFile>& entries,
                           const std::vector<const FolderPlace*>& places, Visit visit) {
     std::vector<std::size_t> inThemes;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -467,6 +484,14 @@ std::vector<LintFinding> lintStory(const Story& story, const Choices& choices,
 }
 
 std::vector<std::size_t> lintEntriesToHash(const std::vector<LintFolderEntry>& entries) {
+    return lintEntriesToHash(viewsOf(entries));
+}
+
+std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderEntry>& entries) {
+    return lintFolders(viewsOf(entries));
+}
+
+std::vector<std::size_t> lintEntriesToHash(const std::vector<LintFolderFile>& entries) {
     std::unordered_map<std::string, FolderPlace> known;
     const std::vector<const FolderPlace*> places = placesOf(entries, known);
     std::vector<std::size_t> wanted;
@@ -477,7 +502,7 @@ std::vector<std::size_t> lintEntriesToHash(const std::vector<LintFolderEntry>& e
     return wanted;
 }
 
-std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderEntry>& entries) {
+std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderFile>& entries) {
     std::vector<std::vector<LintFinding>> findings(entries.size());
     std::unordered_map<std::string, FolderPlace> known;
     const std::vector<const FolderPlace*> places = placesOf(entries, known);
@@ -506,12 +531,17 @@ std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderEn
     });
 
     // Same folder, names that differ only in letter case; a file met twice is not its own twin.
-    std::vector<std::string> folded(entries.size());
+    // The folded names end to end, each where the next begins: one block, not a string a file.
+    std::string foldedText;
+    std::vector<std::size_t> foldedEnd(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        folded[i] = foldFileNameCase(entries[i].fileName);
+        foldedText += foldFileNameCase(entries[i].fileName);
+        foldedEnd[i] = foldedText.size();
     }
     const auto folderAndFoldedName = [&](std::size_t i) {
-        return std::pair<std::string_view, std::string_view>(places[i]->folder, folded[i]);
+        const std::size_t begin = i == 0 ? 0 : foldedEnd[i - 1];
+        return std::pair<std::string_view, std::string_view>(
+            places[i]->folder, std::string_view(foldedText).substr(begin, foldedEnd[i] - begin));
     };
     forEachGroup(all, folderAndFoldedName, [&](std::span<const std::size_t> members) {
         std::vector<std::pair<std::string_view, std::string_view>> named;

@@ -93,10 +93,21 @@ struct LintFolderEntry {
     std::optional<std::uint64_t> bytesHash;
 };
 
+// As LintFolderEntry, with the texts kept by the caller: a run over many files holds each folder
+// once and the rest in a few blocks, not three strings a file.
+struct LintFolderFile {
+    std::string_view folder;
+    std::string_view fileName;
+    std::string_view title;
+    Choices codes{};
+    std::optional<std::uint64_t> bytesHash;
+};
+
 // The entries whose bytes the differs-across-themes rule compares: those whose file name is also
 // in another theme folder of the same game folder. A caller hashes only these, so a run over many
 // folders reads each other file once.
 std::vector<std::size_t> lintEntriesToHash(const std::vector<LintFolderEntry>& entries);
+std::vector<std::size_t> lintEntriesToHash(const std::vector<LintFolderFile>& entries);
 
 // The folder rules over entries from any number of folders and game folders; the result holds
 // the findings of entries[i] at [i], all on the whole file:
@@ -111,6 +122,7 @@ std::vector<std::size_t> lintEntriesToHash(const std::vector<LintFolderEntry>& e
 // more"), so a folder of many alike stories gives short findings; the time taken grows with the
 // number of entries, not with its square.
 std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderEntry>& entries);
+std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderFile>& entries);
 
 // Puts findings from lintStory and lintFolders together into rule order, keeping the order of
 // the findings within a rule.
