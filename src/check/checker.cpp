@@ -474,7 +474,7 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
     HeldTexts heldTexts;
     std::string_view lastFolder;
     std::vector<LintFolderFile> entries;
-    std::vector<std::size_t> entryReport; // the held report of each entry
+    std::vector<std::uint32_t> entryReport; // the held report of each entry
     std::vector<StoryFileLine> lines;
     for (const std::string& path : paths) {
         std::vector<std::string> files;
@@ -541,7 +541,7 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
             }
             if (entry) {
                 entries.push_back(std::move(*entry));
-                entryReport.push_back(held.size());
+                entryReport.push_back(static_cast<std::uint32_t>(held.size()));
             }
             spool->add(line);
             held.push_back({static_cast<std::uint32_t>(line.size()), ok, std::move(findings)});
@@ -549,7 +549,7 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
     }
 
     if (options.lint) {
-        std::vector<std::vector<LintFinding>> folderFindings(entries.size());
+        LintFolderFindings folderFindings;
         // Without the memory to compare the files, each report still gets its own findings.
         try {
             for (const std::size_t i : lintEntriesToHash(entries)) {
@@ -559,26 +559,37 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
                     problem(error.what());
                 }
             }
-            folderFindings = lintFolders(entries);
+            folderFindings = lintFoldersShared(entries);
         } catch (const std::bad_alloc&) {
             problem("Not enough memory to compare the files of the folders");
-        }
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            std::vector<LintFinding>& findings = held[entryReport[i]].findings;
-            if (findings.empty()) {
-                findings = std::move(folderFindings[i]);
-            } else if (!folderFindings[i].empty()) {
-                findings.insert(findings.end(), std::make_move_iterator(folderFindings[i].begin()),
-                                std::make_move_iterator(folderFindings[i].end()));
-                orderLintFindings(findings);
-            }
+            folderFindings = {};
         }
         std::string text;
         std::string written;
-        for (const HeldReport& report : held) {
+        std::size_t entry = 0; // the entry of the next report that has one
+        std::size_t found = 0; // the next of folderFindings.findings
+        for (std::size_t r = 0; r < held.size(); ++r) {
+            HeldReport& report = held[r];
             if (!spool->next(report.size, written)) {
                 problem("Cannot read back the reports held for the lint");
                 break;
+            }
+            if (entry < entryReport.size() && entryReport[entry] == r) {
+                // The story's own findings, then the folder's, put in rule order when both are.
+                const bool own = !report.findings.empty();
+                bool folder = false;
+                for (; found < folderFindings.findings.size() &&
+                       folderFindings.findings[found].entry == entry;
+                     ++found) {
+                    const LintFolderFindings::Found& each = folderFindings.findings[found];
+                    report.findings.push_back(
+                        {each.rule, 0, 0, folderFindings.messages[each.message]});
+                    folder = true;
+                }
+                if (own && folder) {
+                    orderLintFindings(report.findings);
+                }
+                ++entry;
             }
             if (options.json) {
                 // The lint is the last key: the object as written without its end, then it.
@@ -595,6 +606,7 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
             if ((!report.ok || !report.findings.empty()) && status == 0) {
                 status = 1;
             }
+            report.findings = {};
         }
     }
     out.flush();

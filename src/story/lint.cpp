@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <span>
@@ -502,8 +503,11 @@ std::vector<std::size_t> lintEntriesToHash(const std::vector<LintFolderFile>& en
     return wanted;
 }
 
-std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderFile>& entries) {
-    std::vector<std::vector<LintFinding>> findings(entries.size());
+namespace {
+
+// The folder rules, each finding given to add(entry, rule, message) in the order an entry's
+// findings are listed.
+template <class Add> void folderRules(const std::vector<LintFolderFile>& entries, Add add) {
     std::unordered_map<std::string, FolderPlace> known;
     const std::vector<const FolderPlace*> places = placesOf(entries, known);
 
@@ -525,7 +529,7 @@ std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderFi
         });
         for (const std::size_t i : members) {
             if (const auto message = messages.find(entries[i].codes); message != messages.end()) {
-                findings[i].push_back(onFile(LintRule::DuplicateTitle, message->second));
+                add(i, LintRule::DuplicateTitle, message->second);
             }
         }
     });
@@ -555,7 +559,7 @@ std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderFi
         for (const std::size_t i : members) {
             if (const auto message = messages.find(entries[i].fileName);
                 message != messages.end()) {
-                findings[i].push_back(onFile(LintRule::CaseTwin, message->second));
+                add(i, LintRule::CaseTwin, message->second);
             }
         }
     });
@@ -579,11 +583,41 @@ std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderFi
             }
             if (const auto message = messages.find(*entries[i].bytesHash);
                 message != messages.end()) {
-                findings[i].push_back(onFile(LintRule::DiffersAcrossThemes, message->second));
+                add(i, LintRule::DiffersAcrossThemes, message->second);
             }
         }
     });
+}
+
+} // namespace
+
+std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderFile>& entries) {
+    std::vector<std::vector<LintFinding>> findings(entries.size());
+    folderRules(entries, [&](std::size_t i, LintRule rule, const std::string& message) {
+        findings[i].push_back(onFile(rule, message));
+    });
     return findings;
+}
+
+LintFolderFindings lintFoldersShared(const std::vector<LintFolderFile>& entries) {
+    LintFolderFindings found;
+    // Many files of a folder get the same message: it is held once.
+    std::unordered_map<std::string_view, std::uint32_t> known;
+    folderRules(entries, [&](std::size_t i, LintRule rule, const std::string& message) {
+        auto it = known.find(message);
+        if (it == known.end()) {
+            // The key views the held message, which never moves.
+            found.messages.push_back(message);
+            it = known
+                     .emplace(found.messages.back(),
+                              static_cast<std::uint32_t>(found.messages.size() - 1))
+                     .first;
+        }
+        found.findings.push_back({static_cast<std::uint32_t>(i), rule, it->second});
+    });
+    std::stable_sort(found.findings.begin(), found.findings.end(),
+                     [](const auto& a, const auto& b) { return a.entry < b.entry; });
+    return found;
 }
 
 void orderLintFindings(std::vector<LintFinding>& findings) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -123,6 +124,19 @@ std::vector<std::size_t> lintEntriesToHash(const std::vector<LintFolderFile>& en
 // number of entries, not with its square.
 std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderEntry>& entries);
 std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderFile>& entries);
+
+// The same findings with each message held once, for a caller with many files: findings lists
+// them by entry, and within an entry in the order lintFolders gives them.
+struct LintFolderFindings {
+    struct Found {
+        std::uint32_t entry = 0;
+        LintRule rule = LintRule::DuplicateTitle;
+        std::uint32_t message = 0; // in messages
+    };
+    std::deque<std::string> messages;
+    std::vector<Found> findings;
+};
+LintFolderFindings lintFoldersShared(const std::vector<LintFolderFile>& entries);
 
 // Puts findings from lintStory and lintFolders together into rule order, keeping the order of
 // the findings within a rule.
