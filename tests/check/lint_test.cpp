@@ -444,6 +444,38 @@ TEST(LintFolders, CaseTwinsAreNamesOfOneFolderThatDifferOnlyInLetterCase) {
     EXPECT_EQ(findings[6], std::vector<LintFinding>{});
 }
 
+// The shared form gives each entry the findings lintFolders gives it, in the same order, each
+// message held once: many alike files in one folder, a case twin and files across themes.
+TEST(LintFolders, SharedFindingsAreLintFoldersWithEachMessageOnce) {
+    std::vector<LintFolderEntry> entries = {
+        entry("G/Themes/Standard", "LMSAYFMNFog.txt", "Fog", 1),
+        entry("G/Themes/Standard", "LMSAYFMNfog.txt", "Fog"),
+        entry("G/Themes/Firaxis", "LMSAYFMNFog.txt", "Fog", 2),
+        entry("G/Themes/Standard", "GMSOOFMNAlone.txt", "Alone"),
+    };
+    const char* codes[] = {"GMSOOFMN", "CFDPYMWG", "MxxLxFSB", "RSNSSOxT"};
+    for (int i = 0; i < 40; ++i) {
+        entries.push_back(entry("G/Themes/Standard",
+                                std::string(codes[i % 4]) + "Fog " + std::to_string(i) + ".txt",
+                                "Fog"));
+    }
+    std::vector<LintFolderFile> files;
+    for (const LintFolderEntry& each : entries) {
+        files.push_back({each.folder, each.fileName, each.title, each.codes, each.bytesHash});
+    }
+    const auto expected = lintFolders(entries);
+    const LintFolderFindings shared = lintFoldersShared(files);
+    std::vector<std::vector<LintFinding>> got(entries.size());
+    for (const LintFolderFindings::Found& found : shared.findings) {
+        got[found.entry].push_back({found.rule, 0, 0, shared.messages[found.message]});
+    }
+    EXPECT_EQ(got, expected);
+    // 44 files, of five codes: one message a code for the duplicate titles, two case twins, two
+    // across the themes.
+    EXPECT_EQ(shared.messages.size(), 9u);
+    EXPECT_EQ(expected[0].size(), 3u);
+}
+
 TEST(LintFindings, OrderPutsRulesInOrderAndKeepsEachRulesOrder) {
     std::vector<LintFinding> findings = {{LintRule::Spelling, 1, 1, "a"},
                                          {LintRule::DuplicateTitle, 0, 0, "b"},
