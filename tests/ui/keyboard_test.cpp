@@ -59,7 +59,7 @@ const Command MainKeys[] = {
     {"cmdFindFolder", QKeySequence(Qt::CTRL | Qt::Key_D)},
     {"lblChange_1", QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
     {"lblChange_2", QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
-    {"cmdInfo", QKeySequence(Qt::Key_F1)},
+    {"cmdInfo", QKeySequence(Qt::SHIFT | Qt::Key_F1)},
     {"lblMainTitle", QKeySequence(Qt::Key_F2)},
     {"lblKesmor", QKeySequence(Qt::Key_F2)},
 };
@@ -83,8 +83,8 @@ TEST_F(KeyboardTest, EachMainWindowKeyDoesWhatItsControlsClickDoesFromAnyControl
         EXPECT_EQ(messages.boxes[0].caption, "Error");
         EXPECT_EQ(messages.boxes[0].text.rfind("Your story lines are incomplete", 0), 0u);
 
-        // F1: the credits.
-        press(QKeySequence(Qt::Key_F1));
+        // Shift+F1: the credits, as the credits button.
+        press(QKeySequence(Qt::SHIFT | Qt::Key_F1));
         ASSERT_EQ(messages.boxes.size(), 2u);
         EXPECT_EQ(messages.boxes[1].caption, "Credits");
 
@@ -129,15 +129,23 @@ TEST_F(KeyboardTest, EachMainWindowKeyDoesWhatItsControlsClickDoesFromAnyControl
     }
 }
 
+// The tool tips keep their designed texts and add the key as tool tips do; a screen reader names
+// the button by the designed text alone.
 TEST_F(KeyboardTest, EachKeyIsInItsControlsDescriptionAndTheToolTipsStayAsDesigned) {
     openMain();
     for (const Command& c : MainKeys) {
         SCOPED_TRACE(c.control);
         EXPECT_EQ(descriptionOf(control(c.control)), c.key.toString(QKeySequence::NativeText));
     }
-    EXPECT_EQ(control("cmdSave")->toolTip(), "Save Story");
-    EXPECT_EQ(control("lblChange_1")->toolTip(), "Previous Story Part");
-    EXPECT_EQ(control("cmdInfo")->toolTip(), "Credits");
+    EXPECT_EQ(control("cmdSave")->toolTip(), "Save Story (Ctrl+S)");
+    EXPECT_EQ(control("lblChange_1")->toolTip(), "Previous Story Part (Ctrl+PgUp)");
+    EXPECT_EQ(control("cmdInfo")->toolTip(), "Credits (Shift+F1)");
+    for (const auto& [name, text] :
+         {std::pair{"cmdSave", "Save Story"}, std::pair{"cmdOpen", "Open Story"},
+          std::pair{"cmdInfo", "Credits"}}) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(control(name))->text(QAccessible::Name),
+                  text);
+    }
 }
 
 // A screen reader can tell what each window offers from the keyboard: its description names
@@ -147,10 +155,11 @@ TEST_F(KeyboardTest, EachWindowsDescriptionListsItsKeys) {
     EXPECT_EQ(descriptionOf(&w),
               "Ctrl+N: New Story, Ctrl+S: Save Story, Ctrl+O: Open Story, Ctrl+D: Browse To "
               "Directory, Ctrl+PgUp: Previous Story Part, Ctrl+PgDown: Next Story Part, F1: "
-              "Credits, F2: Pause or resume the title colours, F5: Play Story, Shift+F5: Play "
-              "Story From This Part, Ctrl+L: Story Library");
+              "Help, Shift+F1: Credits, F2: Pause or resume the title colours, F5: Play Story, "
+              "Shift+F5: Play Story From This Part, Ctrl+L: Story Library, Ctrl+Alt+I: Command "
+              "Bar");
     frmFile& dialog = openInOpenMode();
-    EXPECT_EQ(descriptionOf(&dialog), "Ctrl+Return: Open, Esc: Cancel");
+    EXPECT_EQ(descriptionOf(&dialog), "Ctrl+Return: Open, Esc: Cancel, Ctrl+Alt+I: Command Bar");
 }
 
 TEST_F(KeyboardTest, WhileTheChooserIsOpenTheMainWindowsKeysDoNothingEvenWhenItIsActivated) {

@@ -6,22 +6,26 @@
 
 namespace yarnloom {
 
+// Without a window (w null) the rows only describe the commands, as the help lists them.
+std::vector<ActionRow> frmFile::keyRows(frmFile* w) {
+    return {
+        {"actConfirm",
+         "Open",
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+         {"cmdOpen"},
+         false,
+         [w] { w->cmdOpen_Click(); }},
+        {"actCancel",
+         "Cancel",
+         {QKeySequence(Qt::Key_Escape)},
+         {"cmdCancel"},
+         false,
+         [w] { w->cmdCancel_Click(); }},
+    };
+}
+
 void frmFile::connectKeys() {
-    makeActions(*this, {
-                           {"actConfirm",
-                            "Open",
-                            {QKeySequence(Qt::CTRL | Qt::Key_Return),
-                             QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-                            {"cmdOpen"},
-                            false,
-                            [this] { cmdOpen_Click(); }},
-                           {"actCancel",
-                            "Cancel",
-                            {QKeySequence(Qt::Key_Escape)},
-                            {"cmdCancel"},
-                            false,
-                            [this] { cmdCancel_Click(); }},
-                       });
+    makeActions(*this, keyRows(this));
 }
 
 } // namespace yarnloom

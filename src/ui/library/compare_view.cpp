@@ -103,13 +103,16 @@ CompareView::CompareView(std::vector<CompareCandidate> candidates, QWidget* pare
     setPair(0, right);
     connect(ui_->cmbLeft, &QComboBox::currentIndexChanged, this, &CompareView::refresh);
     connect(ui_->cmbRight, &QComboBox::currentIndexChanged, this, &CompareView::refresh);
-    makeActions(*this, {{"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, true, [this] {
-                             close();
-                         }}});
+    makeActions(*this, keyRows(this));
     ui_->tblLines->setFocus();
 }
 
 CompareView::~CompareView() = default;
+
+// Without a window (w null) the rows only describe the commands, as the help lists them.
+std::vector<ActionRow> CompareView::keyRows(CompareView* w) {
+    return {{"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, true, [w] { w->close(); }}};
+}
 
 void CompareView::setPair(int left, int right) {
     const QSignalBlocker blockLeft(ui_->cmbLeft);

@@ -7,39 +7,42 @@
 
 namespace yarnloom {
 
+// Without a window (w null) the rows only describe the commands, as the help lists them.
+std::vector<ActionRow> StoryLibrary::keyRows(StoryLibrary* w) {
+    return {
+        {"actSearch",
+         "Search",
+         {QKeySequence(Qt::CTRL | Qt::Key_F)},
+         {"txtSearch"},
+         false,
+         [w] {
+             w->ui_->txtSearch->setFocus(Qt::ShortcutFocusReason);
+             w->ui_->txtSearch->selectAll();
+         }},
+        {"actReplace",
+         "Replace in Stories",
+         {QKeySequence(Qt::CTRL | Qt::Key_H)},
+         {"cmdReplace"},
+         false,
+         [w] { w->replaceInStories(); }},
+        {"actUndo",
+         "Undo",
+         {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+         {},
+         false,
+         [w] { w->history_.undo(); }},
+        {"actRedo",
+         "Redo",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+         {},
+         false,
+         [w] { w->history_.redo(); }},
+        {"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, true, [w] { w->close(); }},
+    };
+}
+
 void StoryLibrary::connectKeys() {
-    makeActions(
-        *this,
-        {
-            {"actSearch",
-             "Search",
-             {QKeySequence(Qt::CTRL | Qt::Key_F)},
-             {"txtSearch"},
-             false,
-             [this] {
-                 ui_->txtSearch->setFocus(Qt::ShortcutFocusReason);
-                 ui_->txtSearch->selectAll();
-             }},
-            {"actReplace",
-             "Replace in Stories",
-             {QKeySequence(Qt::CTRL | Qt::Key_H)},
-             {"cmdReplace"},
-             false,
-             [this] { replaceInStories(); }},
-            {"actUndo",
-             "Undo",
-             {QKeySequence(Qt::CTRL | Qt::Key_Z)},
-             {},
-             false,
-             [this] { history_.undo(); }},
-            {"actRedo",
-             "Redo",
-             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-             {},
-             false,
-             [this] { history_.redo(); }},
-            {"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, true, [this] { close(); }},
-        });
+    makeActions(*this, keyRows(this));
 }
 
 } // namespace yarnloom

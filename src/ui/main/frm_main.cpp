@@ -24,6 +24,7 @@
 #include "ui/main/chooser_hosting.h"
 #include "ui/main/credits.h"
 #include "ui/main/draft_keeper.h"
+#include "ui/main/help_window.h"
 #include "ui/main/remembered_ticks.h"
 #include "ui/main/save_command.h"
 #include "ui/window_icon.h"
@@ -99,6 +100,9 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     });
     connectControls();
     connectKeys();
+    // A right-click on the window's background lists its commands with their keys; the boxes keep
+    // their own menus.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     installTextRules();
 
     // The window's load, in its order.

@@ -14,6 +14,7 @@
 #include "platform/widgets/message_box.h"
 #include "settings/editor_settings.h"
 #include "story/draft.h"
+#include "ui/actions.h"
 #include "ui/chooser/chooser_host.h"
 #include "ui/main/editor_view.h"
 #include "ui/main/title_colours.h"
@@ -31,6 +32,7 @@ namespace yarnloom {
 
 class BoxSpelling;
 class DraftKeeper;
+class HelpWindow;
 class ImageButton;
 class MainChooserHost;
 class SaveCommand;
@@ -145,6 +147,9 @@ private:
     void paintTitleColours();
     void connectControls();
     void connectKeys();
+    static std::vector<ActionRow> keyRows(frmMain* window);
+    // The help window: how the editor is used, and every window's keys (help_window.cpp).
+    void showHelp();
     void installTextRules();
     bool focusMovedWithinWindow(const QFocusEvent& event) const;
     // SaveDirectory for the callers that have no guard of their own: a failure is shown and
@@ -185,6 +190,7 @@ private:
     // Made at its first showing.
     std::unique_ptr<PlayWindow> playWindow_;
     std::unique_ptr<StoryLibrary> library_;
+    std::unique_ptr<HelpWindow> help_;
 };
 
 } // namespace yarnloom

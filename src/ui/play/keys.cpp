@@ -9,41 +9,42 @@
 namespace yarnloom {
 
 // Each response key is also written in its button's accessible description in the form.
-void PlayWindow::connectKeys() {
+// Without a window (w null) the rows only describe the commands, as the help lists them.
+std::vector<ActionRow> PlayWindow::keyRows(PlayWindow* w) {
     std::vector<ActionRow> rows;
     static const char* const ids[] = {"actResponse1", "actResponse2", "actResponse3",
                                       "actResponse4", "actResponse5"};
     for (int k = 1; k <= 5; ++k) {
-        rows.push_back({ids[k - 1],
-                        "Press this response",
-                        {QKeySequence(Qt::Key_0 + k)},
-                        {},
-                        false,
-                        [this, k] {
-                            // The keys press what the conversation shows, and only while it is
-                            // on show.
-                            QPushButton* button = cmdResponse_[static_cast<std::size_t>(k - 1)];
-                            if (ui_->tabPlay->currentWidget() == ui_->tabConversation &&
-                                button->isVisibleTo(this)) {
-                                button->click();
-                            }
-                        }});
+        rows.push_back(
+            {ids[k - 1], "Press this response", {QKeySequence(Qt::Key_0 + k)}, {}, false, [w, k] {
+                 // The keys press what the conversation shows, and only while it is
+                 // on show.
+                 QPushButton* button = w->cmdResponse_[static_cast<std::size_t>(k - 1)];
+                 if (w->ui_->tabPlay->currentWidget() == w->ui_->tabConversation &&
+                     button->isVisibleTo(w)) {
+                     button->click();
+                 }
+             }});
     }
     rows.push_back({"actPressShown",
                     "Resume, Play Again or the response in focus",
                     {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
                     {},
                     false,
-                    [this] { pressShownButton(); }});
+                    [w] { w->pressShownButton(); }});
     rows.push_back({"actBack",
                     "Back one part",
                     {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace)},
                     {},
                     false,
-                    [this] { stepBack(); }});
+                    [w] { w->stepBack(); }});
     rows.push_back(
-        {"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, false, [this] { close(); }});
-    makeActions(*this, rows);
+        {"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, false, [w] { w->close(); }});
+    return rows;
+}
+
+void PlayWindow::connectKeys() {
+    makeActions(*this, keyRows(this));
 }
 
 } // namespace yarnloom

@@ -9,6 +9,7 @@
 
 #include "story/draft.h"
 #include "story/play.h"
+#include "ui/actions.h"
 
 class QLabel;
 class QPushButton;
@@ -48,6 +49,12 @@ private:
     void stepBack();
     void showConversation();
     void connectKeys();
+
+public:
+    // The window's commands; without a window they only describe them.
+    static std::vector<ActionRow> keyRows(PlayWindow* window);
+
+private:
     // Shows the play's state; with moveFocus, the focus goes to what a reader is to hear next:
     // the statement while responses are offered, else the outcome.
     void showPlay(bool moveFocus);
