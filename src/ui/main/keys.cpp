@@ -3,6 +3,7 @@
 
 #include "ui/actions.h"
 #include "ui/main/frm_main.h"
+#include "ui/main/story_history.h"
 
 namespace yarnloom {
 
@@ -45,6 +46,19 @@ std::vector<ActionRow> frmMain::keyRows(frmMain* w) {
          {"lblChange_2"},
          true,
          [w] { w->lblChange_Click(2); }},
+        // From any box: a box's own undo gives way to the story's.
+        {"actUndo",
+         "Undo",
+         {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+         {},
+         true,
+         [w] { w->history_->undo(); }},
+        {"actRedo",
+         "Redo",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+         {},
+         true,
+         [w] { w->history_->redo(); }},
         {"actHelp", "Help", {QKeySequence(Qt::Key_F1)}, {}, true, [w] { w->showHelp(); }},
         {"actCredits",
          "Credits",
