@@ -31,6 +31,7 @@ namespace yarnloom {
 
 class BoxSpelling;
 class DraftKeeper;
+class EditHistory;
 class HelpWindow;
 class ImageButton;
 class MainChooserHost;
@@ -86,6 +87,8 @@ public:
 
     // The story as the boxes show it, played in the Play Story window from part 1 to 4.
     void showPlayWindow(int fromPart);
+    // The story's steps in the Edit History window.
+    void showEditHistory();
 
 signals:
     // The disabled window was activated (a click on it, the task switcher): whatever disabled
@@ -191,6 +194,7 @@ private:
     // Made at its first showing.
     std::unique_ptr<PlayWindow> playWindow_;
     std::unique_ptr<StoryLibrary> library_;
+    std::unique_ptr<EditHistory> editHistory_;
     std::unique_ptr<HelpWindow> help_;
 };
 
