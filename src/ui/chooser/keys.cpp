@@ -9,18 +9,18 @@ namespace yarnloom {
 // Without a window (w null) the rows only describe the commands, as the help lists them.
 std::vector<ActionRow> frmFile::keyRows(frmFile* w) {
     return {
-        {"actConfirm",
-         "Open",
-         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-         {"cmdOpen"},
-         false,
-         [w] { w->cmdOpen_Click(); }},
-        {"actCancel",
-         "Cancel",
-         {QKeySequence(Qt::Key_Escape)},
-         {"cmdCancel"},
-         false,
-         [w] { w->cmdCancel_Click(); }},
+        {.id = "actConfirm",
+         .text = "Open",
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+         .controls = {"cmdOpen"},
+         .toolTip = false,
+         .handler = [w] { w->cmdOpen_Click(); }},
+        {.id = "actCancel",
+         .text = "Cancel",
+         .keys = {QKeySequence(Qt::Key_Escape)},
+         .controls = {"cmdCancel"},
+         .toolTip = false,
+         .handler = [w] { w->cmdCancel_Click(); }},
     };
 }
 

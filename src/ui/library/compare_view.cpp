@@ -106,7 +106,10 @@ CompareView::~CompareView() = default;
 
 // Without a window (w null) the rows only describe the commands, as the help lists them.
 std::vector<ActionRow> CompareView::keyRows(CompareView* w) {
-    return {{"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, true, [w] { w->close(); }}};
+    return {
+        {.id = "actClose", .text = "Close", .keys = {QKeySequence(Qt::Key_Escape)}, .handler = [w] {
+             w->close();
+         }}};
 }
 
 void CompareView::setPair(int left, int right) {

@@ -15,31 +15,35 @@ std::vector<ActionRow> PlayWindow::keyRows(PlayWindow* w) {
     static const char* const ids[] = {"actResponse1", "actResponse2", "actResponse3",
                                       "actResponse4", "actResponse5"};
     for (int k = 1; k <= 5; ++k) {
-        rows.push_back(
-            {ids[k - 1], "Press this response", {QKeySequence(Qt::Key_0 + k)}, {}, false, [w, k] {
-                 // The keys press what the conversation shows, and only while it is
-                 // on show.
-                 QPushButton* button = w->cmdResponse_[static_cast<std::size_t>(k - 1)];
-                 if (w->ui_->tabPlay->currentWidget() == w->ui_->tabConversation &&
-                     button->isVisibleTo(w)) {
-                     button->click();
-                 }
-             }});
+        rows.push_back({.id = ids[k - 1],
+                        .text = "Press this response",
+                        .keys = {QKeySequence(Qt::Key_0 + k)},
+                        .toolTip = false,
+                        .handler = [w, k] {
+                            // The keys press what the conversation shows, and only while it is
+                            // on show.
+                            QPushButton* button = w->cmdResponse_[static_cast<std::size_t>(k - 1)];
+                            if (w->ui_->tabPlay->currentWidget() == w->ui_->tabConversation &&
+                                button->isVisibleTo(w)) {
+                                button->click();
+                            }
+                        }});
     }
-    rows.push_back({"actPressShown",
-                    "Resume, Play Again or the response in focus",
-                    {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
-                    {},
-                    false,
-                    [w] { w->pressShownButton(); }});
-    rows.push_back({"actBack",
-                    "Back one part",
-                    {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace)},
-                    {},
-                    false,
-                    [w] { w->stepBack(); }});
-    rows.push_back(
-        {"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, false, [w] { w->close(); }});
+    rows.push_back({.id = "actPressShown",
+                    .text = "Resume, Play Again or the response in focus",
+                    .keys = {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                    .toolTip = false,
+                    .handler = [w] { w->pressShownButton(); }});
+    rows.push_back({.id = "actBack",
+                    .text = "Back one part",
+                    .keys = {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace)},
+                    .toolTip = false,
+                    .handler = [w] { w->stepBack(); }});
+    rows.push_back({.id = "actClose",
+                    .text = "Close",
+                    .keys = {QKeySequence(Qt::Key_Escape)},
+                    .toolTip = false,
+                    .handler = [w] { w->close(); }});
     return rows;
 }
 
