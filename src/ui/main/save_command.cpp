@@ -155,8 +155,12 @@ void SaveCommand::offerUpdate(const std::string& earlierName,
             continue;
         }
         older.push_back(index);
-        names.push_back("'" + themeName(settings_.ThemeFolders.at(index), settings_.Separator) +
-                        "'");
+        // Appended rather than concatenated: GCC 12's release builds see a false overlap in
+        // "'" + name + "'" and stop on -Werror=restrict.
+        std::string name = "'";
+        name += themeName(settings_.ThemeFolders.at(index), settings_.Separator);
+        name += '\'';
+        names.push_back(std::move(name));
     }
     if (older.empty()) {
         return;
