@@ -20,7 +20,9 @@
 #include "story/errors.h"
 #include "story/story_text.h"
 #include "ui/library/story_library.h"
+#ifdef YARNLOOM_SPELL
 #include "ui/main/box_spelling.h"
+#endif
 #include "ui/main/chooser_hosting.h"
 #include "ui/main/credits.h"
 #include "ui/main/draft_keeper.h"
@@ -86,6 +88,7 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     drafts_ = new DraftKeeper(settings_, document_, *this, messages_, this);
     save_ = std::make_unique<SaveCommand>(settings_, document_, *this, messages_, *drafts_);
     chooserHost_ = std::make_unique<MainChooserHost>(*this, document_);
+#ifdef YARNLOOM_SPELL
     spelling_ = new BoxSpelling(this);
     spelling_->setObjectName(QStringLiteral("spelling"));
     spelling_->setReportWordListFailure([this](const std::string& path) {
@@ -97,6 +100,7 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     spelling_->setReportDictionaryFailure([this](const std::string& text) {
         messages_.show(text, "Error", MessageButtons::Ok, MessageIcon::Exclamation);
     });
+#endif
     connectControls();
     connectKeys();
     installTextRules();
@@ -142,7 +146,9 @@ void frmMain::connectControls() {
     storyBoxes.insert(storyBoxes.end(), txtAnswer_.begin(), txtAnswer_.end());
     for (QLineEdit* box : storyBoxes) {
         connect(box, &QLineEdit::textEdited, this, &frmMain::markChanged);
+#ifdef YARNLOOM_SPELL
         spelling_->attach(box);
+#endif
     }
     for (QComboBox* list : lists_) {
         connect(list, &QComboBox::activated, this, &frmMain::markChanged);
@@ -206,7 +212,7 @@ void frmMain::installTextRules() {
 // --- Pictures ---
 
 QString frmMain::artPath(std::string_view name) const {
-    return toQString(ArtPath(settings_.AppDir, settings_.Separator, name));
+    return toQString(ArtPath(PicturesHome(settings_), settings_.Separator, name));
 }
 
 bool frmMain::showArt(ImageButton* button, std::string_view name) {
@@ -269,7 +275,7 @@ void frmMain::showEvent(QShowEvent* event) {
 
 void frmMain::reportMissingPictures() {
     messages_.show("Some pictures could not be found in " +
-                       ArtPath(settings_.AppDir, settings_.Separator, "") +
+                       ArtPath(PicturesHome(settings_), settings_.Separator, "") +
                        ".\rThe buttons without a picture still work. Start SimGolf Yarnloom from "
                        "the folder that holds its Art folder to see them all",
                    "Error", MessageButtons::Ok, MessageIcon::Exclamation);
@@ -641,7 +647,9 @@ void frmMain::restoreDraft(const Draft& draft) {
 }
 
 void frmMain::loadSpelling() {
+#ifdef YARNLOOM_SPELL
     spelling_->load(settings_.SpellDictionary, settings_.AppDir, settings_.Separator);
+#endif
 }
 
 void frmMain::takeFolder(const QString& folder) {
