@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstring>
+#include <optional>
 
 #include "first_paint.h"
 
@@ -25,14 +26,17 @@ int main(int argc, char** argv) {
     const auto option = [&](const char* name) {
         return argc > 1 && std::strcmp(argv[1], name) == 0;
     };
-    QLabel text(&window);
+    // Only with --text: even an empty label asks the font database for its font, which starts
+    // fontconfig and opens every font file, so a window without one is the truly bare anchor.
+    std::optional<QLabel> text;
     if (option("--text")) {
+        text.emplace(&window);
         QFont font(QStringLiteral("Comic Sans MS"));
         font.setPointSizeF(9.75);
-        text.setFont(font);
-        text.setText(QStringLiteral("SimGolf Yarnloom"));
-        text.move(147, 42);
-        text.adjustSize();
+        text->setFont(font);
+        text->setText(QStringLiteral("SimGolf Yarnloom"));
+        text->move(147, 42);
+        text->adjustSize();
     }
     if (!option("--stay")) {
         yarnloom::bench::quitAfterFirstPaint(window);

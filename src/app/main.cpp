@@ -1,8 +1,15 @@
 #include <QApplication>
 
+#include <optional>
+
 #include "ui/main/main.h"
+#include "ui/paper/export_command.h"
 
 int main(int argc, char** argv) {
+    // An export runs without a window and ends.
+    if (const std::optional<int> status = yarnloom::runExportCommand(argc, argv)) {
+        return *status;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Yarnloom"));
     QApplication::setApplicationVersion(QStringLiteral(YARNLOOM_VERSION));

@@ -15,6 +15,7 @@
 #include "story/open_story_file.h"
 #include "story/paths.h"
 #include "story/text.h"
+#include "story/word_count.h"
 
 namespace yarnloom {
 namespace {
@@ -283,6 +284,7 @@ nlohmann::ordered_json toJson(const CheckResult& result) {
     }
     if (result.titleRead) {
         json["parts"] = partsJson(result.story);
+        json["words"] = countStoryWords(result.story.StoryLines);
     }
     if (const std::string name = refusedSaveName(result); !name.empty()) {
         json["warning"] = RefusedNameText;
@@ -426,7 +428,8 @@ int runChecker(const std::vector<std::string>& paths, const CheckOptions& option
                     line = dump(object);
                 } else {
                     line = toText(result);
-                    if (addition != nullptr) {
+                    // With the lint, the misspellings are its spelling findings, each said once.
+                    if (addition != nullptr && !options.lint) {
                         addition->addText(result, line);
                     }
                 }

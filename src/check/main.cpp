@@ -34,13 +34,14 @@ file is one line and nothing reaches the terminal raw.
 
 With --json each line is one JSON object instead, keys in this order:
   ok:     file, ok (true), title, author, choices (8 list positions),
-          items (8 item texts), parts (4 lists of 6 texts, "" where empty), then
-          warning when the title would make a refused file name
+          items (8 item texts), parts (4 lists of 6 texts, "" where empty), words
+          (the words of the parts' lines, as the editor counts them), then warning
+          when the title would make a refused file name
   failed: file, ok (false), error, reason ("past_end", "short_author_line",
           "line_too_long" or "name_code"), line (number or null), position (1 to 8
           or null), character (name_code only; "" when the name is too short), then
           what was read before the failure: title, author, choices and items
-          (name_code only; -1 and null where no code), parts
+          (name_code only; -1 and null where no code), parts, words
 
 )help";
 

@@ -15,6 +15,7 @@ namespace yarnloom {
 namespace {
 
 constexpr std::size_t SuggestionCount = 3;
+constexpr long long AuthorLine = 2;
 
 } // namespace
 
@@ -27,7 +28,8 @@ std::vector<SpellingEntry> spellStoryFile(const SpellChecker& checker, std::stri
     while (!reader.atEnd()) {
         const std::string text = reader.readLine();
         ++line;
-        if (text == Signature) {
+        // The author line holds a name, which no dictionary knows.
+        if (text == Signature || line == AuthorLine) {
             continue;
         }
         for (Misspelling& misspelling : checker.check(text)) {

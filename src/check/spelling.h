@@ -18,8 +18,8 @@ struct SpellingEntry {
     bool operator==(const SpellingEntry&) const = default;
 };
 
-// The misspelled words of every line of the story file at path, in file order; the signature
-// line is left out. Throws FileError when the file cannot be read.
+// The misspelled words of every line of the story file at path, in file order; the author line
+// (a name) and the signature line are left out. Throws FileError when the file cannot be read.
 std::vector<SpellingEntry> spellStoryFile(const SpellChecker& checker, std::string_view path);
 
 // The personal word list the installed editor keeps:

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <random>
+#include <set>
 #include <system_error>
 
 #include "errors.h"
@@ -85,6 +87,25 @@ void removeStaleTemporaryFiles(const std::filesystem::path& folder) {
     }
 }
 
+// Listing a folder costs as much as the folder holds, so each folder is swept once per run, on its
+// first save: a temporary file only turns stale over a day, far longer than one run usually lasts.
+void removeStaleTemporaryFilesOnce(const std::filesystem::path& folder) {
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> swept;
+    std::error_code error;
+    std::filesystem::path key = std::filesystem::absolute(folder, error).lexically_normal();
+    if (error) {
+        key = folder;
+    }
+    {
+        const std::lock_guard lock(mutex);
+        if (!swept.insert(std::move(key)).second) {
+            return;
+        }
+    }
+    removeStaleTemporaryFiles(folder);
+}
+
 } // namespace
 
 bool isTemporaryFileName(std::string_view name) {
@@ -108,7 +129,7 @@ SaveFile::SaveFile(std::string_view folder, std::string_view name, FileEncoding 
     if (previous.exists && !previous.ownerMayWrite) {
         throw FileError("The file is read-only", target_);
     }
-    removeStaleTemporaryFiles(folder_);
+    removeStaleTemporaryFilesOnce(folder_);
 
     if (temporary == Temporary::UnnamedWherePossible) {
         file_ = host::createUnnamedFile(folder_);

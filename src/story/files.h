@@ -22,7 +22,8 @@ bool isRefusedFileName(std::string_view name);
 // file it replaces; a target whose owner may not write it is not replaced; a target that is a
 // symbolic link is written through to the file it points at, unless someone else may have planted
 // the link (host::mayFollowLink): then the save fails as a write does. Temporary files of ours
-// older than a day, left by a crash, are removed from the folder. A missing folder is not created.
+// older than a day, left by a crash, are removed from the folder at its first save in a run. A
+// missing folder is not created.
 // Every failure throws FileError naming the target.
 class SaveFile : public LineWriter {
 public:

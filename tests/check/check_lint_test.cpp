@@ -84,8 +84,9 @@ TEST(CheckLintProgram, JsonOfTheFixtureTree) {
     EXPECT_EQ(run.err, "");
     std::map<std::string, nlohmann::ordered_json> lint;
     for (const nlohmann::ordered_json& object : jsonLines(run.out)) {
-        EXPECT_EQ(keysOf(object), (std::vector<std::string>{"file", "ok", "title", "author",
-                                                            "choices", "items", "parts", "lint"}));
+        EXPECT_EQ(keysOf(object),
+                  (std::vector<std::string>{"file", "ok", "title", "author", "choices", "items",
+                                            "parts", "words", "lint"}));
         lint[shortName(object.at("file"))] = object.at("lint");
     }
     const auto finding = [](const std::string& rule, const std::string& message) {
@@ -216,7 +217,8 @@ TEST(CheckLintProgram, WithoutLintTheOutputIsAsBefore) {
 
 #if defined(YARNLOOM_CHECK_SPELL) && !defined(_WIN32)
 // With --spell too, each misspelled word is also a spelling finding, placed in the cell its line
-// went into; the spelling key stays as it was, before the lint.
+// went into; the spelling key stays as it was, before the lint. The text says each word once, as
+// its finding. The author line is a name and is not proofread.
 TEST(CheckLintSpell, MisspellingsBecomeFindingsToo) {
     SpellChecker checker;
     checker.loadDictionary(std::string(YARNLOOM_FIXTURES) + "/spell/tiny");
@@ -225,9 +227,10 @@ TEST(CheckLintSpell, MisspellingsBecomeFindingsToo) {
     const Output json = check({story}, {true, true, &report});
     EXPECT_EQ(json.status, 1);
     const nlohmann::ordered_json object = nlohmann::ordered_json::parse(json.out);
-    EXPECT_EQ(keysOf(object), (std::vector<std::string>{"file", "ok", "title", "author", "choices",
-                                                        "items", "parts", "spelling", "lint"}));
-    EXPECT_EQ(object.at("spelling").size(), 6u);
+    EXPECT_EQ(keysOf(object),
+              (std::vector<std::string>{"file", "ok", "title", "author", "choices", "items",
+                                        "parts", "words", "spelling", "lint"}));
+    EXPECT_EQ(object.at("spelling").size(), 4u);
     std::vector<std::string> lint;
     for (const auto& finding : object.at("lint")) {
         lint.push_back(finding.at("rule").get<std::string>() + " " + finding.at("part").dump() +
@@ -236,17 +239,18 @@ TEST(CheckLintSpell, MisspellingsBecomeFindingsToo) {
     }
     EXPECT_EQ(lint, (std::vector<std::string>{
                         "spelling null null file line 1 (the title): \"Fariway\" (Fairway)",
-                        "spelling null null file line 2 (the author line): \"Teh\" (The)",
-                        "spelling null null file line 2 (the author line): \"Crew\"",
                         "spelling 1 1 \"fariway\" (fairway)", "spelling 1 3 \"waitng\" (waiting)",
                         "spelling 2 1 \"beginns\" (begins)"}));
 
     const Output text = check({story}, {false, true, &report});
     EXPECT_EQ(text.status, 1);
-    EXPECT_NE(text.out.find("  line 8: \"beginns\" (begins)\n"
-                            "  file: spelling: file line 1 (the title): \"Fariway\" (Fairway)\n"),
+    EXPECT_NE(text.out.find("Married, Nice\n"
+                            "  file: spelling: file line 1 (the title): \"Fariway\" (Fairway)\n"
+                            "  part 1 line 1: spelling: \"fariway\" (fairway)\n"),
               std::string::npos)
         << text.out;
+    EXPECT_EQ(text.out.find("  line 8: "), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("Teh\" ("), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("\n  part 2 line 1: spelling: \"beginns\" (begins)\n"),
               std::string::npos)
         << text.out;

@@ -42,8 +42,6 @@ TEST(CheckSpell, TextListsEachWordIndentedBelowItsFile) {
     EXPECT_EQ(run.out, Story + ": ok: \"Fariway Fog\" by \"Teh Crew\" \u2014 Golf, Male, Single, "
                                "Outgoing, Character 1 Older, Female, Married, Nice\n"
                                "  line 1: \"Fariway\" (Fairway)\n"
-                               "  line 2: \"Teh\" (The)\n"
-                               "  line 2: \"Crew\"\n"
                                "  line 4: \"fariway\" (fairway)\n"
                                "  line 6: \"waitng\" (waiting)\n"
                                "  line 8: \"beginns\" (begins)\n");
@@ -61,9 +59,8 @@ TEST(CheckSpell, JsonPutsSpellingAfterTheCheckersKeys) {
         keys.push_back(item.key());
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"file", "ok", "title", "author", "choices", "items",
-                                              "parts", "spelling"}));
+                                              "parts", "words", "spelling"}));
     EXPECT_EQ(object.at("spelling").dump(), R"([{"line":1,"word":"Fariway","suggest":["Fairway"]},)"
-                                            R"({"line":2,"word":"Teh","suggest":["The"]},)"
                                             R"({"line":4,"word":"fariway","suggest":["fairway"]},)"
                                             R"({"line":8,"word":"beginns","suggest":["begins"]}])");
 }

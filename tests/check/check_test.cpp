@@ -74,7 +74,7 @@ TEST(CheckExamples, EveryExampleOpensAndIsWrittenAsTheEditorWritesIt) {
     EXPECT_TRUE(withHighByte);
 }
 
-TEST(CheckJson, GoodFileGivesTitleAuthorChoicesItemsAndParts) {
+TEST(CheckJson, GoodFileGivesTitleAuthorChoicesItemsPartsAndWords) {
     const std::string file = fixture("LMSAYFMNTee Time.txt");
     EXPECT_EQ(toJson(checkStoryFile(file)).dump(), expectedJson(R"({
         "file": @FILE@, "ok": true, "title": "Tee Time", "author": "Zo\u00eb",
@@ -84,7 +84,7 @@ TEST(CheckJson, GoodFileGivesTitleAuthorChoicesItemsAndParts) {
         "parts": [["Ready?", "Yes.", "No.", "", "", ""],
                   ["Driver?", "Iron.", "Wood.", "Putter.", "Wedge.", "Hybrid."],
                   ["Nice shot!", "Thanks.", "Lucky.", "", "", ""],
-                  ["Done.", "Good game.", "Again?", "", "", ""]]})",
+                  ["Done.", "Good game.", "Again?", "", "", ""]], "words": 17})",
                                                                 file));
 }
 
@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
             "reason": "past_end", "line": 16, "position": null,
             "title": "Three Parts", "author": "Crew",
             "parts": [["A", "B", "C", "", "", ""], ["D", "E", "F", "", "", ""],
-                      ["G", "H", "I", "", "", ""], ["", "", "", "", "", ""]]})"},
+                      ["G", "H", "I", "", "", ""], ["", "", "", "", "", ""]],
+            "words": 9})"},
         // " -" is too short to lose three characters: no author, the grid already cleared.
         FailureCase{"GMSOOFMNShort Author.txt", R"({
             "file": @FILE@, "ok": false,
@@ -123,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
             "reason": "short_author_line", "line": 2, "position": null,
             "title": "Short Author",
             "parts": [["", "", "", "", "", ""], ["", "", "", "", "", ""],
-                      ["", "", "", "", "", ""], ["", "", "", "", "", ""]]})"},
+                      ["", "", "", "", "", ""], ["", "", "", "", "", ""]],
+            "words": 0})"},
         // Nothing was read, so nothing but the failure is reported.
         FailureCase{"GMSOOFMNEmpty.txt", R"({
             "file": @FILE@, "ok": false, "error": "the file ends too early",
@@ -138,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
             "parts": [["Fore!", "Sorry.", "Duck.", "", "", ""],
                       ["Close one.", "Too close.", "Missed me.", "", "", ""],
                       ["Water ahead.", "Lay up.", "Go for it.", "", "", ""],
-                      ["On the green.", "Two putts.", "Three putts.", "", "", ""]]})"}));
+                      ["On the green.", "Two putts.", "Three putts.", "", "", ""]],
+            "words": 23})"}));
 
 struct TextCase {
     std::string file;
@@ -434,8 +437,7 @@ TEST(CheckSpellProgram, DictionaryAndWordListFromTheirOptions) {
         dir, {"--spell", "--dictionary", TinyDictionary, "--words", words, SpellFixture});
     EXPECT_EQ(run.status, 0) << run.err;
     // The personal "fariway" covers "Fariway" too, as a dictionary's lower-case words do.
-    EXPECT_EQ(run.out.substr(run.out.find('\n') + 1), "  line 2: \"Teh\" (The)\n"
-                                                      "  line 6: \"waitng\" (waiting)\n"
+    EXPECT_EQ(run.out.substr(run.out.find('\n') + 1), "  line 6: \"waitng\" (waiting)\n"
                                                       "  line 8: \"beginns\" (begins)\n");
 }
 
@@ -452,7 +454,7 @@ TEST(CheckSpellProgram, DefaultsAreTheInstalledEditorsListAndTheLocalesDictionar
     for (const auto& entry : object.at("spelling")) {
         words.push_back(entry.at("word"));
     }
-    EXPECT_EQ(words, (std::vector<std::string>{"Fariway", "Teh", "fariway", "beginns"}));
+    EXPECT_EQ(words, (std::vector<std::string>{"Fariway", "fariway", "beginns"}));
 }
 
 TEST(CheckSpellProgram, AMissingDictionaryIsAUsageFailure) {

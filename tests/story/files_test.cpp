@@ -382,6 +382,31 @@ TEST(SaveFile, StaleTemporaryFilesOfOursAreRemoved) {
                                         "notes.tmp", "old.txt", "story.txt"}));
 }
 
+// The sweep lists the whole folder, so it runs at a folder's first save in a run only: a save
+// into a full folder then costs what it costs in an empty one.
+TEST(SaveFile, EachFolderIsSweptAtItsFirstSaveOnly) {
+    TempFolder dir;
+    const auto twoDaysAgo = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    const auto plantStale = [&](const fs::path& folder) {
+        writeWholeFile(folder / ".yarnloom-0123456789ab.tmp", "left");
+        fs::last_write_time(folder / ".yarnloom-0123456789ab.tmp", twoDaysAgo);
+    };
+    fs::create_directory(dir.path() / "Romance");
+    fs::create_directory(dir.path() / "Serious");
+    plantStale(dir.path() / "Romance");
+    saveStory(dir.path() / "Romance", "story.txt", "new");
+    EXPECT_EQ(namesIn(dir.path() / "Romance"), std::vector<std::string>{"story.txt"});
+
+    plantStale(dir.path() / "Romance");
+    plantStale(dir.path() / "Serious");
+    saveStory(dir.path() / "Romance", "story.txt", "newer");
+    saveStory(dir.path() / "Serious", "story.txt", "new");
+    EXPECT_EQ(namesIn(dir.path() / "Romance"),
+              (std::vector<std::string>{".yarnloom-0123456789ab.tmp", "story.txt"}))
+        << "swept already in this run";
+    EXPECT_EQ(namesIn(dir.path() / "Serious"), std::vector<std::string>{"story.txt"});
+}
+
 TEST(SaveFile, AnAbandonedNamedWriteLeavesNothing) {
     TempFolder dir;
     writeWholeFile(dir.path() / "story.txt", "old story\r\n");

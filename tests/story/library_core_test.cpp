@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "story/coverage.h"
@@ -133,25 +134,123 @@ TEST(StorySummary, AttributeWordsAreTheListsItems) {
     EXPECT_EQ(attributeWord(8, 0), "");
 }
 
-TEST(Coverage, CountsEachPairOfItemsExactly) {
+TEST(Coverage, TheGridHoldsTheValuesACharacterCanHave) {
     Coverage coverage(0, 3); // Story Style by Character 1 Personality
     EXPECT_EQ(coverage.rows(), 11);
-    EXPECT_EQ(coverage.columns(), 11);
-    EXPECT_EQ(coverage.emptyCells(), 121);
+    EXPECT_EQ(coverage.columns(), 10);
+    EXPECT_EQ(coverage.emptyCells(), 110);
     coverage.add({8, 0, 0, 1, 0, 0, 0, 0});  // Romance, Shy
     coverage.add({8, 4, 5, 1, 3, 4, 5, 10}); // Romance, Shy
-    coverage.add({8, 0, 0, 10, 0, 0, 0, 0}); // Romance, Don't Care: an item of its own
     coverage.add({3, 0, 0, -1, 0, 0, 0, 0}); // no code at position 4: not counted
     EXPECT_EQ(coverage.count(8, 1), 2);
-    EXPECT_EQ(coverage.count(8, 10), 1);
     EXPECT_EQ(coverage.count(3, 1), 0);
-    EXPECT_EQ(coverage.emptyCells(), 119);
+    EXPECT_EQ(coverage.emptyCells(), 109);
     EXPECT_THROW(coverage.count(11, 0), std::out_of_range);
+    EXPECT_THROW(coverage.count(0, 10), std::out_of_range);
     EXPECT_THROW(Coverage(0, 8), std::out_of_range);
 
-    Coverage ages(4, 1); // 4 ages by 5 genders
-    EXPECT_EQ(ages.rows(), 4);
-    EXPECT_EQ(ages.columns(), 5);
+    Coverage ages(4, 1); // 3 ages by 2 genders
+    EXPECT_EQ(ages.rows(), 3);
+    EXPECT_EQ(ages.columns(), 2);
+    EXPECT_EQ(coverageValueCount(2), 5); // Married to Widowed
+}
+
+// One story in a grid: the cells it counts in, as "row item/column item".
+struct CoverageCase {
+    const char* what;
+    int rowAttribute;
+    int columnAttribute;
+    Choices choices;
+    std::set<std::string> cells;
+};
+
+TEST(Coverage, DontCareAndTheOpponentRulesCountUnderEveryValueTheyStandFor) {
+    // Gender positions: 0 Male, 1 Female, 2 Same As Opponent, 3 Opposite To Opponent, 4 Don't Care.
+    const std::vector<CoverageCase> cases = {
+        {"Don't Care as character 1's gender",
+         1,
+         5,
+         {0, 4, 0, 0, 0, 0, 0, 0},
+         {"Male/Male", "Female/Male"}},
+        {"Don't Care as both genders",
+         1,
+         5,
+         {0, 4, 0, 0, 0, 4, 0, 0},
+         {"Male/Male", "Male/Female", "Female/Male", "Female/Female"}},
+        {"Same As a female opponent", 1, 5, {0, 2, 0, 0, 0, 1, 0, 0}, {"Female/Female"}},
+        {"Same As an opponent who does not care",
+         1,
+         5,
+         {0, 2, 0, 0, 0, 4, 0, 0},
+         {"Male/Male", "Female/Female"}},
+        {"Opposite To an opponent who does not care",
+         1,
+         5,
+         {0, 3, 0, 0, 0, 4, 0, 0},
+         {"Male/Female", "Female/Male"}},
+        {"Opposite To a male opponent", 5, 1, {0, 0, 0, 0, 0, 3, 0, 0}, {"Female/Male"}},
+        {"both Same As: either pair alike",
+         1,
+         5,
+         {0, 2, 0, 0, 0, 2, 0, 0},
+         {"Male/Male", "Female/Female"}},
+        {"Same As against Opposite To: no pair fits", 1, 5, {0, 2, 0, 0, 0, 3, 0, 0}, {}},
+        {"Same As a male opponent, by style", 0, 1, {3, 2, 0, 0, 0, 0, 0, 0}, {"Golf/Male"}},
+        {"Opposite To a gender the name lacks, by age",
+         4,
+         5,
+         {0, 0, 0, 0, 2, 3, 0, 0},
+         {"Same Age Characters/Female"}},
+        {"Don't Care as the personality",
+         0,
+         3,
+         {8, 0, 0, 10, 0, 0, 0, 0},
+         {"Romance/Outgoing", "Romance/Shy", "Romance/Active", "Romance/Lazy", "Romance/Playful",
+          "Romance/Boring/Serious", "Romance/Nice", "Romance/Grouchy", "Romance/Neat",
+          "Romance/Messy"}},
+        {"Don't Care as the status and the ages",
+         2,
+         4,
+         {0, 0, 5, 0, 3, 0, 0, 0},
+         {"Married/Character 1 Older", "Married/Character 2 Older", "Married/Same Age Characters",
+          "Single/Character 1 Older", "Single/Character 2 Older", "Single/Same Age Characters",
+          "Not Married/Character 1 Older", "Not Married/Character 2 Older",
+          "Not Married/Same Age Characters", "Divorced/Character 1 Older",
+          "Divorced/Character 2 Older", "Divorced/Same Age Characters", "Widowed/Character 1 Older",
+          "Widowed/Character 2 Older", "Widowed/Same Age Characters"}},
+        {"genders that cannot both hold count where the grid shows no gender",
+         0,
+         3,
+         {8, 2, 0, 1, 0, 3, 0, 0},
+         {"Romance/Shy"}},
+        {"Miscellaneous is a style of its own",
+         0,
+         2,
+         {10, 0, 1, 0, 0, 0, 0, 0},
+         {"Miscellaneous/Single"}},
+        {"no code at character 1's gender", 1, 5, {0, -1, 0, 0, 0, 0, 0, 0}, {}},
+    };
+    for (const CoverageCase& each : cases) {
+        Coverage coverage(each.rowAttribute, each.columnAttribute);
+        coverage.add(each.choices);
+        const CodeTable rows = Attributes[static_cast<std::size_t>(each.rowAttribute)].table;
+        const CodeTable columns = Attributes[static_cast<std::size_t>(each.columnAttribute)].table;
+        std::set<std::string> counted;
+        for (int r = 0; r < coverage.rows(); ++r) {
+            for (int c = 0; c < coverage.columns(); ++c) {
+                const int n = coverage.count(r, c);
+                EXPECT_LE(n, 1) << each.what;
+                if (n == 1) {
+                    counted.insert(std::string(rows[static_cast<std::size_t>(r)].item) + "/" +
+                                   std::string(columns[static_cast<std::size_t>(c)].item));
+                }
+            }
+        }
+        EXPECT_EQ(counted, each.cells) << each.what;
+        EXPECT_EQ(coverage.emptyCells(),
+                  coverage.rows() * coverage.columns() - static_cast<int>(each.cells.size()))
+            << each.what;
+    }
 }
 
 TEST(FileCopy, CopiesTheBytesAsTheyAreAndReplacesOnlyInOneStep) {

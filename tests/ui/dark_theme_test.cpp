@@ -177,8 +177,11 @@ void expectPixelsReadable(const QWidget& window, QPalette::ColorGroup group) {
             background = QPalette::Button;
         } else if (qobject_cast<QCheckBox*>(w) != nullptr) {
             background = QPalette::Window;
-        } else if (qobject_cast<QLineEdit*>(w) == nullptr) {
+        } else if (const auto* edit = qobject_cast<QLineEdit*>(w); edit == nullptr) {
             continue;
+        } else if (edit->hasSelectedText()) {
+            // Selected text (the title's start text at the start) is drawn on the selection.
+            background = QPalette::Highlight;
         }
         const QColor back = w->palette().color(group, background);
         EXPECT_GE(bestPixelContrast(w, back), TextContrast)

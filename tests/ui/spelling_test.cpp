@@ -39,9 +39,9 @@
 namespace yarnloom::testing {
 namespace {
 
-// The title, author and six story boxes.
-const QStringList SpelledBoxes{"txtStoryTitle", "txtAuthorName", "txtStatement", "txtAnswer(1)",
-                               "txtAnswer(2)",  "txtAnswer(3)",  "txtAnswer(4)", "txtAnswer(5)"};
+// The title and six story boxes; the author box holds a name, which no dictionary knows.
+const QStringList SpelledBoxes{"txtStoryTitle", "txtStatement", "txtAnswer(1)", "txtAnswer(2)",
+                               "txtAnswer(3)",  "txtAnswer(4)", "txtAnswer(5)"};
 
 struct SpellingTest : MainWindowTest {
     SpellingTest() { settings.SpellDictionary = FindDictionary("en_US"); }
@@ -158,9 +158,14 @@ TEST_F(SpellingTest, EveryStoryBoxUnderlinesItsMisspelledWordsOnly) {
         EXPECT_EQ(flagged(name), (QStringList{"Teh", "fariway"})) << name.toStdString();
         EXPECT_EQ(box(name)->text(), "Teh birdie on the fariway, don't you think?");
     }
-    // The folder box is not proofread.
+    // The folder and author boxes are not proofread.
     typeKeys(box("txtDirectory"), " fariway");
     EXPECT_TRUE(spelling()->misspelledWords(box("txtDirectory")).isEmpty());
+    box("txtAuthorName")->clear();
+    box("txtAuthorName")->setFocus(Qt::MouseFocusReason);
+    box("txtAuthorName")->insert(QStringLiteral("Zo\u00eb Teh"));
+    typeKeys(box("txtAuthorName"), " fariway");
+    EXPECT_TRUE(flagged("txtAuthorName").isEmpty());
     // The design texts and the game's words are never flagged.
     EXPECT_TRUE(SpellingTest::spelling() != nullptr);
 }
@@ -382,13 +387,14 @@ TEST_F(SpellingTest, AddToDictionaryReachesEveryBoxTheWordListAndTheChecker) {
 
 TEST_F(SpellingTest, IgnoreLastsThisRunInEveryBoxAndWritesNothing) {
     openLoaded();
-    typeKeys(box("txtAuthorName"), " Zorblax");
+    typeKeys(box("txtStoryTitle"), " Zorblax");
     typeKeys(box("txtAnswer(1)"), "Zorblax says hello");
+    ASSERT_EQ(flagged("txtStoryTitle"), QStringList{"Zorblax"});
     QMenu* menu = rightClick(box("txtAnswer(1)"), "Zorblax");
     ASSERT_NE(menu, nullptr);
     choose(menu, "Ignore");
     EXPECT_TRUE(flagged("txtAnswer(1)").isEmpty());
-    EXPECT_TRUE(flagged("txtAuthorName").isEmpty());
+    EXPECT_TRUE(flagged("txtStoryTitle").isEmpty());
     EXPECT_FALSE(exists(settings.AppDir + "/words.txt"));
     restartWithoutTheDraft();
     typeKeys(box("txtAnswer(1)"), "Zorblax");

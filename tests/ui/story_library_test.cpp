@@ -532,16 +532,25 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     EXPECT_EQ(into->itemText(0), "Standard");
     auto* copy = child<QPushButton>("cmdCopy");
 
-    // Nothing there yet: copied without a question, byte for byte.
+    // Nothing there yet: copied without a question, byte for byte, and said so.
+    auto* progress = child<QProgressBar>("prgReading");
+    const QString filesBefore = progress->text();
+    EXPECT_EQ(filesBefore, "8 of 8 files read"); // one file read per name
     select({"MxxLxFSBThe Missing Putter.txt"});
     into->setCurrentIndex(0);
     copy->click();
-    EXPECT_TRUE(messages.boxes.empty());
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0], (ShownBox{"Copied 1 story into 'Standard'.", "Story Library",
+                                           MessageButtons::Ok, MessageIcon::None}));
+    messages.boxes.clear();
     EXPECT_EQ(readWholeFile(theme("Standard") / "MxxLxFSBThe Missing Putter.txt"),
               readWholeFile(theme("Firaxis") / "MxxLxFSBThe Missing Putter.txt"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return rowTexts("MxxLxFSBThe Missing Putter.txt")[2] == "Standard, Firaxis"; },
         5000));
+    // The reading after the copy reads only what changed; the bar still counts every file.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !library->reading(); }, 5000));
+    EXPECT_EQ(progress->text(), filesBefore);
 
     // The same bytes there already: nothing to ask, nothing written.
     select({"GMSOOFMNLost Ball.txt"});
@@ -567,15 +576,17 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     messages.answers = {MessageAnswer::Yes};
     copy->click();
     EXPECT_EQ(readWholeFile(theme("More Stories") / "CFDPYMWGDouble Bogey Blues.txt"), ours);
+    ASSERT_EQ(messages.boxes.size(), 3u);
+    EXPECT_EQ(messages.boxes[2].text, "Copied 1 story into 'More Stories'.");
 
     // A theme folder that is gone: the copy fails with a message, nothing is made.
     fs::remove_all(theme("The Sims"));
     select({"RSNSSOxTFog on the Fairway.txt"});
     into->setCurrentIndex(3);
     copy->click();
-    ASSERT_EQ(messages.boxes.size(), 3u);
-    EXPECT_EQ(messages.boxes[2].caption, "Error");
-    EXPECT_EQ(messages.boxes[2].text.rfind("These stories could not be copied into The Sims:\r", 0),
+    ASSERT_EQ(messages.boxes.size(), 4u); // no "Copied" box: nothing was copied
+    EXPECT_EQ(messages.boxes[3].caption, "Error");
+    EXPECT_EQ(messages.boxes[3].text.rfind("These stories could not be copied into The Sims:\r", 0),
               0u);
     EXPECT_FALSE(fs::exists(theme("The Sims")));
 }
@@ -660,7 +671,7 @@ TEST_F(LibraryTest, CoverageCountsTheShownStoriesForTwoAttributes) {
     EXPECT_EQ(columns->currentText(), "Character 1 Personality");
     auto* grid = child<QTableWidget>("tblCoverage");
     ASSERT_EQ(grid->rowCount(), 11);
-    ASSERT_EQ(grid->columnCount(), 11);
+    ASSERT_EQ(grid->columnCount(), 10); // no column for "Don't Care": it counts under each
     EXPECT_EQ(grid->verticalHeaderItem(3)->text(), "Golf");
     EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Shy");
     const auto at = [&](const char* row, const char* column) {
@@ -685,7 +696,7 @@ TEST_F(LibraryTest, CoverageCountsTheShownStoriesForTwoAttributes) {
     EXPECT_EQ(at("Romance", "Outgoing")->toolTip(), "No story yet");
     EXPECT_EQ(at("Life", "Active")->toolTip(), "");
     EXPECT_EQ(child<QLabel>("lblCoverage")->text(),
-              "116 of 121 combinations have no story yet, counting the 6 stories shown that open.");
+              "105 of 110 combinations have no story yet, counting the 6 stories shown that open.");
 
     // The filters and the search choose what is counted, once the window has taken the change.
     pick(4, "Character 2 Older");
@@ -704,13 +715,17 @@ TEST_F(LibraryTest, CoverageCountsTheShownStoriesForTwoAttributes) {
     QApplication::processEvents();
     rows->setCurrentIndex(4);    // Character Ages
     columns->setCurrentIndex(1); // Character 1 Gender
-    ASSERT_EQ(grid->rowCount(), 4);
-    ASSERT_EQ(grid->columnCount(), 5);
-    EXPECT_EQ(at("Character 2 Older", "Male")->text(), "2");
-    EXPECT_EQ(at("Character 2 Older", "Female")->text(), "1");
-    EXPECT_EQ(at("Character 1 Older", "Male")->text(), "1");
-    EXPECT_EQ(at("Don't Care", "Don't Care")->text(), "1");
-    EXPECT_EQ(at("Same Age Characters", "Same As Opponent")->text(), "1");
+    ASSERT_EQ(grid->rowCount(), 3);
+    ASSERT_EQ(grid->columnCount(), 2);
+    // The Missing Putter cares for neither age nor character 1's gender: it counts in every
+    // cell. Fog on the Fairway asks character 1 to be of character 2's gender and character 2 of
+    // the opposite one: no pair fits, so it counts nowhere.
+    EXPECT_EQ(at("Character 2 Older", "Male")->text(), "3");
+    EXPECT_EQ(at("Character 2 Older", "Female")->text(), "2");
+    EXPECT_EQ(at("Character 1 Older", "Male")->text(), "2");
+    EXPECT_EQ(at("Character 1 Older", "Female")->text(), "1");
+    EXPECT_EQ(at("Same Age Characters", "Male")->text(), "1");
+    EXPECT_EQ(at("Same Age Characters", "Female")->text(), "1");
 }
 
 TEST_F(LibraryTest, TheCompareViewShowsTwoCopiesSideBySideWithTheDifferingLinesMarked) {
@@ -975,4 +990,51 @@ TEST_F(LibraryWithEditorTest, TheMainWindowNamesTheLibrarysKeyForAScreenReader) 
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(&w)
                     ->text(QAccessible::Description)
                     .contains("Ctrl+L: Story Library"));
+}
+
+TEST_F(LibraryWithEditorTest,
+       TheEditorFollowsAStepOfTheLibraryOnItsStoryAndAsksWhenItHoldsChanges) {
+    frmMain& w = open();
+    yarnloom::testing::control<QLineEdit>(w, "txtDirectory")->setText(game.path());
+    yarnloom::testing::control<QLineEdit>(w, "txtStoryTitle")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    StoryLibrary* shown = library();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->reading(); }, 10'000));
+    const std::string folder =
+        game.path().toStdString() + "/Themes/Firaxis/"; // the story's first copy
+    const std::string name = "MxxLxFSBThe Missing Putter.txt";
+    emit shown->openRequested(QString::fromStdString(folder + name));
+    auto* statement = yarnloom::testing::control<QLineEdit>(w, "txtStatement");
+    ASSERT_EQ(statement->text(), "Has anyone seen my putter?");
+
+    const std::string before = readWholeFile(folder + name);
+    std::string after = before;
+    after.replace(after.find("my putter"), 9, "my wedge");
+    FileRewrite step;
+    step.add(folder, name, before, after);
+    shown->applyStep("Replace in Stories", std::move(step));
+    EXPECT_EQ(statement->text(), "Has anyone seen my wedge?");
+    EXPECT_FALSE(document.isModified());
+    EXPECT_TRUE(messages.boxes.empty());
+
+    // With a change of its own the editor asks; No keeps what the writer typed.
+    QTest::keyClicks(yarnloom::testing::control<QLineEdit>(w, "txtAuthorName"), "!");
+    ASSERT_TRUE(document.isModified());
+    messages.answers = {MessageAnswer::No};
+    shown->history().undo();
+    EXPECT_EQ(readWholeFile(folder + name), before);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, "The Story Library has changed the file of the story you "
+                                      "are editing:\r" +
+                                          folder + name +
+                                          "\rRead it again and drop your unsaved changes?");
+    EXPECT_EQ(statement->text(), "Has anyone seen my wedge?");
+    EXPECT_TRUE(document.isModified());
+
+    messages.answers = {MessageAnswer::Yes};
+    shown->history().redo();
+    shown->history().undo();
+    EXPECT_EQ(statement->text(), "Has anyone seen my putter?");
+    EXPECT_FALSE(document.isModified());
 }

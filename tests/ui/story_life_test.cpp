@@ -203,6 +203,29 @@ TEST_F(StoryLifeTest, NewShowsExactlyAFreshStartAndKeepsTheFolderAndTheTicks) {
     EXPECT_TRUE(exists(themeFile("Standard", "GMSOOFMNLost Ball.txt")));
 }
 
+// The first typing replaces "Enter Name Here": at the start, after New, and in the author box
+// when Tab reaches it; the start text itself is what it was.
+TEST_F(StoryLifeTest, TheFirstTypingReplacesTheStartText) {
+    openMain();
+    ASSERT_EQ(QApplication::focusWidget(), box("txtStoryTitle"));
+    QTest::keyClicks(QApplication::focusWidget(), "Caddie Confidential");
+    EXPECT_EQ(box("txtStoryTitle")->text(), "Caddie Confidential");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), box("txtAuthorName"));
+    QTest::keyClicks(QApplication::focusWidget(), "Ann Keys");
+    EXPECT_EQ(box("txtAuthorName")->text(), "Ann Keys");
+
+    press(QKeyCombination(Qt::CTRL, Qt::Key_N));
+    ASSERT_EQ(box("txtStoryTitle")->text(), "Enter Name Here");
+    ASSERT_EQ(QApplication::focusWidget(), box("txtStoryTitle"));
+    QTest::keyClicks(QApplication::focusWidget(), "Tee Time");
+    EXPECT_EQ(box("txtStoryTitle")->text(), "Tee Time");
+    // A title of the writer's own is not selected when the focus comes back by code.
+    box("txtStatement")->setFocus(Qt::OtherFocusReason);
+    box("txtStoryTitle")->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(box("txtStoryTitle")->hasSelectedText());
+}
+
 // Each command that drops the story: New by its key, Open by its button and by its key.
 enum class Dropping { NewKey, OpenButton, OpenKey };
 

@@ -63,7 +63,7 @@ void StoryLibrary::copySelected() {
     const std::string folder = ThemeFolderPath(model_.gameFolder(), model_.separator(), target);
     const std::string targetName = ThemeName(target);
     std::string failed;
-    bool copied = false;
+    std::size_t copied = 0;
     for (const int row : rows) {
         const LibraryRow& story = model_.row(row);
         const int source = story.copies.first();
@@ -86,13 +86,15 @@ void StoryLibrary::copySelected() {
         }
         try {
             CopyFileSafely(from, folder, story.fileName);
-            copied = true;
+            ++copied;
         } catch (const Error& error) {
             failed += std::string("\r") + error.what();
         }
     }
-    if (copied) {
+    if (copied > 0) {
         startReading(false);
+        messages_.show("Copied " + storyCount(copied) + " into '" + targetName + "'.", Caption,
+                       MessageButtons::Ok, MessageIcon::None);
     }
     if (!failed.empty()) {
         messages_.show("These stories could not be copied into " + targetName + ":" + failed,

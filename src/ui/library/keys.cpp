@@ -20,6 +20,18 @@ void StoryLibrary::connectKeys() {
                  ui_->txtSearch->setFocus(Qt::ShortcutFocusReason);
                  ui_->txtSearch->selectAll();
              }},
+            {"actUndo",
+             "Undo",
+             {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+             {},
+             false,
+             [this] { history_.undo(); }},
+            {"actRedo",
+             "Redo",
+             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+             {},
+             false,
+             [this] { history_.redo(); }},
             {"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, true, [this] { close(); }},
         });
 }

@@ -1,6 +1,10 @@
 #include "library_reader.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "story/errors.h"
@@ -10,9 +14,11 @@ namespace yarnloom {
 
 namespace {
 
-// Rows go to the window in batches: often enough that they appear as they are read, seldom
-// enough that the window is not kept busy taking them.
+// Rows go to the window in batches: the first soon, so they appear as they are read; the later
+// ones as large as the rows shown already or a tenth of a second apart, so the window is not kept
+// busy taking them.
 constexpr std::size_t BatchRows = 256;
+constexpr std::chrono::milliseconds BatchWait{100};
 constexpr std::size_t ReadingThreads = 4;
 
 } // namespace
@@ -51,55 +57,102 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
     }
     step->total = static_cast<int>(toRead.size());
 
-    // Files are read a batch at a time by a few threads at once: most of the time goes to
-    // opening and reading, which the system does for several files together.
+    // Files are read by a few threads at once for the whole reading: most of the time goes to
+    // opening and reading, which the system does for several files together. The rows go to the
+    // window in batches as large as what it holds already (256 at first), or what was read in a
+    // tenth of a second: each batch costs the window a merge of all its rows, so the batches grow
+    // with them and a reading takes time in proportion to the files.
+    struct Slot {
+        LibraryRow row;
+        NameFacts facts;
+    };
+    const std::size_t count = toRead.size();
+    std::vector<std::atomic<Slot*>> readSlots(count);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable readOne;
+    const auto work = [&] {
+        for (std::size_t i = next++; i < count && !stop; i = next++) {
+            if (stale(generation)) {
+                stop = true;
+                break;
+            }
+            const std::string& name = *toRead[i];
+            auto slot = std::make_unique<Slot>();
+            LibraryRow& row = slot->row;
+            row.fileName = name;
+            row.copies = *listing.find(name);
+            const int theme = row.copies.first();
+            row.summary = summarizeStoryFile(ThemeFolderPath(simGolfDir, separator, theme) + name);
+            slot->facts[static_cast<std::size_t>(theme)] =
+                CopyFacts{row.summary.opens, row.summary.title, {}};
+            learnCopies(name, row.copies, slot->facts);
+            readSlots[i].store(slot.release(), std::memory_order_release);
+            readOne.notify_one();
+        }
+        readOne.notify_one();
+    };
+    std::vector<std::thread> helpers;
     const std::size_t threads =
         std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, ReadingThreads);
-    for (std::size_t first = 0; first < toRead.size(); first += BatchRows) {
-        if (stale(generation)) {
-            return; // a newer reading starts from its own listing
-        }
-        const std::size_t end = std::min(first + BatchRows, toRead.size());
-        std::vector<LibraryRow> rows(end - first);
-        std::vector<NameFacts> facts(end - first);
-        std::atomic<std::size_t> next{first};
-        const auto work = [&] {
-            for (std::size_t i = next++; i < end; i = next++) {
-                const std::string& name = *toRead[i];
-                LibraryRow& row = rows[i - first];
-                row.fileName = name;
-                row.copies = *listing.find(name);
-                const int theme = row.copies.first();
-                row.summary =
-                    summarizeStoryFile(ThemeFolderPath(simGolfDir, separator, theme) + name);
-                NameFacts& known = facts[i - first];
-                known[static_cast<std::size_t>(theme)] =
-                    CopyFacts{row.summary.opens, row.summary.title, {}};
-                learnCopies(name, row.copies, known);
-            }
-        };
-        std::vector<std::thread> helpers;
-        for (std::size_t t = 1; t < threads && t < end - first; ++t) {
-            helpers.emplace_back(work);
-        }
-        work();
+    for (std::size_t t = 0; t < threads && t < count; ++t) {
+        helpers.emplace_back(work);
+    }
+    // Joins the helpers and frees what they read but no batch took, however the reading ends.
+    const auto finish = [&] {
+        stop = true;
         for (std::thread& helper : helpers) {
             helper.join();
         }
-        for (std::size_t i = first; i < end; ++i) {
-            facts_[*toRead[i]] = std::move(facts[i - first]);
+        helpers.clear();
+        for (std::atomic<Slot*>& slot : readSlots) {
+            delete slot.exchange(nullptr);
         }
+    };
+    const auto isRead = [&](std::size_t i) {
+        return readSlots[i].load(std::memory_order_acquire) != nullptr;
+    };
+    std::size_t sent = 0;
+    std::size_t ready = 0; // the rows before it are all read
+    auto lastSent = std::chrono::steady_clock::now();
+    while (sent < count) {
+        if (stale(generation)) {
+            finish();
+            return; // a newer reading starts from its own listing
+        }
+        while (ready < count && isRead(ready)) {
+            ++ready;
+        }
+        const std::size_t most = std::max(BatchRows, sent);
+        const auto now = std::chrono::steady_clock::now();
+        if (ready - sent < most && ready < count && (ready == sent || now - lastSent < BatchWait)) {
+            std::unique_lock lock(mutex);
+            readOne.wait_for(lock, BatchWait, [&] { return stop || isRead(ready); });
+            continue;
+        }
+        const std::size_t end = std::min(ready, sent + most);
+        std::vector<LibraryRow> rows;
+        rows.reserve(end - sent);
+        for (std::size_t i = sent; i < end; ++i) {
+            const std::unique_ptr<Slot> slot(readSlots[i].exchange(nullptr));
+            rows.push_back(std::move(slot->row));
+            facts_[*toRead[i]] = std::move(slot->facts);
+        }
+        sent = end;
+        lastSent = now;
         step->rows = std::move(rows);
-        step->done = static_cast<int>(end);
-        if (end < toRead.size()) {
+        step->done = static_cast<int>(sent);
+        if (sent < count) {
             const int total = step->total;
             emit report(step);
             step = std::make_shared<LibraryReport>();
             step->generation = generation;
             step->total = total;
-            step->done = static_cast<int>(end);
+            step->done = static_cast<int>(sent);
         }
     }
+    finish();
     for (const std::string& name : changes.removed) {
         facts_.erase(name);
     }

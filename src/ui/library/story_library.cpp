@@ -194,6 +194,7 @@ void StoryLibrary::setGameFolder(const std::string& simGolfDir, char separator) 
 
 void StoryLibrary::startReading(bool fresh) {
     if (fresh) {
+        wholeFolderRead_ = false;
         latest_->store(++generation_);
         progressDue_.stop();
         ui_->prgReading->setRange(0, 1);
@@ -225,8 +226,16 @@ void StoryLibrary::takeReport(const LibraryReportPtr& step) {
     if (!step->rows.empty()) {
         model_.put(std::move(step->rows));
     }
-    readDone_ = step->done;
-    readTotal_ = step->total;
+    if (!wholeFolderRead_) {
+        readDone_ = step->done;
+        readTotal_ = step->total;
+    } else if (step->last) {
+        // A reading reads one file per name, the first copy, as the rows show.
+        readDone_ = readTotal_ = model_.rowCount();
+    }
+    if (step->last) {
+        wholeFolderRead_ = true;
+    }
     if (step->last) {
         showProgress();
     } else if (!progressDue_.isActive()) {
@@ -423,13 +432,14 @@ void StoryLibrary::updateCoverage() {
     grid->setColumnCount(coverage.columns());
     const CodeTable rows = Attributes[static_cast<std::size_t>(rowAttribute)].table;
     const CodeTable columns = Attributes[static_cast<std::size_t>(columnAttribute)].table;
+    // The grid's values are the first items of each list.
     QStringList rowNames;
-    for (const CodeEntry& entry : rows) {
-        rowNames << toQString(entry.item);
+    for (int r = 0; r < coverage.rows(); ++r) {
+        rowNames << toQString(rows[static_cast<std::size_t>(r)].item);
     }
     QStringList columnNames;
-    for (const CodeEntry& entry : columns) {
-        columnNames << toQString(entry.item);
+    for (int c = 0; c < coverage.columns(); ++c) {
+        columnNames << toQString(columns[static_cast<std::size_t>(c)].item);
     }
     grid->setVerticalHeaderLabels(rowNames);
     grid->setHorizontalHeaderLabels(columnNames);

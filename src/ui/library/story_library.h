@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QUndoStack>
 #include <QWidget>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/widgets/message_box.h"
+#include "story/file_rewrite.h"
 #include "ui/library/library_reader.h"
 #include "ui/library/story_table_model.h"
 
@@ -52,16 +54,31 @@ public:
     void copySelected();
     void trashSelected();
 
+    // The library's undo history: Ctrl+Z and Ctrl+Shift+Z in the window. Each step is a set of
+    // files rewritten (a replace across stories, an import, a pack).
+    QUndoStack& history() { return history_; }
+    // Applies step (files the step takes away go to the desktop's trash) and, when it changed
+    // any file, makes it one step of the history named text ("Replace in Stories"). The folders
+    // are read again and filesChanged tells the editor. Returns what was changed and what was
+    // skipped because it changed on disk since the step was worked out; throws Error, with every
+    // file as it was, when a file cannot be written.
+    FileRewrite::Outcome applyStep(const QString& text, FileRewrite step);
+
 signals:
     // Return or a double-click on a story: the editor is to open the file at path.
     void openRequested(const QString& path);
     // A reading has reported all its stories.
     void readingFinished();
+    // Files a step of the history wrote, removed or put back (paths as the rows give them).
+    void filesChanged(const QStringList& paths);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class FileRewriteCommand;
+    void tookStep(const QString& text, bool forward, const FileRewrite::Outcome& outcome);
+    void emitFilesChanged(const std::vector<std::string>& paths);
     void connectControls();
     void connectKeys();
     void fillLists();
@@ -96,7 +113,11 @@ private:
     QTimer progressDue_;
     int readDone_ = 0;
     int readTotal_ = 0;
+    // The reading of the whole game folder has reported its last step: later readings read only
+    // what changed, so the progress then counts the rows the table holds.
+    bool wholeFolderRead_ = false;
     QPointer<CompareView> compare_;
+    QUndoStack history_;
 };
 
 } // namespace yarnloom

@@ -121,6 +121,7 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     LoadStory();
 
     ui_->txtStoryTitle->setFocus();
+    selectStartText();
     fitToScreen(*this, {BackgroundColour, background_});
     centreOnScreen(*this);
     // A second running copy opens beside the first, not on top of it.
@@ -147,7 +148,10 @@ void frmMain::connectControls() {
     for (QLineEdit* box : storyBoxes) {
         connect(box, &QLineEdit::textEdited, this, &frmMain::markChanged);
 #ifdef YARNLOOM_SPELL
-        spelling_->attach(box);
+        // The author box holds a name, which no dictionary knows.
+        if (box != ui_->txtAuthorName) {
+            spelling_->attach(box);
+        }
 #endif
     }
     for (QComboBox* list : lists_) {
@@ -462,6 +466,15 @@ void frmMain::showFreshStory() {
     }
     LoadStory();
     ui_->txtStoryTitle->setFocus(Qt::OtherFocusReason);
+    selectStartText();
+}
+
+// The title box starts with the focus on its start text selected, so the first typing replaces
+// it; Tab selects a box's text of its own, the author box's too.
+void frmMain::selectStartText() {
+    if (ui_->txtStoryTitle->text() == startTitle_) {
+        ui_->txtStoryTitle->selectAll();
+    }
 }
 
 void frmMain::cmdSave_Click() {

@@ -123,12 +123,14 @@ private:
     // The story library beside the window, and a story it opens (library_host.cpp).
     void showLibrary();
     void openFromLibrary(const QString& path);
+    void followLibraryChanges(const QStringList& paths);
 
     void markChanged();
     // Asked before a command drops the story in the editor; false: the command is not to go on.
     bool mayDropChanges();
     // The boxes and lists as the window's load leaves them, part 1 on show.
     void showFreshStory();
+    void selectStartText();
     void ticksChanged();
     void loadRememberedTicks();
     // Spell checking starts once the window has been painted, so the start-up is not delayed.

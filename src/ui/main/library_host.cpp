@@ -1,12 +1,16 @@
 // The story library beside the main window: Ctrl+L shows it on the game folder, and a story
 // it opens goes into the editor as the chooser's does.
 
+#include <QFileInfo>
+
+#include <algorithm>
 #include <exception>
 #include <utility>
 
 #include "story/open_story_file.h"
 #include "ui/library/story_library.h"
 #include "ui/main/chooser_hosting.h"
+#include "ui/main/draft_keeper.h"
 #include "ui/main/frm_main.h"
 
 namespace yarnloom {
@@ -15,6 +19,7 @@ void frmMain::showLibrary() {
     if (!library_) {
         library_ = std::make_unique<StoryLibrary>(messages_);
         connect(library_.get(), &StoryLibrary::openRequested, this, &frmMain::openFromLibrary);
+        connect(library_.get(), &StoryLibrary::filesChanged, this, &frmMain::followLibraryChanges);
     }
     // As the open button does: the library reads the folder the box holds.
     saveDirectoryReportingFailure();
@@ -43,6 +48,44 @@ void frmMain::openFromLibrary(const QString& path) {
         messages_.show("Error loading story. Possible invalid story file", "Error",
                        MessageButtons::Ok, MessageIcon::Exclamation);
     }
+}
+
+// A step of the library's history (a replace across stories, its undo) rewrote the file the story
+// in the editor is in: the editor reads it again on the part it shows, after asking when that
+// drops unsaved changes. A file the step took away leaves the story in the editor as it is.
+void frmMain::followLibraryChanges(const QStringList& paths) {
+    std::string file =
+        document_.savedTo().empty() ? document_.openedFrom() : document_.savedTo().front();
+    const auto among = [&paths](const std::string& path) {
+        return !path.empty() && paths.contains(QString::fromStdString(path));
+    };
+    if (!among(file) &&
+        std::none_of(document_.savedTo().begin(), document_.savedTo().end(), among)) {
+        return;
+    }
+    if (!isEnabled() || !QFileInfo::exists(QString::fromStdString(file))) {
+        return;
+    }
+    if (document_.isModified()) {
+        if (messages_.show("The Story Library has changed the file of the story you are "
+                           "editing:\r" +
+                               file + "\rRead it again and drop your unsaved changes?",
+                           "Yarnloom", MessageButtons::YesNo,
+                           MessageIcon::Exclamation) != MessageAnswer::Yes ||
+            !drafts_->keepDiscarded()) {
+            return;
+        }
+    }
+    const std::int16_t part = document_.CurrentPart();
+    try {
+        chooserHost_->takeStory(OpenStoryFile(file), file);
+    } catch (const std::exception&) {
+        messages_.show("Error loading story. Possible invalid story file", "Error",
+                       MessageButtons::Ok, MessageIcon::Exclamation);
+        return;
+    }
+    document_.setCurrentPart(part);
+    LoadStory();
 }
 
 } // namespace yarnloom
