@@ -109,7 +109,7 @@ cmake -G Ninja -S "$src" -B "$build" \
     -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
-    -DFEATURE_system_doubleconversion=OFF -DFEATURE_direct2d=OFF
+    -DFEATURE_system_doubleconversion=OFF
 echo "windows-qt: building with $jobs jobs"
 cmake --build "$build" -j "$jobs"
 cmake --install "$build" >/dev/null
