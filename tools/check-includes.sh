@@ -5,7 +5,9 @@
 #   platform/ never includes ui/ nor document/, and its rooms lean one way: host/ includes no other
 #   room (only platform/qt_text.h), look/ no widgets/ nor a11y/, widgets/ no a11y/, title_repaint/
 #   nothing of platform/; ui/chooser/ never includes ui/main/, ui/play/ and ui/library/ neither
-#   ui/main/ nor ui/chooser/; spell/ includes the standard library, Nuspell, story/ and itself.
+#   ui/main/ nor ui/chooser/; spell/ includes the standard library, Nuspell, story/ and itself;
+#   pack/ the standard library, the system's C headers, libarchive, nettle, nlohmann-json, CLI11
+#   (its program), story/, settings/, check/console.h (its program) and itself.
 #   Prints each offending include as file:line: include, and fails when there is one.
 set -euo pipefail
 src=$(cd "${1:-$(dirname "$0")/../src}" && pwd)
@@ -74,6 +76,13 @@ while IFS= read -r -d '' file; do
                     offend "$rel" "$line" "$include" "spell/ includes only the standard library and Nuspell"
                 fi
                 ;;
+            pack)
+                if [[ $std_headers != *" $name "* && $os_headers != *" ${name,,} "* &&
+                    $name != sys/*.h && $name != archive.h && $name != archive_entry.h &&
+                    $name != nettle/* && $name != nlohmann/* && $name != CLI/* ]]; then
+                    offend "$rel" "$line" "$include" "pack/ includes only the standard library, the system's C headers, libarchive, nettle, nlohmann-json and CLI11"
+                fi
+                ;;
             esac
             continue
         fi
@@ -94,6 +103,8 @@ while IFS= read -r -d '' file; do
             offend "$rel" "$line" "$include" "settings/ includes only story/ and settings/" ;;
         spell) [[ $to == story || $to == spell ]] ||
             offend "$rel" "$line" "$include" "spell/ includes only story/ and spell/" ;;
+        pack) [[ $to == story || $to == settings || $to == pack || $target == check/console.h ]] ||
+            offend "$rel" "$line" "$include" "pack/ includes only story/, settings/, pack/ and check/console.h" ;;
         document) [[ $to == story || $to == settings || $to == document ]] ||
             offend "$rel" "$line" "$include" "document/ includes only story/, settings/ and document/" ;;
         platform*)

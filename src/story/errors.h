@@ -18,9 +18,16 @@ class FileError : public Error {
 public:
     FileError(const std::string& message, std::string path)
         : Error(message + ": " + path), path_(std::move(path)) {}
+    // A device, FIFO, socket or folder where a file was to be written: said with the path first,
+    // since the path is the news.
+    static FileError notRegular(const std::string& path) {
+        return FileError(path + " is not a regular file", path, 0);
+    }
     const std::string& path() const { return path_; }
 
 private:
+    FileError(const std::string& text, std::string path, int)
+        : Error(text), path_(std::move(path)) {}
     std::string path_;
 };
 

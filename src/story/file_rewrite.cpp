@@ -53,6 +53,14 @@ void FileRewrite::deleteFile(const std::string& path) {
 void FileRewrite::add(std::string folder, std::string name, std::optional<std::string> before,
                       std::optional<std::string> after) {
     files_.push_back({std::move(folder), std::move(name), std::move(before), std::move(after)});
+    files_.back().group = files_.size();
+}
+
+void FileRewrite::addRename(const std::string& folder, std::string from, std::string to,
+                            std::string before, std::string after) {
+    add(folder, std::move(to), std::nullopt, std::move(after));
+    add(folder, std::move(from), std::move(before), std::nullopt);
+    files_.back().group = files_[files_.size() - 2].group;
 }
 
 FileRewrite::Outcome FileRewrite::apply(const Remove& remove) {
@@ -84,6 +92,20 @@ FileRewrite::Outcome FileRewrite::run(bool forward, const Remove& remove) {
             outcome.skipped.push_back(path);
         } else {
             due.push_back(&file);
+        }
+    }
+    // A file skipped takes the others of its group with it.
+    for (std::size_t i = 0; i < due.size();) {
+        const std::size_t group = due[i]->group;
+        const bool groupDropped = std::any_of(files_.begin(), files_.end(), [group](const File& f) {
+            return f.group == group && f.dropped;
+        });
+        if (groupDropped) {
+            due[i]->dropped = true;
+            outcome.skipped.push_back(due[i]->folder + due[i]->name);
+            due.erase(due.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
         }
     }
     // A failure among the writes then leaves no file removed.

@@ -31,6 +31,10 @@ public:
     // out from, after what it is to hold.
     void add(std::string folder, std::string name, std::optional<std::string> before,
              std::optional<std::string> after);
+    // A file moved to a new name in its folder with new bytes: the new name made, the old one taken
+    // away, both or neither (when either changed on disk, both are skipped).
+    void addRename(const std::string& folder, std::string from, std::string to, std::string before,
+                   std::string after);
 
     // Every file that still holds its before bytes gets its after bytes (writes first, removals
     // last). When one fails, those already changed get their before bytes back and the Error is
@@ -51,7 +55,8 @@ private:
         std::optional<std::string> before;
         std::optional<std::string> after;
         bool applied = false;
-        bool dropped = false; // changed on disk by someone else: the step leaves it alone
+        bool dropped = false;  // changed on disk by someone else: the step leaves it alone
+        std::size_t group = 0; // files made or skipped together
     };
     Outcome run(bool forward, const Remove& remove);
 

@@ -125,6 +125,11 @@ SaveFile::SaveFile(std::string_view folder, std::string_view name, FileEncoding 
         folder_ = ".";
     }
     const host::FileState previous = host::fileState(finalPath_);
+    // Renaming over a device, FIFO or socket would put a file in its place (as root, in /dev);
+    // a folder cannot be replaced at all.
+    if (previous.exists && !previous.regular) {
+        throw FileError::notRegular(target_);
+    }
     // Root may write anything, so the owner's write bit is what says the user wants it kept.
     if (previous.exists && !previous.ownerMayWrite) {
         throw FileError("The file is read-only", target_);

@@ -286,6 +286,27 @@ bool StoryPlay::playAgain() {
     return true;
 }
 
+bool StoryPlay::back() {
+    if (state_ == PlayState::Complete) {
+        show(part_);
+        return true;
+    }
+    if (part_ <= startPart_) {
+        return false;
+    }
+    show(part_ - 1);
+    return true;
+}
+
+std::vector<PassedPart> StoryPlay::conversation() const {
+    std::vector<PassedPart> passed;
+    const int last = state_ == PlayState::Complete ? part_ : part_ - 1;
+    for (int part = startPart_; part <= last; ++part) {
+        passed.push_back({part, trimBlanks(grid_(part, 1)), trimBlanks(grid_(part, 2))});
+    }
+    return passed;
+}
+
 std::string StoryPlay::statement() const {
     return trimBlanks(grid_(part_, 1));
 }

@@ -44,6 +44,15 @@ struct PartBranches {
 
 std::array<PartBranches, PartCount> AllBranches(const StoryGrid& grid);
 
+// A part passed on the way to the part on show: its statement and the correct response chosen,
+// trimmed.
+struct PassedPart {
+    int part = 0;
+    std::string statement;
+    std::string response;
+    bool operator==(const PassedPart&) const = default;
+};
+
 enum class PlayState {
     Choosing,   // the part's responses are offered
     OnHold,     // a wrong response was chosen
@@ -72,6 +81,13 @@ public:
     bool resume();
     // The completed story starts again from the part it was started at. False when not complete.
     bool playAgain();
+    // One part back: the part passed last is shown again, shuffled anew (after the end, part 4).
+    // False when no part was passed since the start.
+    bool back();
+
+    // The conversation so far: the parts passed since the start, in order, with the texts as the
+    // story now holds them.
+    std::vector<PassedPart> conversation() const;
 
     PlayState state() const { return state_; }
     int part() const { return part_; }

@@ -13,7 +13,7 @@ source tests/legs/lib/installed.sh
 
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || fail "cmake --install failed"
-for f in bin/yarnloom bin/yarnloom-check libexec/yarnloom/yarnloom; do
+for f in bin/yarnloom bin/yarnloom-check bin/yarnloom-pack libexec/yarnloom/yarnloom; do
     [ -x "$prefix/$f" ] || fail "$f is not installed as a program"
 done
 for name in OpenStory OpenStoryPress ArrowLeft ArrowLeftPress ArrowRight ArrowRightPress \
@@ -53,7 +53,7 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 echo "-- manual pages"
-for page in yarnloom yarnloom-check; do
+for page in yarnloom yarnloom-check yarnloom-pack; do
     gz=$prefix/share/man/man1/$page.1.gz
     [ -f "$gz" ] || fail "$page(1) is not installed"
     # Debian's own check: groff's warnings with the page's own encoding.
@@ -79,6 +79,13 @@ done < <(sed -n '/^Options:/,/^$/{/^  -/p}' "$tmp/help.txt")
 [ "$options" -eq 7 ] || fail "found $options options in yarnloom-check --help, expected 7"
 exit_line=$(grep -A1 '^Exit status:' "$tmp/help.txt" | tr -s ' \n' '  ' | sed 's/^Exit status: //; s/ *$//')
 [[ $flat == *"${exit_line%.}"* ]] || fail "yarnloom-check(1) does not give the exit status as --help does"
+# The pack command's page names each of its forms and options, as its --help does.
+"$prefix/bin/yarnloom-pack" --help >"$tmp/pack-help.txt" || fail "yarnloom-pack --help failed"
+flat=$(tr -s ' \n' '  ' <"$tmp/yarnloom-pack.txt")
+for word in create list verify install uninstall -o --name --version --author --description \
+    --website --json --game --dry-run --take-theirs "Yarnloom Packs"; do
+    [[ $flat == *"$word"* ]] || fail "yarnloom-pack(1) lacks $word"
+done
 # And the launcher's, in yarnloom(1); the page also lists the README's keys, which --help points to.
 "$prefix/bin/yarnloom" --help >"$tmp/launcher-help.txt"
 flat=$(tr -s ' \n' '  ' <"$tmp/yarnloom.txt")

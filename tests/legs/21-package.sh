@@ -43,10 +43,11 @@ done
 
 echo "-- contents"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$tmp/contents"
-expect=(/usr/bin/yarnloom /usr/bin/yarnloom-check /usr/libexec/yarnloom/yarnloom
+expect=(/usr/bin/yarnloom /usr/bin/yarnloom-check /usr/bin/yarnloom-pack /usr/libexec/yarnloom/yarnloom
     /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml
     /usr/share/icons/hicolor/scalable/apps/$id.svg
     /usr/share/man/man1/yarnloom.1.gz /usr/share/man/man1/yarnloom-check.1.gz
+    /usr/share/man/man1/yarnloom-pack.1.gz
     /usr/share/doc/yarnloom/copyright /usr/share/doc/yarnloom/changelog.gz)
 for size in 16 24 32 48 64 128 256; do
     expect+=("/usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -54,14 +55,14 @@ done
 for picture in Art/*.gif Art/*.jpg; do
     expect+=("/usr/share/yarnloom/$picture")
 done
-[ "${#expect[@]}" -eq 51 ] || fail "expected 34 pictures in Art/, found $((${#expect[@]} - 17))"
+[ "${#expect[@]}" -eq 53 ] || fail "expected 34 pictures in Art/, found $((${#expect[@]} - 19))"
 for path in "${expect[@]}"; do
     grep -qxF "$path" "$tmp/contents" || fail "the package lacks $path"
 done
 
 echo "-- the unpacked copy"
 dpkg-deb -x "$deb" "$tmp/root"
-for program in usr/bin/yarnloom-check usr/libexec/yarnloom/yarnloom; do
+for program in usr/bin/yarnloom-check usr/bin/yarnloom-pack usr/libexec/yarnloom/yarnloom; do
     file -b "$tmp/root/$program" | grep -q ', stripped' || fail "$program is not stripped"
 done
 
@@ -73,7 +74,7 @@ waive=()
 readelf -n "$(c++ -print-file-name=Scrt1.o)" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' ||
     waive=(--nocfprotection)
 hardening-check "${waive[@]}" "$tmp/root/usr/libexec/yarnloom/yarnloom" \
-    "$tmp/root/usr/bin/yarnloom-check" || fail "hardening-check fails"
+    "$tmp/root/usr/bin/yarnloom-check" "$tmp/root/usr/bin/yarnloom-pack" || fail "hardening-check fails"
 
 echo "-- the menu entry and metainfo in the package"
 validate_desktop_entry "$tmp/root/usr/share/applications/$id.desktop"

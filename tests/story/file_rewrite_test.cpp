@@ -143,3 +143,27 @@ TEST(FileRewrite, AFailedRemovalPutsBackTheWrites) {
     EXPECT_EQ(readWholeFile(dir.path() / "a.txt"), "one\r\n");
     EXPECT_EQ(readWholeFile(dir.path() / "gone.txt"), "old\r\n");
 }
+
+TEST(FileRewrite, ARenameIsMadeWholeOrSkippedWhole) {
+    TempFolder dir;
+    dir.file("old.txt", "story\r\n");
+    FileRewrite step;
+    step.addRename(dir.folder(), "old.txt", "new.txt", "story\r\n", "new story\r\n");
+    // Someone made a file of the new name since: the old file must not go.
+    dir.file("new.txt", "theirs\r\n");
+    const FileRewrite::Outcome outcome = step.apply();
+    EXPECT_TRUE(outcome.changed.empty());
+    EXPECT_EQ(outcome.skipped, paths(dir, {"new.txt", "old.txt"}));
+    EXPECT_EQ(readWholeFile(dir.path() / "old.txt"), "story\r\n");
+    EXPECT_EQ(readWholeFile(dir.path() / "new.txt"), "theirs\r\n");
+
+    fs::remove(dir.path() / "new.txt");
+    FileRewrite again;
+    again.addRename(dir.folder(), "old.txt", "new.txt", "story\r\n", "new story\r\n");
+    EXPECT_EQ(again.apply().changed, paths(dir, {"new.txt", "old.txt"}));
+    // The renamed file edited since: undo leaves both where they are.
+    writeWholeFile(dir.path() / "new.txt", "edited\r\n");
+    EXPECT_EQ(again.undo().skipped, paths(dir, {"new.txt", "old.txt"}));
+    EXPECT_EQ(readWholeFile(dir.path() / "new.txt"), "edited\r\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "old.txt"));
+}

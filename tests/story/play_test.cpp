@@ -220,6 +220,42 @@ TEST(StoryPlay, AWrongResponsePutsTheStoryOnHoldAndResumeShowsThePartShuffledAne
     EXPECT_EQ(play.part(), 3);
 }
 
+// The conversation so far holds each part passed since the start; Back steps one part back, to
+// the part passed last, and stops at the part started at.
+TEST(StoryPlay, TheConversationKeepsThePartsPassedAndBackStepsOnePartBack) {
+    const StoryGrid& grid = rainyDayChat().StoryLines;
+    const auto passed = [&](int part) { return PassedPart{part, grid(part, 1), grid(part, 2)}; };
+    StoryPlay play(22);
+    play.start(grid, 2);
+    EXPECT_TRUE(play.conversation().empty());
+    EXPECT_FALSE(play.back()); // nothing passed yet
+    EXPECT_EQ(play.part(), 2);
+    ASSERT_TRUE(play.choose(correctAt(play)));
+    EXPECT_EQ(play.conversation(), (std::vector<PassedPart>{passed(2)}));
+    // A wrong response keeps what was passed; Back from the hold goes to the part before.
+    ASSERT_TRUE(play.choose(correctAt(play) == 0 ? 1 : 0));
+    ASSERT_EQ(play.state(), PlayState::OnHold);
+    EXPECT_EQ(play.conversation(), (std::vector<PassedPart>{passed(2)}));
+    EXPECT_TRUE(play.back());
+    EXPECT_EQ(play.part(), 2);
+    EXPECT_EQ(play.state(), PlayState::Choosing);
+    EXPECT_TRUE(play.conversation().empty());
+    // Through to the end: every part passed; Back then shows part 4 again.
+    for (int part = 2; part <= 4; ++part) {
+        ASSERT_TRUE(play.choose(correctAt(play)));
+    }
+    ASSERT_EQ(play.state(), PlayState::Complete);
+    EXPECT_EQ(play.conversation(), (std::vector<PassedPart>{passed(2), passed(3), passed(4)}));
+    EXPECT_TRUE(play.back());
+    EXPECT_EQ(play.state(), PlayState::Choosing);
+    EXPECT_EQ(play.part(), 4);
+    EXPECT_EQ(play.conversation(), (std::vector<PassedPart>{passed(2), passed(3)}));
+    // Play Again starts the conversation anew.
+    ASSERT_TRUE(play.choose(correctAt(play)));
+    ASSERT_TRUE(play.playAgain());
+    EXPECT_TRUE(play.conversation().empty());
+}
+
 TEST(StoryPlay, AnIncompletePartOffersNothing) {
     StoryGrid grid = rainyDayChat().StoryLines;
     grid(3, 3) = " "; // part 3 has no first wrong response

@@ -9,6 +9,7 @@
 
 #include "support/chooser_fixture.h"
 #include "ui/library/compare_view.h"
+#include "ui/library/replace_stories.h"
 #include "ui/library/story_library.h"
 
 using namespace yarnloom;
@@ -73,8 +74,10 @@ TEST_F(ChooserTest, TheReadmesKeysTableIsTheActionsTableOfEachWindow) {
     EXPECT_EQ(readme.at("chooser"), actionKeys(dialog));
 
     ASSERT_TRUE(readme.count("Story Library") && readme.count("Compare Copies"));
-    const StoryLibrary library(messages);
+    StoryLibrary library(messages);
     EXPECT_EQ(readme.at("Story Library"), actionKeys(library));
+    const ReplaceStories replace(library);
+    EXPECT_EQ(readme.at("Replace in Stories"), actionKeys(replace));
     const std::string story = YARNLOOM_SOURCE_DIR "/examples/GMSOOFMNLost Ball.txt";
     const CompareView compare({{"one", story}, {"two", story}});
     EXPECT_EQ(readme.at("Compare Copies"), actionKeys(compare));

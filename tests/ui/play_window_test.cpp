@@ -190,6 +190,76 @@ TEST_F(PlayWindowTest, AWrongResponsePutsTheStoryOnHoldAndResumeShowsThePartAgai
     EXPECT_EQ(label("lblPart")->text(), "Part 3 of 4");
 }
 
+// Return presses Resume and Play Again where they are shown; the parts passed stay on the page
+// above the part on show; Alt+Left and Backspace step one part back.
+TEST_F(PlayWindowTest, ReturnGoesOnThePartsPassedStayAndBackStepsBack) {
+    const Story story = rainyDayChat();
+    play(draftOf(story), 2);
+    auto* conversation = child<QTextBrowser>("txtConversation");
+    EXPECT_FALSE(conversation->isVisibleTo(&window)); // nothing passed yet
+    press(Qt::Key_Return);                            // nothing to press: nothing happens
+    EXPECT_EQ(label("lblPart")->text(), "Part 2 of 4");
+    EXPECT_EQ(shownResponses().size(), 3u);
+
+    press(keyFor(story, 2, 2));
+    ASSERT_EQ(label("lblPart")->text(), "Part 3 of 4");
+    ASSERT_TRUE(conversation->isVisibleTo(&window));
+    EXPECT_EQ(nameOf(conversation), "Conversation so far");
+    const QString passedPart2 = conversation->toPlainText();
+    EXPECT_TRUE(passedPart2.contains(QString::fromStdString(story.StoryLines(2, 1))));
+    EXPECT_TRUE(passedPart2.contains(QString::fromStdString(story.StoryLines(2, 2))));
+    EXPECT_FALSE(passedPart2.contains(QString::fromStdString(story.StoryLines(2, 3))));
+
+    // A wrong response: Return resumes, the focus on the outcome as the reader left it.
+    press(keyFor(story, 3, 3));
+    ASSERT_EQ(label("lblOutcome")->text(), "The story is on hold.");
+    ASSERT_EQ(QApplication::focusWidget(), label("lblOutcome"));
+    press(Qt::Key_Return);
+    EXPECT_FALSE(label("lblOutcome")->isVisibleTo(&window));
+    EXPECT_EQ(label("lblPart")->text(), "Part 3 of 4");
+    EXPECT_EQ(shownResponses().size(), 2u);
+    EXPECT_EQ(conversation->toPlainText(), passedPart2);
+
+    // To the end: the whole conversation is on the page, and Return (the keypad's Enter here)
+    // plays again.
+    press(keyFor(story, 3, 2));
+    press(keyFor(story, 4, 2));
+    ASSERT_EQ(label("lblOutcome")->text(), "The story is complete.");
+    for (int part = 2; part <= 4; ++part) {
+        EXPECT_TRUE(
+            conversation->toPlainText().contains(QString::fromStdString(story.StoryLines(part, 1))))
+            << part;
+    }
+    // Back from the end shows part 4 again; Backspace steps back once more.
+    press(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(label("lblPart")->text(), "Part 4 of 4");
+    EXPECT_EQ(shownResponses().size(), 2u);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(label("lblPart")->text(), "Part 3 of 4");
+    EXPECT_EQ(conversation->toPlainText(), passedPart2);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(label("lblPart")->text(), "Part 2 of 4");
+    EXPECT_FALSE(conversation->isVisibleTo(&window));
+    press(Qt::Key_Backspace); // the part started at: no further back
+    EXPECT_EQ(label("lblPart")->text(), "Part 2 of 4");
+
+    for (int part = 2; part <= 4; ++part) {
+        press(keyFor(story, part, 2));
+    }
+    ASSERT_EQ(label("lblOutcome")->text(), "The story is complete.");
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(label("lblPart")->text(), "Part 2 of 4");
+    EXPECT_FALSE(conversation->isVisibleTo(&window));
+
+    // With the focus on a response button, Return presses it.
+    response(1)->setFocus(Qt::TabFocusReason);
+    const std::string first = nameOf(response(1)).toStdString();
+    press(Qt::Key_Return);
+    EXPECT_EQ(label("lblPart")->text(),
+              first == story.StoryLines(2, 2) ? "Part 3 of 4" : "Part 2 of 4");
+    EXPECT_EQ(label("lblOutcome")->isVisibleTo(&window), first != story.StoryLines(2, 2));
+}
+
 TEST_F(PlayWindowTest, AnIncompletePartSaysSoInsteadOfItsButtons) {
     // The part on show in the editor has text in its boxes that is not committed: that is what
     // plays, and the boxes lack the first wrong response.

@@ -2,6 +2,7 @@
 // search, the findings, opening a story into the editor, the compare view, the coverage counts,
 // the trash and copies, changes on disk, and what the keyboard and a screen reader meet.
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -80,8 +81,23 @@ struct LibraryTest : ::testing::Test {
 
     fs::path theme(const char* name) const { return game.path() / "Themes" / name; }
 
-    StoryLibrary& open() {
+    // Qt's own checks of the model and of the filter above it watch every change they make;
+    // a broken promise of either ends the test at once.
+    std::unique_ptr<QAbstractItemModelTester> storiesTester;
+    std::unique_ptr<QAbstractItemModelTester> filterTester;
+
+    void makeLibrary() {
+        filterTester.reset();
+        storiesTester.reset();
         library = std::make_unique<StoryLibrary>(messages);
+        storiesTester = std::make_unique<QAbstractItemModelTester>(
+            &library->stories(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        filterTester = std::make_unique<QAbstractItemModelTester>(
+            table()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+
+    StoryLibrary& open() {
+        makeLibrary();
         library->setGameFolder(game.folder(), NativeSeparator);
         library->show();
         waitForReading();
@@ -240,6 +256,56 @@ TEST_F(LibraryTest, ColumnsSortByWhatTheyMean) {
     EXPECT_TRUE(findings[6].startsWith("the file"));
     table()->sortByColumn(StoryTableModel::AuthorColumn, Qt::DescendingOrder);
     EXPECT_EQ(column(StoryTableModel::AuthorColumn).first(), "Zo\u00eb");
+}
+
+// The model keeps its own order: when it sorts again, by a click on a header or because rows
+// came, the selection and the current row stay on the same stories.
+TEST_F(LibraryTest, TheSelectionStaysOnItsStoriesWhenTheRowsSortAgain) {
+    open();
+    const auto selectedFiles = [&] {
+        QStringList names;
+        for (const QModelIndex& index : table()->selectionModel()->selectedRows()) {
+            names << index.siblingAtColumn(StoryTableModel::FileColumn).data().toString();
+        }
+        names.sort();
+        return names;
+    };
+    const auto currentFile = [&] {
+        return table()
+            ->selectionModel()
+            ->currentIndex()
+            .siblingAtColumn(StoryTableModel::FileColumn)
+            .data()
+            .toString();
+    };
+    select({"GMSOXFXNWrong Age.txt", "CFDPYMWGDouble Bogey Blues.txt"});
+    const QStringList chosen = {"CFDPYMWGDouble Bogey Blues.txt", "GMSOXFXNWrong Age.txt"};
+    const QString current = "CFDPYMWGDouble Bogey Blues.txt";
+    ASSERT_EQ(selectedFiles(), chosen);
+    ASSERT_EQ(currentFile(), current);
+
+    const std::pair<int, Qt::SortOrder> sorts[] = {
+        {StoryTableModel::FileColumn, Qt::DescendingOrder},
+        {StoryTableModel::FindingsColumn, Qt::AscendingOrder},
+        {StoryTableModel::FirstAttributeColumn + 1, Qt::DescendingOrder}};
+    for (const auto& [column, order] : sorts) {
+        table()->sortByColumn(column, order);
+        EXPECT_EQ(selectedFiles(), chosen) << column;
+        EXPECT_EQ(currentFile(), current) << column;
+    }
+    // New rows that sort before the chosen ones.
+    table()->sortByColumn(StoryTableModel::FileColumn, Qt::AscendingOrder);
+    const std::string story =
+        readWholeFile(Fixture / "Themes" / "Standard" / "GMSOOFMNLost Ball.txt");
+    for (const char* name : {"CFDPYMWGA First.txt", "CFDPYMWGA Second.txt"}) {
+        writeWholeFile(theme("The Sims") / name, story);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count() == "10 of 10 stories"; }, 5000));
+    EXPECT_EQ(column(StoryTableModel::FileColumn).mid(0, 3),
+              QStringList({"CFDPYMWGA First.txt", "CFDPYMWGA Second.txt",
+                           "CFDPYMWGDouble Bogey Blues.txt"}));
+    EXPECT_EQ(selectedFiles(), chosen);
+    EXPECT_EQ(currentFile(), current);
 }
 
 TEST_F(LibraryTest, EachDropDownKeepsOnlyTheStoriesWithItsItem) {
@@ -634,7 +700,7 @@ TEST_F(LibraryTest, RowsAppearAsTheyAreReadWithTheProgressShown) {
     for (int i = 0; i < 700; ++i) {
         writeWholeFile(theme("The Sims") / ("GMSOOFMNStory " + std::to_string(i) + ".txt"), story);
     }
-    library = std::make_unique<StoryLibrary>(messages);
+    makeLibrary();
     QSignalSpy inserted(&library->stories(), &QAbstractItemModel::rowsInserted);
     library->setGameFolder(game.folder(), NativeSeparator);
     library->show();
@@ -802,7 +868,7 @@ TEST_F(LibraryTest, TheKeyboardReachesEveryControlAndTheKeysDoTheirCommands) {
     EXPECT_EQ(order, QStringList({"cmbFilter_1", "cmbFilter_2", "cmbFilter_3", "cmbFilter_4",
                                   "cmbFilter_5", "cmbFilter_6", "cmbFilter_7", "cmbFilter_8",
                                   "tabs", "tblStories", "tblFindings", "cmdOpen", "cmdCompare",
-                                  "cmbCopyInto", "cmdCopy", "cmdTrash", "txtSearch"}));
+                                  "cmdReplace", "cmbCopyInto", "cmdCopy", "cmdTrash", "txtSearch"}));
     // Ctrl+F from anywhere to the search box, its text selected to be typed over.
     search->setText("lake");
     table()->setFocus(Qt::TabFocusReason);

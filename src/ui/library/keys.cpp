@@ -20,6 +20,12 @@ void StoryLibrary::connectKeys() {
                  ui_->txtSearch->setFocus(Qt::ShortcutFocusReason);
                  ui_->txtSearch->selectAll();
              }},
+            {"actReplace",
+             "Replace in Stories",
+             {QKeySequence(Qt::CTRL | Qt::Key_H)},
+             {"cmdReplace"},
+             false,
+             [this] { replaceInStories(); }},
             {"actUndo",
              "Undo",
              {QKeySequence(Qt::CTRL | Qt::Key_Z)},

@@ -12,6 +12,7 @@
 #include "platform/qt_text.h"
 #include "story/coverage.h"
 #include "ui/library/compare_view.h"
+#include "ui/library/replace_stories.h"
 #include "ui/library/story_cell_delegate.h"
 #include "ui/window_icon.h"
 #include "ui_story_library.h"
@@ -104,6 +105,7 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
 
 StoryLibrary::~StoryLibrary() {
     delete compare_;
+    delete replace_;
     // A reading in progress stops at its next file.
     latest_->store(-1);
     thread_.quit();
@@ -159,6 +161,7 @@ void StoryLibrary::connectControls() {
     connect(ui_->cmdCompare, &QPushButton::clicked, this, &StoryLibrary::compareCurrent);
     connect(ui_->cmdCopy, &QPushButton::clicked, this, &StoryLibrary::copySelected);
     connect(ui_->cmdTrash, &QPushButton::clicked, this, &StoryLibrary::trashSelected);
+    connect(ui_->cmdReplace, &QPushButton::clicked, this, &StoryLibrary::replaceInStories);
 
     connect(ui_->cmbCoverageRows, &QComboBox::currentIndexChanged, this,
             &StoryLibrary::updateCoverage);
@@ -383,6 +386,36 @@ void StoryLibrary::compareCurrent() {
     compare_->show();
     compare_->raise();
     compare_->activateWindow();
+}
+
+void StoryLibrary::replaceInStories() {
+    if (!replace_) {
+        // A window of its own, as the compare view is, so it takes the activation and its keys.
+        replace_ = new ReplaceStories(*this);
+    }
+    replace_->show();
+    replace_->raise();
+    replace_->activateWindow();
+}
+
+std::vector<ReplaceSource> StoryLibrary::replaceSources(const QString& plainText) const {
+    const SearchQuery query(toStdString(plainText));
+    std::vector<ReplaceSource> sources;
+    const int shown = filter_.rowCount();
+    for (int i = 0; i < shown; ++i) {
+        const int row = filter_.mapToSource(filter_.index(i, 0)).row();
+        const LibraryRow& story = model_.row(row);
+        if (!plainText.isEmpty() && !story.summary.search.contains(query)) {
+            continue;
+        }
+        for (int theme = 0; theme < ThemeCount; ++theme) {
+            if (!model_.path(row, theme).empty()) {
+                sources.push_back({ThemeFolderPath(model_.gameFolder(), model_.separator(), theme),
+                                   story.fileName});
+            }
+        }
+    }
+    return sources;
 }
 
 // --- Keys ---

@@ -15,6 +15,7 @@
 
 #include "platform/widgets/message_box.h"
 #include "story/file_rewrite.h"
+#include "story/story_replace.h"
 #include "ui/library/library_reader.h"
 #include "ui/library/story_table_model.h"
 
@@ -27,6 +28,7 @@ class StoryLibrary;
 namespace yarnloom {
 
 class CompareView;
+class ReplaceStories;
 
 // Every story of a game folder's four theme folders in one table: filtered by attribute and
 // searched as the writer types, checked, compared, counted by attribute, opened into the
@@ -53,6 +55,12 @@ public:
     void compareCurrent();
     void copySelected();
     void trashSelected();
+    void replaceInStories();
+
+    // Every copy of each story the table shows, for a replace; with a plain text given, only those
+    // whose search text may hold it.
+    std::vector<ReplaceSource> replaceSources(const QString& plainText) const;
+    MessageBoxes& messageBoxes() { return messages_; }
 
     // The library's undo history: Ctrl+Z and Ctrl+Shift+Z in the window. Each step is a set of
     // files rewritten (a replace across stories, an import, a pack).
@@ -117,6 +125,7 @@ private:
     // what changed, so the progress then counts the rows the table holds.
     bool wholeFolderRead_ = false;
     QPointer<CompareView> compare_;
+    QPointer<ReplaceStories> replace_;
     QUndoStack history_;
 };
 

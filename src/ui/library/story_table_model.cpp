@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "platform/qt_text.h"
@@ -18,14 +19,96 @@ const QString DuplicateTitleMark =
 const QString DiffersAcrossThemesMark =
     QStringLiteral("The copies of this file differ across theme folders");
 
-QString themesText(const StoryCopies& copies) {
-    QStringList names;
+// The theme folders holding a story, as a bit each in check-box order.
+unsigned themeMask(const StoryCopies& copies) {
+    unsigned mask = 0;
     for (int theme = 0; theme < ThemeCount; ++theme) {
         if (copies.inTheme[static_cast<std::size_t>(theme)]) {
-            names << toQString(ThemeName(theme));
+            mask |= 1U << theme;
         }
     }
-    return names.join(QStringLiteral(", "));
+    return mask;
+}
+
+constexpr unsigned ThemeMasks = 1U << ThemeCount;
+
+// The "Themes" cell of every set of theme folders, made once: a cell is asked for at every paint.
+const std::array<QString, ThemeMasks>& themesTexts() {
+    static const std::array<QString, ThemeMasks> texts = [] {
+        std::array<QString, ThemeMasks> made;
+        for (unsigned mask = 0; mask < ThemeMasks; ++mask) {
+            QStringList names;
+            for (int theme = 0; theme < ThemeCount; ++theme) {
+                if ((mask & (1U << theme)) != 0) {
+                    names << toQString(ThemeName(theme));
+                }
+            }
+            made[mask] = names.join(QStringLiteral(", "));
+        }
+        return made;
+    }();
+    return texts;
+}
+
+// Where each set of theme folders sorts among the others by its text in any letter case.
+const std::array<int, ThemeMasks>& themesRanks() {
+    static const std::array<int, ThemeMasks> ranks = [] {
+        std::array<unsigned, ThemeMasks> masks{};
+        for (unsigned mask = 0; mask < ThemeMasks; ++mask) {
+            masks[mask] = mask;
+        }
+        const auto& texts = themesTexts();
+        std::stable_sort(masks.begin(), masks.end(), [&](unsigned a, unsigned b) {
+            return texts[a].toCaseFolded() < texts[b].toCaseFolded();
+        });
+        std::array<int, ThemeMasks> made{};
+        for (unsigned at = 0; at < ThemeMasks; ++at) {
+            const unsigned mask = masks[at];
+            const bool same =
+                at > 0 && texts[mask].toCaseFolded() == texts[masks[at - 1]].toCaseFolded();
+            made[mask] = same ? made[masks[at - 1]] : static_cast<int>(at);
+        }
+        return made;
+    }();
+    return ranks;
+}
+
+template <class T> int compareValues(const T& x, const T& y) {
+    return x < y ? -1 : y < x ? 1 : 0;
+}
+
+// -1, 0 or 1 as the texts compare in any letter case: as QString::toCaseFolded() of each would,
+// in UTF-16 order, which for texts in ASCII is their bytes with A to Z lowered. Texts that hold
+// anything else are compared through Qt from the first such byte on.
+int compareFolded(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if ((x | y) >= 0x80) {
+            return compareValues(toQString(a).toCaseFolded(), toQString(b).toCaseFolded());
+        }
+        const auto lower = [](unsigned char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+        };
+        if (lower(x) != lower(y)) {
+            return lower(x) < lower(y) ? -1 : 1;
+        }
+    }
+    // One is the other's beginning: folding never makes the rest empty.
+    return compareValues(a.size(), b.size());
+}
+
+// -1, 0 or 1 as the texts compare as QStrings, in UTF-16 order: their bytes' order in ASCII.
+int compareTexts(std::string_view a, std::string_view b) {
+    const auto ascii = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (ascii(a) && ascii(b)) {
+        return compareValues(a, b);
+    }
+    return compareValues(toQString(a), toQString(b));
 }
 
 } // namespace
@@ -52,24 +135,19 @@ QModelIndex StoryTableModel::index(int row, int column, const QModelIndex& paren
 
 StoryTableModel::Entry StoryTableModel::makeEntry(LibraryRow row) {
     Entry entry;
-    entry.title = toQString(row.summary.title);
-    entry.author = toQString(row.summary.author);
-    entry.themes = themesText(row.copies);
-    entry.file = toQString(row.fileName);
-    entry.titleKey = entry.title.toCaseFolded();
-    entry.authorKey = entry.author.toCaseFolded();
-    entry.themesKey = entry.themes.toCaseFolded();
-    entry.fileKey = entry.file.toCaseFolded();
     entry.row = std::move(row);
     describeFindings(entry);
     return entry;
 }
 
+QString StoryTableModel::findingsText(const Entry& entry) {
+    return entry.row.summary.opens ? QString::number(entry.findingCount)
+                                   : toQString(entry.row.summary.failure);
+}
+
 void StoryTableModel::describeFindings(Entry& entry) {
     const LibraryRow& row = entry.row;
     entry.findingCount = static_cast<int>(row.summary.findings.size() + row.folderFindings.size());
-    entry.findings =
-        row.summary.opens ? QString::number(entry.findingCount) : toQString(row.summary.failure);
     entry.duplicateTitle = false;
     entry.differsAcrossThemes = false;
     for (const LintFinding& finding : row.folderFindings) {
@@ -90,15 +168,15 @@ QVariant StoryTableModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
         switch (column) {
         case TitleColumn:
-            return e.title;
+            return toQString(e.row.summary.title);
         case AuthorColumn:
-            return e.author;
+            return toQString(e.row.summary.author);
         case ThemesColumn:
-            return e.themes;
+            return themesTexts()[themeMask(e.row.copies)];
         case FindingsColumn:
-            return e.findings;
+            return findingsText(e);
         case FileColumn:
-            return e.file;
+            return toQString(e.row.fileName);
         default: {
             const auto n = static_cast<std::size_t>(column - FirstAttributeColumn);
             return toQString(
@@ -120,7 +198,7 @@ QVariant StoryTableModel::data(const QModelIndex& index, int role) const {
             return DiffersAcrossThemesMark;
         }
         if (column == FindingsColumn && !e.row.summary.opens) {
-            return e.findings;
+            return findingsText(e);
         }
         return {};
     default:
@@ -160,34 +238,33 @@ bool StoryTableModel::before(int a, int b) const {
     const Entry& two = store_[static_cast<std::size_t>(b)];
     // -1, 0 or 1 by the sort column alone.
     const auto order = [&]() -> int {
-        const auto compare = [](const auto& x, const auto& y) {
-            return x < y ? -1 : y < x ? 1 : 0;
-        };
         switch (sortColumn_) {
         case TitleColumn:
-            return compare(one.titleKey, two.titleKey);
+            return compareFolded(one.row.summary.title, two.row.summary.title);
         case AuthorColumn:
-            return compare(one.authorKey, two.authorKey);
+            return compareFolded(one.row.summary.author, two.row.summary.author);
         case ThemesColumn:
-            return compare(one.themesKey, two.themesKey);
+            return compareValues(themesRanks()[themeMask(one.row.copies)],
+                                 themesRanks()[themeMask(two.row.copies)]);
         case FileColumn:
             return 0;
         case FindingsColumn:
             if (one.row.summary.opens != two.row.summary.opens) {
                 return one.row.summary.opens ? -1 : 1;
             }
-            return one.row.summary.opens ? compare(one.findingCount, two.findingCount)
-                                         : compare(one.findings, two.findings);
+            return one.row.summary.opens
+                       ? compareValues(one.findingCount, two.findingCount)
+                       : compareTexts(one.row.summary.failure, two.row.summary.failure);
         default: {
             const auto n = static_cast<std::size_t>(sortColumn_ - FirstAttributeColumn);
-            return compare(one.row.summary.choices[n], two.row.summary.choices[n]);
+            return compareValues(one.row.summary.choices[n], two.row.summary.choices[n]);
         }
         }
     }();
     if (order != 0) {
         return sortOrder_ == Qt::AscendingOrder ? order < 0 : order > 0;
     }
-    const int byFile = one.fileKey < two.fileKey ? -1 : two.fileKey < one.fileKey ? 1 : 0;
+    const int byFile = compareFolded(one.row.fileName, two.row.fileName);
     if (byFile != 0) {
         return sortOrder_ == Qt::AscendingOrder || sortColumn_ != FileColumn ? byFile < 0
                                                                              : byFile > 0;
@@ -329,8 +406,6 @@ void StoryTableModel::restamp(const std::string& fileName, const StoryCopies& co
     }
     Entry& entry = store_[static_cast<std::size_t>(found->second)];
     entry.row.copies = copies;
-    entry.themes = themesText(copies);
-    entry.themesKey = entry.themes.toCaseFolded();
     const int at = rowOfStore_[static_cast<std::size_t>(found->second)];
     emit dataChanged(index(at, ThemesColumn), index(at, ThemesColumn));
     if (sortColumn_ == ThemesColumn) {

@@ -88,18 +88,11 @@ public:
                  const SearchQuery& query, std::uint32_t generation, bool narrowsPrevious) const;
 
 private:
+    // A row keeps its story as read, in UTF-8, and little else: the texts the table shows are
+    // made when a cell is asked for, and the sort compares the stored texts as they are, folding
+    // their letter case as it goes, so 100,000 stories take no more memory than their own text.
     struct Entry {
         LibraryRow row;
-        QString title;
-        QString author;
-        QString themes;
-        QString file;
-        QString findings;
-        // The texts as they sort: in any letter case.
-        QString titleKey;
-        QString authorKey;
-        QString themesKey;
-        QString fileKey;
         int findingCount = 0;
         bool duplicateTitle = false;
         bool differsAcrossThemes = false;
@@ -116,6 +109,7 @@ private:
     static FilterFacts factsOf(const Entry& entry);
     static Entry makeEntry(LibraryRow row);
     static void describeFindings(Entry& entry);
+    static QString findingsText(const Entry& entry);
     const Entry& entry(int row) const {
         return store_.at(static_cast<std::size_t>(order_.at(static_cast<std::size_t>(row))));
     }

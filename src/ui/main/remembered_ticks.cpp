@@ -43,6 +43,10 @@ std::optional<std::array<bool, ThemeCount>> ReadRememberedTicks(std::string_view
 }
 
 bool RememberTicks(std::string_view appDir, char sep, const std::array<bool, ThemeCount>& ticks) {
+    // QSettings renames its new file over whatever has the name, a device or FIFO too.
+    if (const QFileInfo target(iniPath(appDir, sep)); target.exists() && !target.isFile()) {
+        return false;
+    }
     QSettings file(iniPath(appDir, sep), QSettings::IniFormat);
     for (std::size_t k = 0; k < TickKeys.size(); ++k) {
         file.setValue(QLatin1String(TickKeys[k]), ticks[k]);

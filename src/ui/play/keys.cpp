@@ -29,6 +29,18 @@ void PlayWindow::connectKeys() {
                             }
                         }});
     }
+    rows.push_back({"actPressShown",
+                    "Resume, Play Again or the response in focus",
+                    {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                    {},
+                    false,
+                    [this] { pressShownButton(); }});
+    rows.push_back({"actBack",
+                    "Back one part",
+                    {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace)},
+                    {},
+                    false,
+                    [this] { stepBack(); }});
     rows.push_back(
         {"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, false, [this] { close(); }});
     makeActions(*this, rows);

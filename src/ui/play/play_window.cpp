@@ -115,6 +115,47 @@ void PlayWindow::cmdPlayAgain_Click() {
     }
 }
 
+void PlayWindow::pressShownButton() {
+    if (ui_->tabPlay->currentWidget() != ui_->tabConversation) {
+        return;
+    }
+    for (QPushButton* button : {ui_->cmdResume, ui_->cmdPlayAgain}) {
+        if (button->isVisibleTo(this)) {
+            button->click();
+            return;
+        }
+    }
+    for (QPushButton* button : cmdResponse_) {
+        if (button->hasFocus() && button->isVisibleTo(this)) {
+            button->click();
+            return;
+        }
+    }
+}
+
+void PlayWindow::stepBack() {
+    if (ui_->tabPlay->currentWidget() == ui_->tabConversation && play_.back()) {
+        showPlay(true);
+    }
+}
+
+void PlayWindow::showConversation() {
+    QString html;
+    if (played_) {
+        for (const PassedPart& passed : play_.conversation()) {
+            html += paragraph(toQString(passed.statement), QStringLiteral(" margin-top: 6px;"));
+            html += paragraph(toQString(passed.response), QStringLiteral(" margin-left: 18px;"),
+                              QStringLiteral(" \u2014 <i>") + partHeading(passed.part) +
+                                  QStringLiteral("</i>"));
+        }
+    }
+    ui_->txtConversation->setHtml(html);
+    ui_->txtConversation->setVisible(!html.isEmpty());
+    // The latest part passed is the one nearest to the part on show.
+    QScrollBar* scroll = ui_->txtConversation->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+}
+
 void PlayWindow::showPlay(bool moveFocus) {
     const PlayState state = play_.state();
     const bool choosing = state == PlayState::Choosing;
@@ -137,6 +178,7 @@ void PlayWindow::showPlay(bool moveFocus) {
     ui_->lblOutcome->setVisible(!outcome.isEmpty());
     ui_->cmdResume->setVisible(state == PlayState::OnHold);
     ui_->cmdPlayAgain->setVisible(complete);
+    showConversation();
     if (moveFocus) {
         moveFocusTo(choosing ? ui_->lblStatement : ui_->lblOutcome);
     }

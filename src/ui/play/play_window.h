@@ -21,7 +21,8 @@ namespace yarnloom {
 
 // The story as a player meets it, beside the editor: the part's statement and its responses in a
 // shuffled order, each pressed by its button or by its key 1 to 5; the outcome of each; and on a
-// second tab every branch of the story on one page. It reads the story it is given and changes
+// second tab every branch of the story on one page. The parts passed so far stay above the part on
+// show, and Back steps one part back. It reads the story it is given and changes
 // nothing in it. Not modal; Escape closes it.
 class PlayWindow : public QWidget {
     Q_OBJECT
@@ -42,6 +43,10 @@ private:
     void cmdResponse_Click(int index);
     void cmdResume_Click();
     void cmdPlayAgain_Click();
+    // Return: Resume or Play Again where one is shown, else the response button in focus.
+    void pressShownButton();
+    void stepBack();
+    void showConversation();
     void connectKeys();
     // Shows the play's state; with moveFocus, the focus goes to what a reader is to hear next:
     // the statement while responses are offered, else the outcome.

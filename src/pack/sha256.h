@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace yarnloom {
+
+// The SHA-256 of bytes as 64 lower-case hexadecimal digits, as a pack's manifest and its install
+// record hold it.
+std::string sha256Hex(std::string_view bytes);
+
+// Whether text is such a hash: exactly 64 digits 0-9 and a-f.
+bool isSha256Hex(std::string_view text);
+
+} // namespace yarnloom
