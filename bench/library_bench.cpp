@@ -1,21 +1,28 @@
-// The story library: reading a game folder of 10,000 generated stories into the window, beside
-// cat reading the same files; and one keystroke of the search on 100,000 rows, beside the 16 ms
-// of one frame. In-process, on the offscreen platform, the window shown.
+// The story library: reading game folders of 10,000 and 100,000 generated stories into the
+// window, beside cat reading the same files and four cats at once; the memory 100,000 stories take;
+// and one keystroke of the search on 100,000 rows, beside the 16 ms of one frame. In-process, on
+// the offscreen platform, the window shown.
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/widgets/message_box.h"
@@ -40,14 +47,14 @@ std::string bytesOf(const fs::path& path) {
     return text.str();
 }
 
-// 10,000 stories spread over the four theme folders, as process_bench makes them: the examples'
-// texts under names of varying codes and titles.
+// Stories spread over the four theme folders, as process_bench makes them: the examples' texts
+// under names of varying codes and titles.
 struct GeneratedGame {
     QTemporaryDir dir;
     fs::path game;
     std::vector<std::string> files;
 
-    GeneratedGame() {
+    explicit GeneratedGame(int count) {
         game = fs::path(dir.path().toStdString()) / "SimGolf";
         for (const char* theme : Themes) {
             fs::create_directories(game / "Themes" / theme);
@@ -56,7 +63,7 @@ struct GeneratedGame {
         for (const char* example : Examples) {
             texts.push_back(bytesOf(fs::path(YARNLOOM_EXAMPLES) / example));
         }
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < count; ++i) {
             const std::string name = std::string(Codes[i % 5]) + "Story " + std::to_string(i) +
                                      std::string(static_cast<std::size_t>(i % 13), 'x') + ".txt";
             const fs::path file = game / "Themes" / Themes[i % 4] / name;
@@ -68,25 +75,54 @@ struct GeneratedGame {
     }
 };
 
-// cat given every story file, its output thrown away.
-void catFiles(const std::vector<std::string>& files) {
-    std::vector<char*> argv;
-    static char cat[] = "/bin/cat";
-    argv.push_back(cat);
-    for (const std::string& each : files) {
-        argv.push_back(const_cast<char*>(each.c_str()));
+const GeneratedGame& generatedGame(int count) {
+    if (count == 10000) {
+        static const GeneratedGame ten(10000);
+        return ten;
     }
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen("/dev/null", "w", stdout)) {
+    static const GeneratedGame hundred(100000);
+    return hundred;
+}
+
+// cat given every step-th file from first on, its output thrown away. A command line holds a
+// few hundred thousand bytes at most, so the files go to as few cats one after another as hold
+// them: at 100,000 stories that is a handful of starts, well under 1 % of the time.
+void catShare(const std::vector<std::string>& files, std::size_t first, std::size_t step) {
+    constexpr std::size_t MostArgumentBytes = 256 * 1024;
+    static char cat[] = "/bin/cat";
+    for (std::size_t i = first; i < files.size();) {
+        std::vector<char*> argv{cat};
+        for (std::size_t bytes = 0; i < files.size() && bytes < MostArgumentBytes; i += step) {
+            argv.push_back(const_cast<char*>(files[i].c_str()));
+            bytes += files[i].size() + 1 + sizeof(char*);
+        }
+        argv.push_back(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (!freopen("/dev/null", "w", stdout)) {
+                _exit(127);
+            }
+            execv(cat, argv.data());
             _exit(127);
         }
-        execv(cat, argv.data());
-        _exit(127);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "cat failed\n");
+            std::abort();
+        }
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
+}
+
+// cats given every story file between them, each a share, at once.
+void catFiles(const std::vector<std::string>& files, std::size_t cats = 1) {
+    std::vector<std::thread> started;
+    for (std::size_t n = 0; n < cats; ++n) {
+        started.emplace_back([&files, n, cats] { catShare(files, n, cats); });
+    }
+    for (std::thread& each : started) {
+        each.join();
+    }
 }
 
 void waitForReading(const yarnloom::StoryLibrary& library) {
@@ -96,10 +132,20 @@ void waitForReading(const yarnloom::StoryLibrary& library) {
     QCoreApplication::processEvents();
 }
 
+std::string thousands(int count) {
+    return count == 10000 ? "10,000" : "100,000";
+}
+
+// Reading count stories, against one cat of the same files or (cats 4) four cats at once, a
+// quarter of the files each.
 void BM_IndexStories(benchmark::State& state) {
-    static GeneratedGame generated;
-    state.SetLabel("the Story Library reading 10,000 stories, to its last row shown;cat of the "
-                   "same files");
+    const int count = static_cast<int>(state.range(0));
+    const auto cats = static_cast<std::size_t>(state.range(1));
+    const GeneratedGame& generated = generatedGame(count);
+    state.SetLabel("the Story Library reading " + thousands(count) +
+                   " stories, to its last row shown;" +
+                   (cats == 1 ? std::string("cat of the same files")
+                              : "four cats at once, a quarter of the files each"));
     yarnloom::QtMessageBoxes messages;
     yarnloom::StoryLibrary library(messages);
     library.show();
@@ -112,19 +158,64 @@ void BM_IndexStories(benchmark::State& state) {
             waitForReading(library);
             library.setGameFolder(game, '/');
             waitForReading(library);
-            if (library.stories().rowCount() != 10000) {
+            if (library.stories().rowCount() != count) {
                 state.SkipWithError("not every story was read");
             }
         },
-        [&] { catFiles(generated.files); });
+        [&] { catFiles(generated.files, cats); });
 }
-BENCHMARK(BM_IndexStories)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_IndexStories)
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({100000, 4})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
-// 100,000 rows made from the examples in memory, titled apart, then a word typed key by key and
-// taken back: the slowest keystroke, with the table updated and painted.
-void BM_SearchKeystroke(benchmark::State& state) {
-    state.SetLabel("one keystroke of the library's search on 100,000 stories, the slowest of "
-                   "typing a word and taking it back;one frame's budget");
+// The process's resident memory once freed memory has gone back to the system.
+double residentKiB() {
+    malloc_trim(0);
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+// What 100,000 stories cost the library in memory once read, beyond its window without them:
+// resident memory, measured after freed memory has gone back to the system, against the target
+// of 1 KiB a story.
+void BM_LibraryMemory(benchmark::State& state) {
+    const GeneratedGame& generated = generatedGame(100000);
+    state.SetLabel("the Story Library holding 100,000 stories, memory a story above the window "
+                   "without them;the target");
+    std::vector<double> perStory;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            yarnloom::QtMessageBoxes messages;
+            yarnloom::StoryLibrary library(messages);
+            library.show();
+            library.setGameFolder("", '/');
+            waitForReading(library);
+            const double empty = residentKiB();
+            library.setGameFolder(generated.game.string() + "/", '/');
+            waitForReading(library);
+            perStory.push_back((residentKiB() - empty) / 100000.0);
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(perStory.begin(), perStory.end());
+    const double median = perStory.empty() ? 0 : perStory[perStory.size() / 2];
+    state.counters["KiB"] = median;
+    state.counters["ref_KiB"] = 1.0;
+    state.counters["ratio"] = median;
+}
+BENCHMARK(BM_LibraryMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 100,000 rows made from the examples in memory, titled apart.
+std::vector<yarnloom::LibraryRow> madeRows() {
     std::vector<yarnloom::StorySummary> bases;
     std::vector<yarnloom::Story> stories;
     for (const char* example : Examples) {
@@ -146,13 +237,12 @@ void BM_SearchKeystroke(benchmark::State& state) {
         row.summary.search = yarnloom::SearchText(story);
         rows.push_back(std::move(row));
     }
-    yarnloom::QtMessageBoxes messages;
-    yarnloom::StoryLibrary library(messages);
-    library.resize(1040, 680);
-    library.show();
-    library.stories().put(std::move(rows));
-    QCoreApplication::processEvents();
-    auto* search = library.findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+    return rows;
+}
+
+// A word typed key by key and taken back through search: the slowest keystroke of each round,
+// from the text set to the table updated and painted, against one frame's 16 ms.
+template <class Search> void timeKeystrokes(benchmark::State& state, Search&& search) {
     const QString word = QStringLiteral("putter");
     std::vector<QString> steps;
     for (int n = 1; n <= word.size(); ++n) {
@@ -166,7 +256,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
         double worst = 0;
         for (const QString& text : steps) {
             const auto start = std::chrono::steady_clock::now();
-            search->setText(text);
+            search(text);
             QCoreApplication::processEvents();
             worst = std::max(
                 worst,
@@ -181,7 +271,81 @@ void BM_SearchKeystroke(benchmark::State& state) {
     state.counters["ref_ms"] = 16.0;
     state.counters["ratio"] = median * 1000 / 16.0;
 }
+
+// One keystroke of the library's search on 100,000 rows, the window as it is.
+void BM_SearchKeystroke(benchmark::State& state) {
+    state.SetLabel("one keystroke of the library's search on 100,000 stories, the slowest of "
+                   "typing a word and taking it back;one frame's budget");
+    yarnloom::QtMessageBoxes messages;
+    yarnloom::StoryLibrary library(messages);
+    library.resize(1040, 680);
+    library.show();
+    library.stories().put(madeRows());
+    QCoreApplication::processEvents();
+    auto* search = library.findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+    timeKeystrokes(state, [&](const QString& text) { search->setText(text); });
+}
 BENCHMARK(BM_SearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The way the library does not sort, measured to know what it would cost: the model left in the
+// order the rows came, and Qt's QSortFilterProxyModel sorting the rows it lets through by title
+// (in any letter case, as plain bytes, the cheapest comparison it could be given), filtering as
+// the library's own filter does.
+class SortingFilter : public QSortFilterProxyModel {
+public:
+    explicit SortingFilter(yarnloom::StoryTableModel& stories) : stories_(stories) {
+        any_.fill(-1);
+        setSourceModel(&stories);
+    }
+    void setSearch(const QString& text) {
+        yarnloom::SearchQuery query(text.toStdString());
+        narrows_ = query.narrows(query_);
+        query_ = std::move(query);
+        ++generation_;
+        invalidate();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex&) const override {
+        return stories_.accepts(row, any_, query_, generation_, narrows_);
+    }
+    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override {
+        const std::string& x = stories_.row(a.row()).summary.title;
+        const std::string& y = stories_.row(b.row()).summary.title;
+        const auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                            [&](char p, char q) { return lower(p) < lower(q); });
+    }
+
+private:
+    yarnloom::StoryTableModel& stories_;
+    std::array<int, yarnloom::AttributeCount> any_{};
+    yarnloom::SearchQuery query_;
+    std::uint32_t generation_ = 1;
+    bool narrows_ = false;
+};
+
+void BM_SearchKeystrokeProxySorting(benchmark::State& state) {
+    state.SetLabel("the same keystroke with Qt's QSortFilterProxyModel sorting the rows by title "
+                   "instead of the model;one frame's budget");
+    yarnloom::StoryTableModel stories;
+    stories.put(madeRows());
+    SortingFilter filter(stories);
+    QTableView view;
+    view.setModel(&filter);
+    view.setSortingEnabled(true);
+    view.sortByColumn(yarnloom::StoryTableModel::TitleColumn, Qt::AscendingOrder);
+    view.resize(1040, 680);
+    view.show();
+    QCoreApplication::processEvents();
+    timeKeystrokes(state, [&](const QString& text) { filter.setSearch(text); });
+}
+BENCHMARK(BM_SearchKeystrokeProxySorting)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

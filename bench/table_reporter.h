@@ -54,7 +54,8 @@ void measurePair(benchmark::State& state, Subject&& subject, Reference&& referen
 // The console output, and at the end one Markdown table row per benchmark that measured a pair
 // (see measurePair), appended to the file named by YARNLOOM_BENCH_TABLE when it is set. The
 // benchmark's label reads "what;reference". A benchmark that also reports "MiB" and "ref_MiB"
-// gets a second row for memory.
+// gets a second row for memory; one that reports "KiB" and "ref_KiB" instead of times is a row of
+// memory against a target.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -68,6 +69,13 @@ public:
             const std::string what = label.substr(0, split);
             const std::string reference = split == std::string::npos ? "" : label.substr(split + 1);
             const auto value = [&](const char* name) { return run.counters.at(name).value; };
+            if (run.counters.count("KiB") != 0 && run.counters.count("ref_KiB") != 0) {
+                // A figure of memory against a target rather than a time.
+                rows_.push_back(row(what, format(value("KiB"), "KiB"),
+                                    reference + ": " + format(value("ref_KiB"), "KiB"),
+                                    value("ratio")));
+                continue;
+            }
             rows_.push_back(row(what, format(value("ms"), "ms"),
                                 reference + ": " + format(value("ref_ms"), "ms"), value("ratio")));
             if (run.counters.count("MiB") != 0 && run.counters.count("ref_MiB") != 0) {

@@ -82,6 +82,8 @@ part and line null for the whole file ([] for a file that does not open). The ru
                          other codes
   differs-across-themes  the same file name is in another theme folder (a folder in a
                          folder named Themes) of the same game folder, with other bytes
+  case-twin              another file of the same folder has the same name but for
+                         letter case: on Windows, where the game runs, they are one file
   refused-name           the title makes a file name that Windows refuses
 )help"
 #ifdef YARNLOOM_SPELL

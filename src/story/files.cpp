@@ -9,6 +9,7 @@
 
 #include "errors.h"
 #include "host_file.h"
+#include "text.h"
 
 namespace yarnloom {
 
@@ -107,6 +108,29 @@ void removeStaleTemporaryFilesOnce(const std::filesystem::path& folder) {
 }
 
 } // namespace
+
+std::string existingFileName(std::string_view folder, std::string_view name) {
+    // Listed rather than asked for by name: a file system that ignores case answers for any
+    // case, and only the listing tells the name the file has.
+    const std::string wanted = foldFileNameCase(name);
+    std::string found;
+    std::error_code error;
+    std::filesystem::directory_iterator it(pathFromUtf8(folder), error);
+    for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
+        const std::string other = utf8FromPath(it->path().filename());
+        std::error_code ignored;
+        if (foldFileNameCase(other) != wanted || !it->is_regular_file(ignored)) {
+            continue;
+        }
+        if (other == name) {
+            return other;
+        }
+        if (found.empty() || other < found) {
+            found = other;
+        }
+    }
+    return found.empty() ? std::string(name) : found;
+}
 
 bool isTemporaryFileName(std::string_view name) {
     return name.size() > TemporaryPrefix.size() + TemporarySuffix.size() &&

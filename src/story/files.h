@@ -87,4 +87,11 @@ public:
 // Names of the temporary files a save makes when the host gives it no unnamed file.
 bool isTemporaryFileName(std::string_view name);
 
+// The name under which folder (a UTF-8 path, ending in a separator or not) holds the file name,
+// letter case aside (foldFileNameCase): name itself where a file has exactly that name, else the
+// first in byte order of the files whose name differs from it only in case, else name. On
+// Windows, where the game runs, those names are one file, so a save writes over it by its own
+// name instead of adding a twin beside it. A folder that cannot be listed gives name.
+std::string existingFileName(std::string_view folder, std::string_view name);
+
 } // namespace yarnloom

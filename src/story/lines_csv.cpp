@@ -150,22 +150,46 @@ LinesReview reviewLinesCsv(std::string_view csv, const CurrentStory& current) {
     return review;
 }
 
+namespace {
+
+const StoryFileLine* cellLine(const std::vector<StoryFileLine>& lines, const LineAddress& address) {
+    for (const StoryFileLine& line : lines) {
+        if (line.role == StoryFileLine::Role::Cell && line.part == address.part &&
+            line.line == address.line) {
+            return &line;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool holdsReviewedText(const std::vector<StoryFileLine>& lines, const ReviewedLine& change) {
+    const StoryFileLine* line = cellLine(lines, change.address);
+    return line != nullptr && trimBlanks(line->text) == change.text;
+}
+
+std::vector<StoryFileLine> storyFileLines(std::string_view bytes) {
+    Story story;
+    std::vector<StoryFileLine> lines;
+    TextLineReader reader{std::string(bytes)};
+    try {
+        ReadStoryText(story, reader, &lines);
+    } catch (const ReadError& error) {
+        throw Error(std::string("The file no longer opens as a story: ") + error.what());
+    }
+    return lines;
+}
+
 std::string withReviewedLines(std::string_view bytes, const std::vector<StoryFileLine>& lines,
                               const std::vector<ReviewedLine>& changes) {
     // The new text of each changed line of the file, by its number.
     std::map<std::int64_t, const ReviewedLine*> byNumber;
     for (const ReviewedLine& change : changes) {
-        const StoryFileLine* found = nullptr;
-        for (const StoryFileLine& line : lines) {
-            if (line.role == StoryFileLine::Role::Cell && line.part == change.address.part &&
-                line.line == change.address.line) {
-                found = &line;
-            }
-        }
-        if (found == nullptr || trimBlanks(found->text) != change.text) {
+        if (!holdsReviewedText(lines, change)) {
             throw Error("The line has changed since it was exported");
         }
-        byNumber[found->number] = &change;
+        byNumber[cellLine(lines, change.address)->number] = &change;
     }
     std::string result;
     result.reserve(bytes.size());
@@ -204,16 +228,8 @@ void writeFileBytes(std::string_view path, std::string_view bytes) {
 
 std::string applyReviewedLines(std::string_view path, const std::vector<ReviewedLine>& changes) {
     // A story file is a few kilobytes; the reader's line bound is far beyond any.
-    std::string bytes = ReadFileBytes(path, 64 * MaxLineBytes);
-    Story story;
-    std::vector<StoryFileLine> lines;
-    TextLineReader reader(bytes);
-    try {
-        ReadStoryText(story, reader, &lines);
-    } catch (const ReadError&) {
-        throw Error("The file no longer opens as a story: " + std::string(path));
-    }
-    writeFileBytes(path, withReviewedLines(bytes, lines, changes));
+    std::string bytes = ReadFileBytes(path, MaxStoryFileBytes);
+    writeFileBytes(path, withReviewedLines(bytes, storyFileLines(bytes), changes));
     return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "line_reader.h"
 #include "story.h"
 #include "story_text.h"
 
@@ -85,6 +86,17 @@ LinesReview reviewLinesCsv(std::string_view csv, const CurrentStory& current);
 // change names a cell that the file does not hold or that no longer holds the change's text.
 std::string withReviewedLines(std::string_view bytes, const std::vector<StoryFileLine>& lines,
                               const std::vector<ReviewedLine>& changes);
+
+// The lines of a story file's bytes as ReadStoryText goes through them. Throws Error when the
+// bytes do not read as a story.
+std::vector<StoryFileLine> storyFileLines(std::string_view bytes);
+
+// True when lines hold change's line with the change's text (trimmed), so it can be applied.
+bool holdsReviewedText(const std::vector<StoryFileLine>& lines, const ReviewedLine& change);
+
+// The most bytes a story file read for a change may hold: far beyond any story (24 lines of at
+// most MaxLineBytes, and the title, author and signature).
+inline constexpr std::size_t MaxStoryFileBytes = 32 * MaxLineBytes;
 
 // Changes the lines of the story file at path (withReviewedLines) in one safe write. Returns the
 // bytes the file held before, so the change can be taken back. Throws Error (FileError when the

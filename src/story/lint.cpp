@@ -423,6 +423,8 @@ std::string_view lintRuleId(LintRule rule) {
         return "duplicate-title";
     case LintRule::DiffersAcrossThemes:
         return "differs-across-themes";
+    case LintRule::CaseTwin:
+        return "case-twin";
     case LintRule::RefusedName:
         return "refused-name";
     case LintRule::Spelling:
@@ -494,6 +496,31 @@ std::vector<std::vector<LintFinding>> lintFolders(const std::vector<LintFolderEn
         for (const std::size_t i : members) {
             if (const auto message = messages.find(entries[i].codes); message != messages.end()) {
                 findings[i].push_back(onFile(LintRule::DuplicateTitle, message->second));
+            }
+        }
+    });
+
+    // Same folder, names that differ only in letter case; a file met twice is not its own twin.
+    std::vector<std::string> folded(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        folded[i] = foldFileNameCase(entries[i].fileName);
+    }
+    const auto folderAndFoldedName = [&](std::size_t i) {
+        return std::pair<std::string_view, std::string_view>(places[i]->folder, folded[i]);
+    };
+    forEachGroup(all, folderAndFoldedName, [&](std::span<const std::size_t> members) {
+        std::vector<std::pair<std::string_view, std::string_view>> named;
+        for (const std::size_t i : members) {
+            named.emplace_back(entries[i].fileName, entries[i].fileName);
+        }
+        const auto messages = messagesByKey(std::move(named), [](const Others& others) {
+            return "the name differs only in letter case from " + listed(others) +
+                   " in this folder: on Windows, where the game runs, they are one file";
+        });
+        for (const std::size_t i : members) {
+            if (const auto message = messages.find(entries[i].fileName);
+                message != messages.end()) {
+                findings[i].push_back(onFile(LintRule::CaseTwin, message->second));
             }
         }
     });

@@ -25,12 +25,13 @@ enum class LintRule {
     Untrimmed,           // a line the editor reads holds blanks that it trims away
     DuplicateTitle,      // another story in the same folder has the same title under other codes
     DiffersAcrossThemes, // the same file name in another theme folder holds other bytes
+    CaseTwin,            // another file of the folder has the same name but for letter case
     RefusedName,         // saving again would make a file name that Windows refuses
     Spelling,            // a misspelled word
 };
 
 // The rule's id as reports write it: "incomplete", "default-text", "same-response", "untrimmed",
-// "duplicate-title", "differs-across-themes", "refused-name", "spelling".
+// "duplicate-title", "differs-across-themes", "case-twin", "refused-name", "spelling".
 std::string_view lintRuleId(LintRule rule);
 
 // One finding. Its place is a cell of the grid (part 1 to 4 and line 1 to 6 within it, as the
@@ -102,7 +103,10 @@ std::vector<std::size_t> lintEntriesToHash(const std::vector<LintFolderEntry>& e
 //   duplicate-title:       one finding on the other files of the same folder that have the same
 //                          title (exact comparison) under other codes;
 //   differs-across-themes: one finding on the other theme folders of the same game folder whose
-//                          file of the same name has another hash.
+//                          file of the same name has another hash;
+//   case-twin:             one finding on the other files of the same folder whose names differ
+//                          from its own only in letter case (foldFileNameCase): on Windows, where
+//                          the game runs, they are one file.
 // A finding names the first three of those others in byte order and counts the rest ("and 12
 // more"), so a folder of many alike stories gives short findings; the time taken grows with the
 // number of entries, not with its square.

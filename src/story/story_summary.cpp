@@ -1,5 +1,7 @@
 #include "story_summary.h"
 
+#include "word_count.h"
+
 #include <utility>
 
 #include "paths.h"
@@ -58,6 +60,7 @@ StorySummary summarizeStoryFile(std::string_view path) {
         summary.opens = true;
         summary.findings = lintStory(opened.story, opened.choices, lines);
         summary.search = SearchText(opened.story);
+        summary.words = countStoryWords(opened.story.StoryLines);
         summary.title = std::move(opened.story.StoryTitle);
         summary.author = std::move(opened.story.AuthorName);
         summary.choices = opened.choices;
@@ -68,6 +71,7 @@ StorySummary summarizeStoryFile(std::string_view path) {
         // The name's words show where they decode, whichever step stopped the open.
         summary.choices = DecodeStoryFileName(utf8FromPath(pathFromUtf8(path).filename()));
         summary.search = SearchText(error.story());
+        summary.words = countStoryWords(error.story().StoryLines);
     }
     return summary;
 }

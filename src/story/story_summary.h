@@ -20,6 +20,8 @@ struct StorySummary {
     std::string author;
     Choices choices{-1, -1, -1, -1, -1, -1, -1, -1}; // -1 where the name holds no code
     SearchText search;
+    std::size_t words =
+        0; // the words of the story's lines (countStoryWords), as far as it was read
     // The lint findings of the rules that need only this story (lintStory), without spelling;
     // none for a file that does not open.
     std::vector<LintFinding> findings;

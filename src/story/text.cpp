@@ -183,6 +183,30 @@ bool cp1252CanHold(char32_t c) {
     return c == 0 || cp1252Byte(c) != 0;
 }
 
+std::string foldFileNameCase(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const Utf8Char read = decodeUtf8(text);
+        char32_t c = read.codePoint;
+        if (!read.valid) {
+            out += text.front();
+            text.remove_prefix(1);
+            continue;
+        }
+        text.remove_prefix(read.length);
+        if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
+            c += 0x20;
+        } else if (c == 0x160 || c == 0x152 || c == 0x17D) {
+            c += 1; // Š, Œ, Ž
+        } else if (c == 0x178) {
+            c = 0xFF; // Ÿ
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
 std::string utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

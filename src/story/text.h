@@ -68,4 +68,10 @@ std::string cp1252ToUtf8(std::string_view bytes);
 // its unassigned bytes.
 bool cp1252CanHold(char32_t c);
 
+// text with its capital letters made small, as far as Windows' file names ignore letter case for
+// the letters a story file name can hold: A to Z, the capitals of U+00C0 to U+00DE (not U+00D7)
+// and the four capitals of Windows-1252's bytes 80 to 9F (Š, Œ, Ž, Ÿ). Two names with the same
+// folded form are one file on Windows. Bytes that are no UTF-8 stay as they are.
+std::string foldFileNameCase(std::string_view text);
+
 } // namespace yarnloom

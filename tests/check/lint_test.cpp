@@ -284,10 +284,12 @@ TEST(LintRule, IdsAreTheReportsNames) {
         lintRuleId(LintRule::Incomplete),     lintRuleId(LintRule::DefaultText),
         lintRuleId(LintRule::SameResponse),   lintRuleId(LintRule::Untrimmed),
         lintRuleId(LintRule::DuplicateTitle), lintRuleId(LintRule::DiffersAcrossThemes),
-        lintRuleId(LintRule::RefusedName),    lintRuleId(LintRule::Spelling)};
-    EXPECT_EQ(ids, (std::vector<std::string_view>{
-                       "incomplete", "default-text", "same-response", "untrimmed",
-                       "duplicate-title", "differs-across-themes", "refused-name", "spelling"}));
+        lintRuleId(LintRule::CaseTwin),       lintRuleId(LintRule::RefusedName),
+        lintRuleId(LintRule::Spelling)};
+    EXPECT_EQ(
+        ids, (std::vector<std::string_view>{"incomplete", "default-text", "same-response",
+                                            "untrimmed", "duplicate-title", "differs-across-themes",
+                                            "case-twin", "refused-name", "spelling"}));
 }
 
 // The reader hands out every line it read, untrimmed, with where it went.
@@ -411,6 +413,35 @@ TEST(LintFolders, SameNameAcrossThemeFoldersComparesHashes) {
     for (std::size_t i = 3; i < entries.size(); ++i) {
         EXPECT_EQ(findings[i], std::vector<LintFinding>{}) << i;
     }
+}
+
+// Names that differ only in letter case are one file on Windows: within one folder, not across
+// folders, and not a file met twice.
+TEST(LintFolders, CaseTwinsAreNamesOfOneFolderThatDifferOnlyInLetterCase) {
+    const std::vector<LintFolderEntry> entries = {
+        entry("G/Themes/The Sims", "LMSAYFMNTee Time.TXT", "Tee Time"),
+        entry("G/Themes/The Sims", "LMSAYFMNTee Time.txt", "Tee Time"),
+        entry("G/Themes/Firaxis", "LMSAYFMNTee Time.txt", "Tee Time"),
+        entry("G/Themes/Firaxis", "LMSAYFMNTee Time.txt", "Tee Time"),
+        entry("G/Themes/Standard", "GMSOOFMN\u00c9t\u00e9.txt", "\u00c9t\u00e9"),
+        entry("G/Themes/Standard", "GMSOOFMN\u00e9T\u00c9.txt", "\u00e9T\u00c9"),
+        entry("G/Themes/Standard", "GMSOOFMNETE.txt", "ETE"),
+    };
+    const auto findings = lintFolders(entries);
+    const auto twin = [](const std::string& names) {
+        return std::vector<LintFinding>{
+            {LintRule::CaseTwin, 0, 0,
+             "the name differs only in letter case from " + names +
+                 " in this folder: on Windows, where the game runs, they are one file"}};
+    };
+    EXPECT_EQ(findings[0], twin("\"LMSAYFMNTee Time.txt\""));
+    EXPECT_EQ(findings[1], twin("\"LMSAYFMNTee Time.TXT\""));
+    EXPECT_EQ(findings[2], std::vector<LintFinding>{});
+    EXPECT_EQ(findings[3], std::vector<LintFinding>{});
+    // Accented capitals fold as Windows folds them; a letter without its accent is another one.
+    EXPECT_EQ(findings[4], twin("\"GMSOOFMN\u00e9T\u00c9.txt\""));
+    EXPECT_EQ(findings[5], twin("\"GMSOOFMN\u00c9t\u00e9.txt\""));
+    EXPECT_EQ(findings[6], std::vector<LintFinding>{});
 }
 
 TEST(LintFindings, OrderPutsRulesInOrderAndKeepsEachRulesOrder) {

@@ -442,3 +442,25 @@ TEST(SaveFile, NoLineBreakIsWrittenInsideALine) {
     file.commit();
     EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "one two three four  \r\n");
 }
+
+TEST(ExistingFileName, IsTheNameTheFolderHoldsTheFileUnderLetterCaseAside) {
+    TempFolder dir;
+    writeWholeFile(dir.path() / "LMSAYFMNTee Time.TXT", "x");
+    std::filesystem::create_directory(dir.path() / "LMSAYFMNFolder.txt");
+    EXPECT_EQ(existingFileName(dir.folder(), "LMSAYFMNTee Time.txt"), "LMSAYFMNTee Time.TXT");
+    EXPECT_EQ(existingFileName(dir.folder(), "LMSAYFMNTee Time.TXT"), "LMSAYFMNTee Time.TXT");
+    EXPECT_EQ(existingFileName(dir.folder(), "LMSAYFMNOther.txt"), "LMSAYFMNOther.txt");
+    // A folder of that name is no file to write over.
+    EXPECT_EQ(existingFileName(dir.folder(), "LMSAYFMNfolder.txt"), "LMSAYFMNfolder.txt");
+    // A folder that cannot be listed gives the name as it is.
+    EXPECT_EQ(existingFileName(dir.folder() + "missing", "LMSAYFMNTee Time.txt"),
+              "LMSAYFMNTee Time.txt");
+#ifndef _WIN32
+    // Twins can only be made where the file system tells case apart: the name itself first, else
+    // the first in byte order.
+    writeWholeFile(dir.path() / "LMSAYFMNTee Time.tXt", "x");
+    EXPECT_EQ(existingFileName(dir.folder(), "LMSAYFMNTee Time.txt"), "LMSAYFMNTee Time.TXT");
+    writeWholeFile(dir.path() / "LMSAYFMNTee Time.txt", "x");
+    EXPECT_EQ(existingFileName(dir.folder(), "LMSAYFMNTee Time.txt"), "LMSAYFMNTee Time.txt");
+#endif
+}

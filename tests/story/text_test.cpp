@@ -89,5 +89,19 @@ TEST(WithoutLineBreaks, TurnsEachLineBreakIntoOneSpace) {
     EXPECT_EQ(withoutLineBreaks(""), "");
 }
 
+TEST(FoldFileNameCase, MakesTheCapitalsAStoryFileNameCanHoldSmall) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"LMSAYFMNTee Time.TXT", "lmsayfmntee time.txt"},
+        {"\u00c9T\u00c9 \u00c0 ZO\u00cb", "\u00e9t\u00e9 \u00e0 zo\u00eb"},
+        {"\u00d7\u00df\u00de", "\u00d7\u00df\u00fe"}, // the sign stays, as does the small sharp s
+        {"\u0160\u0152\u017d\u0178", "\u0161\u0153\u017e\u00ff"},
+        {"\u0394 \xff x", "\u0394 \xff x"}, // other letters and bytes that are no UTF-8 stay
+        {"", ""},
+    };
+    for (const auto& [name, folded] : cases) {
+        EXPECT_EQ(foldFileNameCase(name), folded) << name;
+    }
+}
+
 } // namespace
 } // namespace yarnloom

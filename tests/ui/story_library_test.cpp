@@ -198,41 +198,42 @@ TEST_F(LibraryTest, EveryStoryFileIsOneRowWithItsAttributesInWords) {
               QStringList({"Title", "Author", "Themes", "Story Style", "Character 1 Gender",
                            "Character 1 Status", "Character 1 Personality", "Character Ages",
                            "Character 2 Gender", "Character 2 Status", "Character 2 Personality",
-                           "Findings", "File"}));
+                           "Findings", "Words", "File"}));
     EXPECT_EQ(files(), AllFiles);
     EXPECT_EQ(count(), "8 of 8 stories");
 
     const std::pair<const char*, QStringList> rows[] = {
         {"GMSOOFMNLost Ball.txt",
          {"Lost Ball", "Yarnloom Crew", "Standard, Firaxis", "Golf", "Male", "Single", "Outgoing",
-          "Character 1 Older", "Female", "Married", "Nice", "1", "GMSOOFMNLost Ball.txt"}},
+          "Character 1 Older", "Female", "Married", "Nice", "1", "106", "GMSOOFMNLost Ball.txt"}},
         {"RSNSSOxTFog on the Fairway.txt",
          {"Fog on the Fairway", "", "Standard", "Romance", "Same As Opponent", "Not Married", "Shy",
-          "Same Age Characters", "Opposite To Opponent", "Don't Care", "Neat", "0",
+          "Same Age Characters", "Opposite To Opponent", "Don't Care", "Neat", "0", "87",
           "RSNSSOxTFog on the Fairway.txt"}},
         {"MxxLxFSBThe Missing Putter.txt",
          {"The Missing Putter", "A. Caddie", "Firaxis", "Mystery", "Don't Care", "Don't Care",
-          "Lazy", "Don't Care", "Female", "Single", "Boring/Serious", "0",
+          "Lazy", "Don't Care", "Female", "Single", "Boring/Serious", "0", "95",
           "MxxLxFSBThe Missing Putter.txt"}},
         {"CFDPYMWGDouble Bogey Blues.txt",
          {"Double Bogey Blues", "Ren\u00e9e Marchand", "Standard, More Stories", "Comedy", "Female",
-          "Divorced", "Playful", "Character 2 Older", "Male", "Widowed", "Grouchy", "1",
+          "Divorced", "Playful", "Character 2 Older", "Male", "Widowed", "Grouchy", "1", "90",
           "CFDPYMWGDouble Bogey Blues.txt"}},
         {"LMSAYFMNLost Ball.txt",
          {"Lost Ball", "Second Writer", "Standard", "Life", "Male", "Single", "Active",
-          "Character 2 Older", "Female", "Married", "Nice", "2", "LMSAYFMNLost Ball.txt"}},
+          "Character 2 Older", "Female", "Married", "Nice", "2", "34", "LMSAYFMNLost Ball.txt"}},
         {"LMSAYFMNTee Time.TXT",
          {"Tee Time", "Zo\u00eb", "The Sims", "Life", "Male", "Single", "Active",
-          "Character 2 Older", "Female", "Married", "Nice", "0", "LMSAYFMNTee Time.TXT"}},
-        // Files that do not open stay, with the reason in Findings and the words that decode.
+          "Character 2 Older", "Female", "Married", "Nice", "0", "17", "LMSAYFMNTee Time.TXT"}},
+        // Files that do not open stay, with the reason in Findings, the words that decode and no
+        // count of words.
         {"GMSOOFMNThree Parts.txt",
          {"Three Parts", "Crew", "Standard", "Golf", "Male", "Single", "Outgoing",
-          "Character 1 Older", "Female", "Married", "Nice", "the file ends too early (line 16)",
+          "Character 1 Older", "Female", "Married", "Nice", "the file ends too early (line 16)", "",
           "GMSOOFMNThree Parts.txt"}},
         {"GMSOXFXNWrong Age.txt",
          {"Wrong Age", "", "Standard", "Golf", "Male", "Single", "Outgoing", "", "Female", "",
           "Nice", "the file name does not decode (name position 5: 'X' is no Character Ages code)",
-          "GMSOXFXNWrong Age.txt"}},
+          "", "GMSOXFXNWrong Age.txt"}},
     };
     for (const auto& [file, texts] : rows) {
         EXPECT_EQ(rowTexts(file), texts) << file;
@@ -855,7 +856,7 @@ TEST_F(LibraryTest, TheKeyboardReachesEveryControlAndTheKeysDoTheirCommands) {
     select({"GMSOOFMNLost Ball.txt"});
     search->setFocus(Qt::TabFocusReason);
     QStringList order;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 30; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
         // The tab widget takes the focus on its row of tabs.
@@ -865,10 +866,12 @@ TEST_F(LibraryTest, TheKeyboardReachesEveryControlAndTheKeysDoTheirCommands) {
             break;
         }
     }
-    EXPECT_EQ(order, QStringList({"cmbFilter_1", "cmbFilter_2", "cmbFilter_3", "cmbFilter_4",
-                                  "cmbFilter_5", "cmbFilter_6", "cmbFilter_7", "cmbFilter_8",
-                                  "tabs", "tblStories", "tblFindings", "cmdOpen", "cmdCompare",
-                                  "cmdReplace", "cmbCopyInto", "cmdCopy", "cmdTrash", "txtSearch"}));
+    EXPECT_EQ(order, QStringList({"cmbFilter_1",    "cmbFilter_2", "cmbFilter_3",  "cmbFilter_4",
+                                  "cmbFilter_5",    "cmbFilter_6", "cmbFilter_7",  "cmbFilter_8",
+                                  "tabs",           "tblStories",  "tblFindings",  "cmdOpen",
+                                  "cmdCompare",     "cmdReplace",  "cmbCopyInto",  "cmdCopy",
+                                  "cmdTrash",       "cmdPrint",    "cmdExportPdf", "cmdExportLines",
+                                  "cmdImportLines", "txtSearch"}));
     // Ctrl+F from anywhere to the search box, its text selected to be typed over.
     search->setText("lake");
     table()->setFocus(Qt::TabFocusReason);
@@ -919,9 +922,9 @@ TEST_F(LibraryTest, AScreenReaderReadsTheControlsByNameAndTheTableCellByCell) {
     EXPECT_EQ(cells->rowCount(), 8);
     EXPECT_EQ(cells->columnCount(), StoryTableModel::ColumnCount);
     const int row = rowOf("RSNSSOxTFog on the Fairway.txt");
-    for (const auto& [c, text] :
-         {std::pair{0, "Fog on the Fairway"}, std::pair{2, "Standard"}, std::pair{3, "Romance"},
-          std::pair{6, "Shy"}, std::pair{12, "RSNSSOxTFog on the Fairway.txt"}}) {
+    for (const auto& [c, text] : {std::pair{0, "Fog on the Fairway"}, std::pair{2, "Standard"},
+                                  std::pair{3, "Romance"}, std::pair{6, "Shy"}, std::pair{12, "87"},
+                                  std::pair{13, "RSNSSOxTFog on the Fairway.txt"}}) {
         QAccessibleInterface* cell = cells->cellAt(row, c);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->text(QAccessible::Name), text) << c;

@@ -441,11 +441,16 @@ TEST_F(RenameTest, YesMovesTheEarlierFileFromEveryFolderWrittenToTheTrash) {
     openFromStandard("GMSOOFMNLost Ball.txt");
     setTicks({true, false, true, false});
     retitle("Found Ball");
-    messages.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    // Firaxis holds the story too, not ticked: No leaves its copy as it is.
+    messages.answers = {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Yes};
     save();
-    ASSERT_EQ(messages.boxes.size(), 3u);
+    ASSERT_EQ(messages.boxes.size(), 4u);
     EXPECT_EQ(messages.boxes[1].text, "Story saved successfully");
     EXPECT_EQ(messages.boxes[2],
+              (ShownBox{"This story was opened from 'Firaxis', which was not ticked, so its copy "
+                        "is older.\rUpdate it too?",
+                        "Yarnloom", MessageButtons::YesNo, MessageIcon::None}));
+    EXPECT_EQ(messages.boxes[3],
               (ShownBox{"The story was saved under a new name.\rMove the earlier file to the "
                         "trash?\rGMSOOFMNLost Ball.txt in Standard, More Stories",
                         "Yarnloom", MessageButtons::YesNo, MessageIcon::None}));
@@ -464,6 +469,52 @@ TEST_F(RenameTest, YesMovesTheEarlierFileFromEveryFolderWrittenToTheTrash) {
     messages.boxes.clear();
     save();
     EXPECT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success"}));
+}
+
+// A story that lives in theme folders not ticked at the save: Yes updates them too, each file by
+// its own name, so no copy differing only in letter case is added beside it.
+TEST_F(RenameTest, YesUpdatesTheCopiesInTheFoldersNotTickedByTheirOwnNames) {
+    const std::string teeTime = fixture("check/LMSAYFMNTee Time.txt");
+    copyStory(teeTime, "LMSAYFMNTee Time.txt", "Firaxis");
+    copyStory(teeTime, "LMSAYFMNTee Time.TXT", "The Sims");
+    openMain();
+    openInOpenMode();
+    openFolderLine("Firaxis");
+    selectFile("LMSAYFMNTee Time.txt");
+    clickTick();
+    processDeletes();
+    ASSERT_FALSE(chooser);
+    setTicks({true, false, false, false});
+    typeKeys(box("txtStatement"), " Changed");
+    messages.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    save();
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success", "Yarnloom", "Success"}));
+    EXPECT_EQ(messages.boxes[2],
+              (ShownBox{"This story was opened from 'Firaxis' and 'The Sims', which were not "
+                        "ticked, so their copies are older.\rUpdate them too?",
+                        "Yarnloom", MessageButtons::YesNo, MessageIcon::None}));
+    const std::string saved = readBytes(themeFile("Standard", "LMSAYFMNTee Time.txt"));
+    EXPECT_NE(saved.find(" Changed\r\n"), std::string::npos);
+    EXPECT_EQ(readBytes(themeFile("Firaxis", "LMSAYFMNTee Time.txt")), saved);
+    EXPECT_EQ(theme("The Sims"), QStringList{"LMSAYFMNTee Time.TXT"});
+    EXPECT_EQ(readBytes(themeFile("The Sims", "LMSAYFMNTee Time.TXT")), saved);
+    EXPECT_TRUE(theme("More Stories").isEmpty());
+
+    // Saved again with The Sims ticked: its file is written over by its own name and stays (no
+    // rename to offer), and the two other copies are older now.
+    messages.boxes.clear();
+    setTicks({false, false, false, true});
+    typeKeys(box("txtStatement"), " Again");
+    messages.answers = {MessageAnswer::Yes, MessageAnswer::No};
+    save();
+    EXPECT_EQ(theme("The Sims"), QStringList{"LMSAYFMNTee Time.TXT"});
+    EXPECT_NE(readBytes(themeFile("The Sims", "LMSAYFMNTee Time.TXT")).find(" Again\r\n"),
+              std::string::npos);
+    ASSERT_EQ(messages.boxes.size(), 3u);
+    EXPECT_EQ(messages.boxes[2].text,
+              "This story was opened from 'Standard' and 'Firaxis', which were not ticked, so "
+              "their copies are older.\rUpdate them too?");
+    EXPECT_EQ(readBytes(themeFile("Firaxis", "LMSAYFMNTee Time.txt")), saved);
 }
 
 TEST_F(RenameTest, NoLeavesBothAndTheNextRenameAsksAboutTheNameLastSaved) {

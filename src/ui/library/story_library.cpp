@@ -55,7 +55,7 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     table->verticalHeader()->hide();
     table->horizontalHeader()->setHighlightSections(false);
     const int widths[StoryTableModel::ColumnCount] = {200, 130, 190, 100, 100, 100, 120,
-                                                      120, 100, 100, 120, 90,  260};
+                                                      120, 100, 100, 120, 90,  70,  260};
     // Wide enough for the caption and the sort mark; the rows are not measured, there may be
     // many thousand.
     const QFontMetrics header(table->horizontalHeader()->font());
@@ -162,6 +162,10 @@ void StoryLibrary::connectControls() {
     connect(ui_->cmdCopy, &QPushButton::clicked, this, &StoryLibrary::copySelected);
     connect(ui_->cmdTrash, &QPushButton::clicked, this, &StoryLibrary::trashSelected);
     connect(ui_->cmdReplace, &QPushButton::clicked, this, &StoryLibrary::replaceInStories);
+    connect(ui_->cmdPrint, &QPushButton::clicked, this, &StoryLibrary::printStories);
+    connect(ui_->cmdExportPdf, &QPushButton::clicked, this, &StoryLibrary::exportPdf);
+    connect(ui_->cmdExportLines, &QPushButton::clicked, this, &StoryLibrary::exportLines);
+    connect(ui_->cmdImportLines, &QPushButton::clicked, this, &StoryLibrary::importReviewedLines);
 
     connect(ui_->cmbCoverageRows, &QComboBox::currentIndexChanged, this,
             &StoryLibrary::updateCoverage);
@@ -227,6 +231,9 @@ void StoryLibrary::takeReport(const LibraryReportPtr& step) {
         model_.restamp(name, copies);
     }
     if (!step->rows.empty()) {
+        // What this reading still brings, this batch included.
+        model_.reserve(static_cast<std::size_t>(model_.rowCount()) + step->rows.size() +
+                       static_cast<std::size_t>(std::max(step->total - step->done, 0)));
         model_.put(std::move(step->rows));
     }
     if (!wholeFolderRead_) {
@@ -309,6 +316,15 @@ void StoryLibrary::watchFolders() {
 void StoryLibrary::updateCount() {
     ui_->lblCount->setText(
         QStringLiteral("%1 of %2 stories").arg(filter_.rowCount()).arg(model_.rowCount()));
+    std::size_t words = 0;
+    for (int row = 0; row < filter_.rowCount(); ++row) {
+        // As the Words column shows them: a file that does not open has none.
+        const StorySummary& summary =
+            model_.row(filter_.mapToSource(filter_.index(row, 0)).row()).summary;
+        words += summary.opens ? summary.words : 0;
+    }
+    ui_->lblWords->setText(QStringLiteral("%1 %2").arg(words).arg(
+        words == 1 ? QStringLiteral("word") : QStringLiteral("words")));
 }
 
 int StoryLibrary::currentRow() const {

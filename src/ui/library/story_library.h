@@ -29,6 +29,9 @@ namespace yarnloom {
 
 class CompareView;
 class ReplaceStories;
+class ReviewedLinesView;
+struct ProofStory;
+struct ReviewedLine;
 
 // Every story of a game folder's four theme folders in one table: filtered by attribute and
 // searched as the writer types, checked, compared, counted by attribute, opened into the
@@ -62,6 +65,21 @@ public:
     std::vector<ReplaceSource> replaceSources(const QString& plainText) const;
     MessageBoxes& messageBoxes() { return messages_; }
 
+    // On paper and in a spreadsheet, for the selected stories, else every story shown: the
+    // print preview of their proof sheets; the proof sheets as a PDF, the lines as a CSV, each
+    // to a file asked for; the changes of a reviewed CSV, previewed, then applied as one step of
+    // the history.
+    void printStories();
+    void exportPdf();
+    void exportLines();
+    void importReviewedLines();
+    // The same with the file given. The exports return false when nothing was written (a box
+    // said why); the import shows its preview (reviewPreview) unless a box says why not.
+    bool exportPdfTo(const QString& path);
+    bool exportLinesTo(const QString& path);
+    void importReviewedLinesFrom(const QString& path);
+    ReviewedLinesView* reviewPreview() const;
+
     // The library's undo history: Ctrl+Z and Ctrl+Shift+Z in the window. Each step is a set of
     // files rewritten (a replace across stories, an import, a pack).
     QUndoStack& history() { return history_; }
@@ -87,6 +105,14 @@ private:
     friend class FileRewriteCommand;
     void tookStep(const QString& text, bool forward, const FileRewrite::Outcome& outcome);
     void emitFilesChanged(const std::vector<std::string>& paths);
+    // The source rows the paper commands work on, and their stories read from the first copy;
+    // the files that could not be read are added to failed, one line each.
+    std::vector<int> paperRows() const;
+    std::vector<ProofStory> proofStories(const std::vector<int>& rows, std::string& failed) const;
+    void reportUnread(const std::string& failed);
+    // The theme folders whose copy holds change's exported text.
+    std::vector<std::string> copiesHolding(const ReviewedLine& change) const;
+    void applyReviewedLines(const std::vector<ReviewedLine>& changes);
     void connectControls();
     void connectKeys();
     void fillLists();
@@ -127,6 +153,7 @@ private:
     QPointer<CompareView> compare_;
     QPointer<ReplaceStories> replace_;
     QUndoStack history_;
+    QPointer<ReviewedLinesView> review_;
 };
 
 } // namespace yarnloom

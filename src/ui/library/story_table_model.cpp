@@ -175,6 +175,8 @@ QVariant StoryTableModel::data(const QModelIndex& index, int role) const {
             return themesTexts()[themeMask(e.row.copies)];
         case FindingsColumn:
             return findingsText(e);
+        case WordsColumn:
+            return e.row.summary.opens ? QString::number(e.row.summary.words) : QString();
         case FileColumn:
             return toQString(e.row.fileName);
         default: {
@@ -220,6 +222,8 @@ QVariant StoryTableModel::headerData(int section, Qt::Orientation orientation, i
         return QStringLiteral("Themes");
     case FindingsColumn:
         return QStringLiteral("Findings");
+    case WordsColumn:
+        return QStringLiteral("Words");
     case FileColumn:
         return QStringLiteral("File");
     default:
@@ -255,6 +259,11 @@ bool StoryTableModel::before(int a, int b) const {
             return one.row.summary.opens
                        ? compareValues(one.findingCount, two.findingCount)
                        : compareTexts(one.row.summary.failure, two.row.summary.failure);
+        case WordsColumn:
+            if (one.row.summary.opens != two.row.summary.opens) {
+                return one.row.summary.opens ? -1 : 1;
+            }
+            return compareValues(one.row.summary.words, two.row.summary.words);
         default: {
             const auto n = static_cast<std::size_t>(sortColumn_ - FirstAttributeColumn);
             return compareValues(one.row.summary.choices[n], two.row.summary.choices[n]);
@@ -397,6 +406,17 @@ void StoryTableModel::put(std::vector<LibraryRow> rows) {
     if (!added.empty() || !moved.empty()) {
         resort(first, moved);
     }
+}
+
+void StoryTableModel::reserve(std::size_t rows) {
+    if (rows <= store_.capacity()) {
+        return;
+    }
+    store_.reserve(rows);
+    facts_.reserve(rows);
+    order_.reserve(rows);
+    rowOfStore_.reserve(rows);
+    byName_.reserve(rows);
 }
 
 void StoryTableModel::restamp(const std::string& fileName, const StoryCopies& copies) {

@@ -29,9 +29,9 @@ struct LibraryRow {
 };
 
 // The stories of a game folder, one row each: "Title", "Author", "Themes", the eight attribute
-// captions, "Findings", "File". Cells read as their text. The model keeps its rows in the order of
-// its sort column itself, so the filter above it never sorts: a keystroke of the search then
-// costs one pass over the rows, not a sort of the rows it lets through.
+// captions, "Findings", "Words", "File". Cells read as their text. The model keeps its rows in the
+// order of its sort column itself, so the filter above it never sorts: a keystroke of the search
+// then costs one pass over the rows, not a sort of the rows it lets through.
 class StoryTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -42,6 +42,7 @@ public:
         ThemesColumn = 2,
         FirstAttributeColumn = 3,
         FindingsColumn = FirstAttributeColumn + AttributeCount,
+        WordsColumn,
         FileColumn,
         ColumnCount
     };
@@ -54,8 +55,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     // Titles, authors, themes and files in any letter case; the attributes in their lists'
-    // order; findings by their count, files that do not open after every count. Rows that sort
-    // alike stay in file-name order. Rows read later take their places in this order.
+    // order; findings and words by their count, files that do not open after every count. Rows that
+    // sort alike stay in file-name order. Rows read later take their places in this order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // The folder the rows' files are in; every row goes.
@@ -63,6 +64,9 @@ public:
     void clear();
     // Rows for new names are added; a name already shown has its row replaced.
     void put(std::vector<LibraryRow> rows);
+    // Room for this many rows in all, which a reading says before it delivers them, so that the
+    // rows are not moved again and again as they come, nor given room they never take.
+    void reserve(std::size_t rows);
     // The theme folders that hold a name changed, its first copy did not.
     void restamp(const std::string& fileName, const StoryCopies& copies);
     void remove(const std::vector<std::string>& fileNames);

@@ -2,6 +2,7 @@
 
 #include "save_command.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "platform/qt_text.h"
 #include "story/files.h"
 #include "story/paths.h"
+#include "story/text.h"
 #include "ui/main/draft_keeper.h"
 
 namespace yarnloom {
@@ -21,6 +23,7 @@ constexpr std::string_view IncompleteText =
     "correct responses";
 constexpr std::string_view NoFolderText = "No theme folder is ticked. Please tick at least one "
                                           "of the 'Save To' boxes and try again";
+constexpr std::string_view SuccessText = "Story saved successfully";
 constexpr std::string_view FailureText =
     "There was an error when writing the file.\rPlease check the directory and your story for "
     "any errors and try again";
@@ -96,27 +99,20 @@ void SaveCommand::run() {
 
         const std::string earlierName = earlierFileName(document_);
         std::vector<std::size_t> writtenFolders;
-        int written = 0;
         for (int k = 1; k <= ThemeCount; ++k) {
             const auto index = static_cast<std::size_t>(k - 1);
             if (!ticked[index]) {
                 continue;
             }
-            // Written beside the target and renamed over it, so a failed write never leaves a
-            // cut-off story in place of the old one.
-            const std::string folder = settings_.SimGolfDir + settings_.ThemeFolders.at(index);
-            SaveFile file(folder, document_.StoryFileName(), FileEncoding::Cp1252);
-            WriteStoryText(document_.story(), file);
-            file.commit();
-            document_.savedOne(folder + document_.StoryFileName());
+            writeInto(index);
             writtenFolders.push_back(index);
             // The story is in the game now: its draft has done its job.
-            if (++written == 1) {
+            if (writtenFolders.size() == 1) {
                 drafts_.forget();
             }
         }
-        messages_.show("Story saved successfully", "Success", MessageButtons::Ok,
-                       MessageIcon::None);
+        messages_.show(std::string(SuccessText), "Success", MessageButtons::Ok, MessageIcon::None);
+        offerUpdate(earlierName, ticked, writtenFolders);
         offerTrash(earlierName, writtenFolders);
     } catch (const std::exception&) {
         messages_.show(std::string(FailureText), "Error", MessageButtons::Ok,
@@ -124,9 +120,76 @@ void SaveCommand::run() {
     }
 }
 
+std::string SaveCommand::writeInto(std::size_t index) {
+    const std::string folder = settings_.SimGolfDir + settings_.ThemeFolders.at(index);
+    const std::string name = existingFileName(folder, document_.StoryFileName());
+    // Written beside the target and renamed over it, so a failed write never leaves a cut-off
+    // story in place of the old one.
+    SaveFile file(folder, name, FileEncoding::Cp1252);
+    WriteStoryText(document_.story(), file);
+    file.commit();
+    document_.savedOne(folder + name);
+    return folder + name;
+}
+
+void SaveCommand::offerUpdate(const std::string& earlierName,
+                              const std::array<bool, ThemeCount>& ticked,
+                              std::vector<std::size_t>& written) {
+    if (earlierName.empty() || document_.openedFrom().empty()) {
+        return;
+    }
+    std::vector<std::string> writtenPaths;
+    for (const std::size_t w : written) {
+        const std::string folder = settings_.SimGolfDir + settings_.ThemeFolders.at(w);
+        writtenPaths.push_back(folder + existingFileName(folder, document_.StoryFileName()));
+    }
+    std::vector<std::size_t> older;
+    std::vector<std::string> names;
+    for (std::size_t index = 0; index < ticked.size(); ++index) {
+        if (ticked[index]) {
+            continue;
+        }
+        const std::string folder = settings_.SimGolfDir + settings_.ThemeFolders.at(index);
+        const std::string copy = folder + existingFileName(folder, earlierName);
+        // A theme folder that is a link to one just written holds the new story already.
+        if (!isFile(copy) ||
+            std::any_of(writtenPaths.begin(), writtenPaths.end(),
+                        [&](const std::string& path) { return sameFile(copy, path); })) {
+            continue;
+        }
+        older.push_back(index);
+        names.push_back("'" + themeName(settings_.ThemeFolders.at(index), settings_.Separator) +
+                        "'");
+    }
+    if (older.empty()) {
+        return;
+    }
+    std::string folders = names.front();
+    for (std::size_t n = 1; n < names.size(); ++n) {
+        folders += (n + 1 == names.size() ? " and " : ", ") + names[n];
+    }
+    const bool one = names.size() == 1;
+    const std::string question = "This story was opened from " + folders +
+                                 (one ? ", which was" : ", which were") + " not ticked, so " +
+                                 (one ? "its copy is" : "their copies are") + " older.\rUpdate " +
+                                 (one ? "it" : "them") + " too?";
+    if (messages_.show(question, "Yarnloom", MessageButtons::YesNo, MessageIcon::None) !=
+        MessageAnswer::Yes) {
+        return;
+    }
+    for (const std::size_t index : older) {
+        writeInto(index);
+        written.push_back(index);
+    }
+    std::sort(written.begin(), written.end());
+    messages_.show(std::string(SuccessText), "Success", MessageButtons::Ok, MessageIcon::None);
+}
+
 void SaveCommand::offerTrash(const std::string& earlierName,
                              const std::vector<std::size_t>& written) {
-    if (earlierName.empty() || earlierName == document_.StoryFileName()) {
+    // A name that differs only in letter case is the same file, written over by its own name.
+    if (earlierName.empty() ||
+        foldFileNameCase(earlierName) == foldFileNameCase(document_.StoryFileName())) {
         return;
     }
     std::vector<std::string> stale;

@@ -18,7 +18,9 @@ class DraftKeeper;
 // lists, asks, then writes the story into each ticked theme folder and says so. Every failure
 // shows one box and ends the command. A story saved under a name other than its earlier one
 // (the file it was opened from, or the name it was last saved under) leaves that earlier file in
-// the folders written: the writer is offered to move those to the trash.
+// the folders written: the writer is offered to move those to the trash. A story opened from
+// theme folders that are not ticked at the save leaves older copies there: the writer is offered
+// to update them too.
 class SaveCommand {
 public:
     SaveCommand(EditorSettings& settings, StoryDocument& document, EditorView& view,
@@ -27,6 +29,13 @@ public:
     void run();
 
 private:
+    // Writes the story into the theme folder of index, over a file whose name differs from its
+    // own only in letter case where the folder holds one; returns the path written.
+    std::string writeInto(std::size_t index);
+    // The theme folders not ticked that hold the story's earlier file (the story was opened from
+    // there): asked after the success box, and on Yes written too. Adds them to written.
+    void offerUpdate(const std::string& earlierName, const std::array<bool, ThemeCount>& ticked,
+                     std::vector<std::size_t>& written);
     // The earlier name's files in the folders this save wrote into (theme indexes), the new file
     // itself excepted; asks, and on Yes moves each to the trash.
     void offerTrash(const std::string& earlierName, const std::vector<std::size_t>& written);
