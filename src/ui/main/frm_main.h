@@ -15,6 +15,7 @@
 #include "settings/editor_settings.h"
 #include "story/draft.h"
 #include "ui/chooser/chooser_host.h"
+#include "ui/main/find_bar.h"
 #include "ui/main/title_colours.h"
 #include "ui/play/play_window.h"
 
@@ -30,6 +31,7 @@ namespace yarnloom {
 
 class BoxSpelling;
 class DraftKeeper;
+class EditHistory;
 class ImageButton;
 class MainChooserHost;
 class SaveCommand;
@@ -42,7 +44,7 @@ class StoryLibrary;
 // window's load: pictures, choice lists, the game folder from dir.dat, the background, an empty
 // story on part 1 and the title colours. Closing it stores the game folder again; the close is
 // never refused.
-class frmMain : public QWidget {
+class frmMain : public QWidget, public FindHost {
     Q_OBJECT
 
 public:
@@ -79,11 +81,19 @@ public:
     // question, whatever window is open.
     void closeForSignal();
 
+    // FindHost: what the find bar reads and shows (find_host.cpp).
+    std::string fieldText(const StoryField& field) const override;
+    bool fieldOf(const QWidget* box, StoryField& field, std::size_t& from,
+                 std::size_t& to) const override;
+    void selectInField(const StoryField& field, std::size_t start, std::size_t length) override;
+
     // Where the title colours are in their cycle; the timer TimerColour steps it.
     const TitleColourCycle& titleColours() const;
 
     // The story as the boxes show it, played in the Play Story window from part 1 to 4.
     void showPlayWindow(int fromPart);
+    // The story's steps in the Edit History window.
+    void showEditHistory();
 
 signals:
     // The disabled window was activated (a click on it, the task switcher): whatever disabled
@@ -115,6 +125,8 @@ private:
     void showLibrary();
     void openFromLibrary(const QString& path);
     void followLibraryChanges(const QStringList& paths);
+    // The find bar over the window, made when first asked for (find_host.cpp).
+    FindBar& findBar();
 
     // The window shows what changed in the document.
     void documentChanged(StoryChange change);
@@ -186,6 +198,8 @@ private:
     // Made at its first showing.
     std::unique_ptr<PlayWindow> playWindow_;
     std::unique_ptr<StoryLibrary> library_;
+    FindBar* find_ = nullptr;
+    std::unique_ptr<EditHistory> editHistory_;
 };
 
 } // namespace yarnloom
