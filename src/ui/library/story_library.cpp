@@ -160,6 +160,17 @@ void StoryLibrary::connectControls() {
     connect(ui_->cmdOpen, &QPushButton::clicked, this, &StoryLibrary::openCurrent);
     connect(ui_->cmdCompare, &QPushButton::clicked, this, &StoryLibrary::compareCurrent);
     connect(ui_->cmdCopy, &QPushButton::clicked, this, &StoryLibrary::copySelected);
+#ifdef YARNLOOM_PACKS
+    connect(ui_->cmdExportPack, &QPushButton::clicked, this, &StoryLibrary::exportPackAsked);
+    connect(ui_->cmdInstallPack, &QPushButton::clicked, this, [this] { installPackAsked(); });
+    connect(ui_->cmdInstalledPacks, &QPushButton::clicked, this,
+            &StoryLibrary::installedPacksAsked);
+#else
+    // A build without story packs (Windows) shows none of their buttons.
+    for (QPushButton* button : {ui_->cmdExportPack, ui_->cmdInstallPack, ui_->cmdInstalledPacks}) {
+        button->hide();
+    }
+#endif
     connect(ui_->cmdTrash, &QPushButton::clicked, this, &StoryLibrary::trashSelected);
     connect(ui_->cmdReplace, &QPushButton::clicked, this, &StoryLibrary::replaceInStories);
     connect(ui_->cmdPrint, &QPushButton::clicked, this, &StoryLibrary::printStories);
