@@ -470,9 +470,9 @@ TEST(LintFolders, SharedFindingsAreLintFoldersWithEachMessageOnce) {
         got[found.entry].push_back({found.rule, 0, 0, shared.messages[found.message]});
     }
     EXPECT_EQ(got, expected);
-    // 44 files, of five codes: one message a code for the duplicate titles, two case twins, two
-    // across the themes.
-    EXPECT_EQ(shared.messages.size(), 9u);
+    // The duplicate titles of five codes say three texts: the three codes of ten files each see
+    // the same others. Then two case twins and two across the themes.
+    EXPECT_EQ(shared.messages.size(), 7u);
     EXPECT_EQ(expected[0].size(), 3u);
 }
 
