@@ -20,11 +20,14 @@
 #include "story/errors.h"
 #include "story/story_text.h"
 #include "ui/library/story_library.h"
+#ifdef YARNLOOM_SPELL
 #include "ui/main/box_spelling.h"
+#endif
 #include "ui/main/chooser_hosting.h"
 #include "ui/main/credits.h"
 #include "ui/main/draft_keeper.h"
 #include "ui/main/edit_history.h"
+#include "ui/main/help_window.h"
 #include "ui/main/remembered_ticks.h"
 #include "ui/main/save_command.h"
 #include "ui/main/story_history.h"
@@ -90,6 +93,7 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     save_ =
         std::make_unique<SaveCommand>(settings_, document_, messages_, [this] { SaveDirectory(); });
     chooserHost_ = std::make_unique<MainChooserHost>(*this, document_);
+#ifdef YARNLOOM_SPELL
     spelling_ = new BoxSpelling(this);
     spelling_->setObjectName(QStringLiteral("spelling"));
     spelling_->setReportWordListFailure([this](const std::string& path) {
@@ -101,8 +105,12 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     spelling_->setReportDictionaryFailure([this](const std::string& text) {
         messages_.show(text, "Error", MessageButtons::Ok, MessageIcon::Exclamation);
     });
+#endif
     connectControls();
     connectKeys();
+    // A right-click on the window's background lists its commands with their keys; the boxes keep
+    // their own menus.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     installTextRules();
 
     // The window's load, in its order.
@@ -151,15 +159,17 @@ frmMain::~frmMain() {
 void frmMain::connectControls() {
     connect(&TimerColour_, &QTimer::timeout, this, &frmMain::TimerColour_Timer);
     for (QLineEdit* box : storyBoxes()) {
+#ifdef YARNLOOM_SPELL
         // The author box holds a name, which no dictionary knows.
         if (box != ui_->txtAuthorName) {
             spelling_->attach(box);
         }
+#endif
         box->installEventFilter(this);
     }
     ui_->txtDirectory->installEventFilter(this);
     // A run of typing ends where the focus moves.
-    connect(qApp, &QApplication::focusChanged, this, [this] { history_->endRun(); });
+    connect(qApp, &QApplication::focusChanged, history_, &StoryHistory::endRun);
 }
 
 // Once the load has set the controls, every change of them reaches the document: the writer's
@@ -269,7 +279,7 @@ void frmMain::installTextRules() {
 // --- Pictures ---
 
 QString frmMain::artPath(std::string_view name) const {
-    return toQString(ArtPath(settings_.AppDir, settings_.Separator, name));
+    return toQString(ArtPath(PicturesHome(settings_), settings_.Separator, name));
 }
 
 bool frmMain::showArt(ImageButton* button, std::string_view name) {
@@ -332,7 +342,7 @@ void frmMain::showEvent(QShowEvent* event) {
 
 void frmMain::reportMissingPictures() {
     messages_.show("Some pictures could not be found in " +
-                       ArtPath(settings_.AppDir, settings_.Separator, "") +
+                       ArtPath(PicturesHome(settings_), settings_.Separator, "") +
                        ".\rThe buttons without a picture still work. Start SimGolf Yarnloom from "
                        "the folder that holds its Art folder to see them all",
                    "Error", MessageButtons::Ok, MessageIcon::Exclamation);
@@ -707,7 +717,9 @@ std::array<bool, ThemeCount> frmMain::tickedFolders() const {
 }
 
 void frmMain::loadSpelling() {
+#ifdef YARNLOOM_SPELL
     spelling_->load(settings_.SpellDictionary, settings_.AppDir, settings_.Separator);
+#endif
 }
 
 void frmMain::takeFolder(const QString& folder) {
