@@ -99,6 +99,7 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     });
     connectControls();
     connectKeys();
+    connectWordCounts();
     installTextRules();
 
     // The window's load, in its order.
@@ -127,6 +128,8 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
 }
 
 frmMain::~frmMain() {
+    // The focus moves while the window is torn down; the word counts are not to follow it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The boxes lose the focus while the window is torn down; nothing is to be committed then.
     for (QLineEdit* box : txtAnswer_) {
         box->removeEventFilter(this);

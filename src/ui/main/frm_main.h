@@ -35,6 +35,7 @@ class ImageButton;
 class MainChooserHost;
 class SaveCommand;
 class StoryLibrary;
+struct ProofStory;
 
 // The main window, a view of the story document: it shows one part in its boxes and commits it,
 // and holds title, author and the eight attributes in its controls. Constructing it runs the
@@ -93,6 +94,12 @@ public:
 
     // The story as the boxes show it, played in the Play Story window from part 1 to 4.
     void showPlayWindow(int fromPart);
+    // The story as the boxes show it on paper (paper_host.cpp): its proof sheet in a print
+    // preview, or as a PDF to a file asked for or given. exportPdfTo returns false when the file
+    // could not be written (a box said why).
+    void printStory();
+    void exportPdf();
+    bool exportPdfTo(const QString& path);
 
 signals:
     // The disabled window was activated (a click on it, the task switcher): whatever disabled
@@ -126,6 +133,11 @@ private:
     void followLibraryChanges(const QStringList& paths);
 
     void markChanged();
+    ProofStory proofStory() const;
+    // The words of the focused story box's line, of the part on show and of the story, in the
+    // quiet line under the boxes, as they are typed.
+    void connectWordCounts();
+    void updateWordCounts();
     // Asked before a command drops the story in the editor; false: the command is not to go on.
     bool mayDropChanges();
     // The boxes and lists as the window's load leaves them, part 1 on show.
