@@ -80,7 +80,7 @@ std::string ReadDirDat(std::string_view path) {
 }
 
 void WriteDirDat(std::string_view appDir, char sep, std::string_view simGolfDir) {
-    SaveFile file(std::string(appDir) + sep, "dir.dat", FileEncoding::Host);
+    SaveFile file(std::string(appDir) + sep, "dir.dat", FileEncoding::Host, Whose::OwnFile);
     file.writeLine(DirDatLine(simGolfDir));
     file.commit();
 }

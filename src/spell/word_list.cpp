@@ -49,7 +49,7 @@ std::vector<std::string> AddToWordList(std::string_view folder, std::string_view
 }
 
 void WriteWordList(std::string_view folder, const std::vector<std::string>& words) {
-    SaveFile file(folder, "words.txt", FileEncoding::Host);
+    SaveFile file(folder, "words.txt", FileEncoding::Host, Whose::OwnFile);
     for (const std::string& word : words) {
         file.writeLine(word);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "errors.h"
 #include "files.h"
+#include "host_file.h"
 
 namespace yarnloom {
 namespace {
@@ -167,14 +169,6 @@ std::vector<std::string> draftLines(const Draft& draft) {
     return lines;
 }
 
-void createDraftFolder(const std::string& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(pathFromUtf8(folder), error);
-    if (error) {
-        throw FileError("Cannot create the folder", folder);
-    }
-}
-
 // The n-th name tried for a discarded draft: "discarded-<stamp>.txt", then "-2", "-3", ...
 std::string discardedName(std::string_view stamp, int n) {
     std::string name = "discarded-";
@@ -322,9 +316,93 @@ std::string DraftFolder(std::string_view appDir, char sep) {
     return std::string(appDir) + sep + "drafts" + sep;
 }
 
+void CreateDraftFolder(std::string_view folder) {
+    const std::filesystem::path path = pathFromUtf8(folder);
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return;
+    }
+    std::filesystem::create_directories(path, error);
+    if (!error) {
+        // What the writer has not saved is nobody else's to read.
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, error);
+    }
+    if (error) {
+        throw FileError("Cannot create the folder", std::string(folder));
+    }
+}
+
+namespace {
+
+// Why a folder of the home is no place for drafts; empty when only the user (or root) may write it.
+std::string distrustOf(const std::string& folder) {
+    const host::FolderTrust trust = host::folderTrust(pathFromUtf8(folder));
+    if (!trust.ownedByUserOrRoot) {
+        return folder + " belongs to another user";
+    }
+    if (trust.othersMayWrite) {
+        return folder + " may be written by other users";
+    }
+    return {};
+}
+
+// A folder of the program's own below base, made where missing; empty when it is not only ours.
+std::string privateDraftFolder(const std::string& base, char sep) {
+    if (base.empty() || distrustOf(base) != "") {
+        return {};
+    }
+    const std::string own = base + sep + "yarnloom" + sep;
+    const std::string drafts = own + "drafts" + sep;
+    try {
+        CreateDraftFolder(own);
+        CreateDraftFolder(drafts);
+    } catch (const FileError&) {
+        return {};
+    }
+    return distrustOf(own).empty() && distrustOf(drafts).empty() ? drafts : std::string();
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+} // namespace
+
+DraftPlace ChooseDraftFolder(std::string_view appDir, char sep) {
+    DraftPlace place;
+    const std::string home(appDir);
+    const std::string drafts = DraftFolder(appDir, sep);
+    for (const std::string& folder : {home, drafts, drafts + "locks"}) {
+        std::error_code error;
+        if (folder == home || std::filesystem::exists(pathFromUtf8(folder), error)) {
+            place.distrust = distrustOf(folder);
+        }
+        if (!place.distrust.empty()) {
+            break;
+        }
+    }
+    if (place.distrust.empty()) {
+        place.folder = drafts;
+        return place;
+    }
+    std::string cache = environment("XDG_CACHE_HOME");
+    if (cache.empty() && !environment("HOME").empty()) {
+        cache = environment("HOME") + sep + ".cache";
+        std::error_code error;
+        std::filesystem::create_directories(pathFromUtf8(cache), error);
+    }
+    place.folder = privateDraftFolder(cache, sep);
+    if (place.folder.empty()) {
+        place.folder = privateDraftFolder(environment("XDG_RUNTIME_DIR"), sep);
+    }
+    return place;
+}
+
 void KeepDraftFile(std::string_view folder, std::string_view name, const Draft& draft) {
-    createDraftFolder(std::string(folder));
-    SaveFile file(std::string(folder), name, FileEncoding::Host);
+    CreateDraftFolder(folder);
+    SaveFile file(std::string(folder), name, FileEncoding::Host, Whose::OwnFile);
     for (const std::string& line : draftLines(draft)) {
         file.writeLine(line);
     }
@@ -424,8 +502,13 @@ std::vector<std::string> DraftFileNames(std::string_view folder) {
 
 std::string KeepDiscardedDraft(std::string_view appDir, char sep, const Draft& draft,
                                std::string_view stamp) {
-    const std::string folder = DraftFolder(appDir, sep);
-    createDraftFolder(folder);
+    return KeepDiscardedDraftFile(DraftFolder(appDir, sep), draft, stamp);
+}
+
+std::string KeepDiscardedDraftFile(std::string_view into, const Draft& draft,
+                                   std::string_view stamp) {
+    const std::string folder(into);
+    CreateDraftFolder(folder);
     for (int n = 1; n < DiscardedNameTries; ++n) {
         std::string name = discardedName(stamp, n);
         if (nameTaken(folder + name)) {

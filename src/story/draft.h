@@ -59,6 +59,24 @@ Draft ParseDraft(std::string_view text);
 // The folder drafts are kept in: appDir + sep + "drafts" + sep.
 std::string DraftFolder(std::string_view appDir, char sep);
 
+// Makes folder where it is missing, with its folders, readable and writable by the user only.
+// Throws FileError when it cannot be made.
+void CreateDraftFolder(std::string_view folder);
+
+// Where drafts are kept, and why not in the home.
+struct DraftPlace {
+    std::string folder;   // ends in the separator; empty when no folder only the user may write is
+                          // to be had
+    std::string distrust; // empty, or which folder of the home is not only the user's and why
+};
+
+// The home's DraftFolder when the home, its drafts folder and drafts/locks (those there) each
+// belong to the user or root and nobody else may write them (a sticky bit is not enough: anyone
+// could put a file or a link in a draft's place). Otherwise a folder of the program's own, made
+// with mode 700 where missing: ${XDG_CACHE_HOME:-$HOME/.cache}/yarnloom/drafts/, else
+// $XDG_RUNTIME_DIR/yarnloom/drafts/ (removed at log-out, so only the second choice).
+DraftPlace ChooseDraftFolder(std::string_view appDir, char sep);
+
 // The one draft file of earlier versions; each running copy now keeps a file of its own
 // (DraftFileNames lists them all).
 inline constexpr std::string_view DraftFileName = "draft.txt";
@@ -100,6 +118,9 @@ std::string DiscardDraft(std::string_view appDir, char sep, std::string_view sta
 // file's name. Throws FileError when it cannot be written.
 std::string KeepDiscardedDraft(std::string_view appDir, char sep, const Draft& draft,
                                std::string_view stamp);
+// The same into any drafts folder (ending in the separator).
+std::string KeepDiscardedDraftFile(std::string_view folder, const Draft& draft,
+                                   std::string_view stamp);
 
 // The current time as Draft::savedAt, in UTC, and as a stamp for DiscardDraft, in local time
 // (the name the writer reads).

@@ -137,13 +137,40 @@ bool isTemporaryFileName(std::string_view name) {
            name.starts_with(TemporaryPrefix) && name.ends_with(TemporarySuffix);
 }
 
+void CheckOwnFileTarget(std::string_view folder, std::string_view name) {
+    const std::string target = std::string(folder) + std::string(name);
+    if (isRefusedFileName(name)) {
+        throw FileError("A file of this name cannot be created", target);
+    }
+    std::error_code error;
+    const std::filesystem::file_status status =
+        std::filesystem::symlink_status(pathFromUtf8(target), error);
+    if (std::filesystem::is_symlink(status)) {
+        throw FileError("Not written through a symbolic link", target);
+    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw FileError::notRegular(target);
+    }
+    const std::filesystem::path parent = pathFromUtf8(target).parent_path();
+    if (!host::folderTrust(parent.empty() ? "." : parent).ownedByUserOrRoot) {
+        throw FileError("The folder belongs to another user", target);
+    }
+}
+
 SaveFile::SaveFile(std::string_view folder, std::string_view name, FileEncoding encoding,
-                   Temporary temporary)
+                   Temporary temporary, Whose whose)
     : target_(std::string(folder) + std::string(name)), encoding_(encoding) {
     if (isRefusedFileName(name)) {
         throw FileError("A file of this name cannot be created", target_);
     }
-    finalPath_ = followLinks(pathFromUtf8(target_), target_);
+    if (whose == Whose::OwnFile) {
+        // The new file is renamed over the name itself, so a link put there later is replaced,
+        // never followed.
+        CheckOwnFileTarget(folder, name);
+        finalPath_ = pathFromUtf8(target_);
+    } else {
+        finalPath_ = followLinks(pathFromUtf8(target_), target_);
+    }
     folder_ = finalPath_.parent_path();
     if (folder_.empty()) {
         folder_ = ".";

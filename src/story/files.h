@@ -14,6 +14,17 @@ namespace yarnloom {
 // character. Such names are refused on every platform, so no name can reach another folder.
 bool isRefusedFileName(std::string_view name);
 
+// Whose file a save writes. A game file (a story, a copy, a pack) may be reached through links,
+// which in the game folder are the user's business. The editor's own files (dir.dat, yarnloom.ini,
+// drafts, their locks, words.txt) are never written through a link nor into a folder that belongs
+// to another user, whatever its mode: there anyone else may have put the link or the file.
+enum class Whose { GameFile, OwnFile };
+
+// Throws FileError unless folder + name may be written as one of the editor's own files: a link
+// ("Not written through a symbolic link"), a device, FIFO, socket or folder, or a folder that
+// belongs to a user other than this one and root ("The folder belongs to another user").
+void CheckOwnFileTarget(std::string_view folder, std::string_view name);
+
 // Writes one file safely. The lines go to a temporary file in the target's folder that has no
 // name where the host allows it (else a name the game does not pick up); commit() flushes it and
 // renames it over the target, then flushes the folder. Until commit() has succeeded the previous
@@ -21,7 +32,9 @@ bool isRefusedFileName(std::string_view name);
 // The new file keeps the permission bits (and, where the process may set it, the owner) of the
 // file it replaces; a target whose owner may not write it is not replaced; a target that is a
 // symbolic link is written through to the file it points at, unless someone else may have planted
-// the link (host::mayFollowLink): then the save fails as a write does. Temporary files of ours
+// the link (host::mayFollowLink): then the save fails as a write does. One of the editor's own
+// files (Whose::OwnFile) is never written through a link. Only a regular file is replaced: a
+// device, FIFO, socket or folder fails with FileError::notRegular. Temporary files of ours
 // older than a day, left by a crash, are removed from the folder at its first save in a run. A
 // missing folder is not created.
 // Every failure throws FileError naming the target.
@@ -30,7 +43,10 @@ public:
     // Named makes the temporary file with a name from the start, as on hosts without unnamed files.
     enum class Temporary { UnnamedWherePossible, Named };
     SaveFile(std::string_view folder, std::string_view name, FileEncoding encoding,
-             Temporary temporary = Temporary::UnnamedWherePossible);
+             Temporary temporary = Temporary::UnnamedWherePossible, Whose whose = Whose::GameFile);
+    // One of the editor's own files (CheckOwnFileTarget).
+    SaveFile(std::string_view folder, std::string_view name, FileEncoding encoding, Whose whose)
+        : SaveFile(folder, name, encoding, Temporary::UnnamedWherePossible, whose) {}
     ~SaveFile() override;
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;

@@ -84,6 +84,13 @@ bool mayFollowLink(const std::filesystem::path&) {
     return true;
 }
 
+FolderTrust folderTrust(const std::filesystem::path& path) {
+    FolderTrust trust;
+    struct _stat64 state {};
+    trust.exists = _wstat64(path.c_str(), &state) == 0;
+    return trust;
+}
+
 FileHandle createUnnamedFile(const std::filesystem::path&) {
     return NoFile;
 }
@@ -247,6 +254,20 @@ bool mayFollowLink(const std::filesystem::path& path) {
         (folder.st_mode & S_IWOTH) != 0 ||
         ((folder.st_mode & S_IWGRP) != 0 && !aloneInGroup(folder.st_gid, user));
     return !othersMayWrite;
+}
+
+FolderTrust folderTrust(const std::filesystem::path& path) {
+    FolderTrust trust;
+    struct stat folder {};
+    if (::stat(path.c_str(), &folder) != 0) {
+        return trust;
+    }
+    const uid_t user = ::geteuid();
+    trust.exists = true;
+    trust.ownedByUserOrRoot = folder.st_uid == user || folder.st_uid == 0;
+    trust.othersMayWrite = (folder.st_mode & S_IWOTH) != 0 ||
+                           ((folder.st_mode & S_IWGRP) != 0 && !aloneInGroup(folder.st_gid, user));
+    return trust;
 }
 
 #ifdef O_TMPFILE

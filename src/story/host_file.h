@@ -52,6 +52,18 @@ FileState fileState(const std::filesystem::path& path);
 // Always true on Windows, where links need a privilege to make.
 bool mayFollowLink(const std::filesystem::path& path);
 
+// Who may write a folder, for the editor's own files: only the user (or root) should.
+struct FolderTrust {
+    bool exists = false;
+    bool ownedByUserOrRoot = true;
+    // Writable by others or by a group the user is not alone in; a sticky bit does not help here.
+    bool othersMayWrite = false;
+};
+
+// The folder at path, following links. On Windows, where rights are the folder's access list,
+// every folder that exists is trusted.
+FolderTrust folderTrust(const std::filesystem::path& path);
+
 // Creates a new, empty file for writing in folder that has no name yet, so a crash cannot leave it
 // behind. NoFile where the host or the file system cannot do that.
 FileHandle createUnnamedFile(const std::filesystem::path& folder);

@@ -3,12 +3,18 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace yarnloom {
 
 inline constexpr int PartCount = 4;
 inline constexpr int LinesPerPart = 6;
+
+// What each line of a part is, line 1 to 6, as the editor's labels and the steps name them.
+inline constexpr std::array<std::string_view, LinesPerPart> LineNames{
+    "Statement",        "Correct Response", "Wrong Response 1",
+    "Wrong Response 2", "Wrong Response 3", "Wrong Response 4"};
 
 // The 4 x 6 texts of a story, addressed as (part, line), both counted from 1. Line 1 is the
 // statement, line 2 the correct response, lines 3 to 6 the wrong responses 1 to 4.

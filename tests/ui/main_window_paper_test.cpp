@@ -32,7 +32,6 @@ struct MainWindowPaperTest : MainWindowTest {
         frmMain& w = open();
         const OpenedStory opened = OpenStoryFile(Example);
         document.open(opened, Example);
-        w.putLoadedStory(opened.choices);
         w.LoadStory();
         return w;
     }

@@ -29,9 +29,9 @@ std::string shownTime(const std::string& savedAt) {
 
 } // namespace
 
-DraftKeeper::DraftKeeper(EditorSettings& settings, StoryDocument& document, EditorView& view,
-                         MessageBoxes& messages, QObject* parent)
-    : QObject(parent), settings_(settings), document_(document), view_(view), messages_(messages) {
+DraftKeeper::DraftKeeper(EditorSettings& settings, StoryDocument& document, MessageBoxes& messages,
+                         QObject* parent)
+    : QObject(parent), settings_(settings), document_(document), messages_(messages) {
     setObjectName(QStringLiteral("drafts"));
     // A child under its own name, so the tests find it as they find the controls.
     DraftTimer_.setParent(this);
@@ -41,12 +41,14 @@ DraftKeeper::DraftKeeper(EditorSettings& settings, StoryDocument& document, Edit
     connect(&DraftTimer_, &QTimer::timeout, this, &DraftKeeper::DraftTimer_Timer);
     ownName_ = "draft-" + std::to_string(QCoreApplication::applicationPid()) + "-" +
                QString::number(QRandomGenerator::global()->generate(), 16).toStdString() + ".txt";
+    place_ = ChooseDraftFolder(settings_.AppDir, settings_.Separator);
+    listening_ = document_.listen([this](StoryChange change) { documentChanged(change); });
 }
 
 DraftKeeper::~DraftKeeper() = default;
 
 std::string DraftKeeper::folder() const {
-    return DraftFolder(settings_.AppDir, settings_.Separator);
+    return place_.folder;
 }
 
 QString DraftKeeper::lockPath(const std::string& draftName) const {
@@ -60,7 +62,7 @@ void DraftKeeper::takeOwnLock() {
     if (ownLock_ && ownLock_->isLocked()) {
         return;
     }
-    QDir().mkpath(toQString(folder()) + QStringLiteral("locks"));
+    CreateDraftFolder(folder() + "locks");
     ownLock_ = std::make_unique<QLockFile>(lockPath(ownName_));
     ownLock_->setStaleLockTime(0);
     ownLock_->tryLock(0);
@@ -82,24 +84,41 @@ int DraftKeeper::otherRunningCopies() const {
     return running;
 }
 
-void DraftKeeper::changed() {
-    document_.markChanged();
-    if (!DraftTimer_.isActive()) {
-        DraftTimer_.start();
-    }
-}
-
-void DraftKeeper::committed() {
-    if (document_.isModified() && document_.isDraftStale()) {
-        keep();
+// A change not kept is kept within 2 s, or at once at a commit of a part; a story that holds
+// no unsaved change any more has no draft to keep.
+void DraftKeeper::documentChanged(StoryChange change) {
+    switch (change) {
+    case StoryChange::Story:
+    case StoryChange::Modified:
+        if (!document_.isModified()) {
+            if (change == StoryChange::Modified) {
+                forget();
+            }
+        } else if (document_.isDraftStale() && !DraftTimer_.isActive()) {
+            DraftTimer_.start();
+        }
+        break;
+    case StoryChange::Committed:
+        if (document_.isModified() && document_.isDraftStale()) {
+            keep();
+        }
+        break;
+    case StoryChange::PartShown:
+    case StoryChange::File:
+    case StoryChange::Replaced:
+        break;
     }
 }
 
 bool DraftKeeper::keep() {
     const std::string path = folder() + ownName_;
     try {
+        if (folder().empty()) {
+            throw FileError("No folder that only you may write is to be had for it",
+                            DraftFolder(settings_.AppDir, settings_.Separator));
+        }
         takeOwnLock();
-        KeepDraftFile(folder(), ownName_, view_.currentDraft());
+        KeepDraftFile(folder(), ownName_, document_.currentDraft());
         document_.markKept();
         lastFailure_.clear();
         return true;
@@ -153,6 +172,13 @@ void DraftKeeper::reportUnreadable(const std::string& name) {
 }
 
 void DraftKeeper::offer() {
+    // Said once, at the start: drafts of this home are kept, and looked for, elsewhere.
+    if (!place_.distrust.empty()) {
+        messages_.show(place_.distrust + ", so your unsaved stories are kept " +
+                           (folder().empty() ? std::string("nowhere") : "in " + folder()) +
+                           " instead.",
+                       "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation);
+    }
     for (const std::string& name : DraftFileNames(folder())) {
         if (name == ownName_) {
             continue;
@@ -178,8 +204,6 @@ void DraftKeeper::offer() {
             // Still not saved: kept again at once as this copy's own, and only then is the old
             // file let go of.
             document_.restore(draft);
-            view_.restoreDraft(draft);
-            document_.markChanged();
             if (keep()) {
                 try {
                     RemoveDraftFile(folder() + name);
@@ -199,14 +223,17 @@ void DraftKeeper::offer() {
 
 bool DraftKeeper::keepDiscarded() {
     try {
-        KeepDiscardedDraft(settings_.AppDir, settings_.Separator, view_.currentDraft(),
-                           DraftStampNow());
+        if (folder().empty()) {
+            throw FileError("No folder that only you may write", folder());
+        }
+        KeepDiscardedDraftFile(folder(), document_.currentDraft(), DraftStampNow());
         return true;
     } catch (const Error&) {
-        messages_.show("The story could not be kept in " +
-                           DraftFolder(settings_.AppDir, settings_.Separator) +
-                           ".\rIt stays in the editor, so nothing is lost",
-                       "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+        messages_.show(
+            "The story could not be kept in " +
+                (folder().empty() ? DraftFolder(settings_.AppDir, settings_.Separator) : folder()) +
+                ".\rIt stays in the editor, so nothing is lost",
+            "Error", MessageButtons::Ok, MessageIcon::Exclamation);
         return false;
     }
 }

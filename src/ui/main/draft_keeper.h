@@ -11,7 +11,7 @@
 #include "document/story_document.h"
 #include "platform/widgets/message_box.h"
 #include "settings/editor_settings.h"
-#include "ui/main/editor_view.h"
+#include "story/draft.h"
 
 namespace yarnloom {
 
@@ -20,20 +20,18 @@ namespace yarnloom {
 // a lock file (drafts/locks/) that says which process owns it: a copy never offers, moves or
 // overwrites a draft whose owner still runs. A draft is kept at most 2 s after a change (whatever
 // kills the program then, at most 2 s of typing are lost), at each commit of a part and at the
-// close; at the start every draft whose owner has ended is offered back, newest first. Saving or
-// opening over the story removes its draft. A draft that cannot be kept or read back is told.
+// close; at the start every draft whose owner has ended is offered back, newest first. A story
+// that holds no unsaved change any more (saved, opened over, begun anew, undone to its saved
+// state) has its draft removed. A draft that cannot be kept or read back is told. It follows the
+// document by listening to it; it needs no window.
 class DraftKeeper : public QObject {
     Q_OBJECT
 
 public:
-    DraftKeeper(EditorSettings& settings, StoryDocument& document, EditorView& view,
-                MessageBoxes& messages, QObject* parent);
+    DraftKeeper(EditorSettings& settings, StoryDocument& document, MessageBoxes& messages,
+                QObject* parent);
     ~DraftKeeper() override;
 
-    // The writer changed a box or a list.
-    void changed();
-    // A part was committed: changes not yet kept are kept now.
-    void committed();
     // Asks whether to restore each draft left by a copy that has ended, once the window is up.
     void offer();
     // The story is saved or opened over: its draft has done its job.
@@ -56,6 +54,7 @@ private:
     // ending on stderr.
     bool keep();
     void DraftTimer_Timer();
+    void documentChanged(StoryChange change);
     std::string folder() const;
     QString lockPath(const std::string& draftName) const;
     void takeOwnLock();
@@ -63,13 +62,14 @@ private:
 
     EditorSettings& settings_;
     StoryDocument& document_;
-    EditorView& view_;
     MessageBoxes& messages_;
     QTimer DraftTimer_;
+    DraftPlace place_;    // where drafts are kept, chosen once at the start
     std::string ownName_; // this copy's draft file, e.g. "draft-12345-1a2b3c4d.txt"
     std::unique_ptr<QLockFile> ownLock_;
     std::string lastFailure_; // the cause last told, so each is told once
     bool ending_ = false;     // the program ends on a signal: no box can be answered any more
+    StoryDocument::Listening listening_;
 };
 
 } // namespace yarnloom

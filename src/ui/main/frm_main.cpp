@@ -26,6 +26,7 @@
 #include "ui/main/draft_keeper.h"
 #include "ui/main/remembered_ticks.h"
 #include "ui/main/save_command.h"
+#include "ui/main/story_history.h"
 #include "ui/window_icon.h"
 #include "ui_frm_main.h"
 
@@ -63,8 +64,6 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
       ui_(std::make_unique<Ui::frmMain>()), settings_(settings), document_(document),
       messages_(messages) {
     ui_->setupUi(this);
-    startTitle_ = ui_->txtStoryTitle->text();
-    startAuthor_ = ui_->txtAuthorName->text();
     applyDesignPointSizes(*this);
     keepTextColoursWhileDisabled();
     txtAnswer_ = {ui_->txtAnswer_1, ui_->txtAnswer_2, ui_->txtAnswer_3, ui_->txtAnswer_4,
@@ -83,8 +82,10 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     TimerColour_.setParent(this);
     TimerColour_.setObjectName(QStringLiteral("TimerColour"));
     TimerColour_.setInterval(80);
-    drafts_ = new DraftKeeper(settings_, document_, *this, messages_, this);
-    save_ = std::make_unique<SaveCommand>(settings_, document_, *this, messages_, *drafts_);
+    history_ = new StoryHistory(document_, this);
+    drafts_ = new DraftKeeper(settings_, document_, messages_, this);
+    save_ =
+        std::make_unique<SaveCommand>(settings_, document_, messages_, [this] { SaveDirectory(); });
     chooserHost_ = std::make_unique<MainChooserHost>(*this, document_);
     spelling_ = new BoxSpelling(this);
     spelling_->setObjectName(QStringLiteral("spelling"));
@@ -106,9 +107,16 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     loadPictures();
     FillCodeTables();
     FillChoiceLists();
-    startChoices_ = selectedChoices();
+    // What the design shows is what a new story begins with.
+    document_.setStartFields(toStdString(ui_->txtStoryTitle->text()),
+                             toStdString(ui_->txtAuthorName->text()), selectedChoices());
     settings_.SimGolfDir = ReadDirDat(DirDatPath(settings_.AppDir, settings_.Separator));
     loadRememberedTicks();
+    for (int k = 1; k <= ThemeCount; ++k) {
+        document_.setTick(k, tickedFolders()[static_cast<std::size_t>(k - 1)]);
+    }
+    listening_ = document_.listen([this](StoryChange change) { documentChanged(change); });
+    connectStoryFields();
     background_ = loadPicture(artPath("back.jpg"), devicePixelRatioF());
     picturesMissing_ = picturesMissing_ || background_.isNull();
     ui_->txtDirectory->setText(toQString(settings_.SimGolfDir));
@@ -136,32 +144,81 @@ frmMain::~frmMain() {
     }
     ui_->txtStatement->removeEventFilter(this);
     ui_->txtDirectory->removeEventFilter(this);
+    listening_.reset();
+    wordCounts_.reset();
 }
 
 // The buttons' and the title's clicks are their actions' (keys.cpp).
 void frmMain::connectControls() {
     connect(&TimerColour_, &QTimer::timeout, this, &frmMain::TimerColour_Timer);
-    // What a draft holds: the title, author and story boxes and the eight lists.
-    std::vector<QLineEdit*> storyBoxes{ui_->txtStoryTitle, ui_->txtAuthorName, ui_->txtStatement};
-    storyBoxes.insert(storyBoxes.end(), txtAnswer_.begin(), txtAnswer_.end());
-    for (QLineEdit* box : storyBoxes) {
-        connect(box, &QLineEdit::textEdited, this, &frmMain::markChanged);
+    for (QLineEdit* box : storyBoxes()) {
         // The author box holds a name, which no dictionary knows.
         if (box != ui_->txtAuthorName) {
             spelling_->attach(box);
         }
-    }
-    for (QComboBox* list : lists_) {
-        connect(list, &QComboBox::activated, this, &frmMain::markChanged);
-    }
-    for (QCheckBox* tick : chkFolder_) {
-        connect(tick, &QCheckBox::toggled, this, &frmMain::ticksChanged);
-    }
-    ui_->txtStatement->installEventFilter(this);
-    for (QLineEdit* box : txtAnswer_) {
         box->installEventFilter(this);
     }
     ui_->txtDirectory->installEventFilter(this);
+    // A run of typing ends where the focus moves.
+    connect(qApp, &QApplication::focusChanged, this, [this] { history_->endRun(); });
+}
+
+// Once the load has set the controls, every change of them reaches the document: the writer's
+// own (typed, picked, clicked) as a step of the story's history, one made by code directly.
+void frmMain::connectStoryFields() {
+    const std::array<QLineEdit*, 8> boxes = storyBoxes();
+    for (std::size_t n = 0; n < boxes.size(); ++n) {
+        // textEdited comes first: the step takes the document's text as the one before.
+        connect(boxes[n], &QLineEdit::textEdited, this,
+                [this, n, box = boxes[n]](const QString& text) {
+                    if (n == 0) {
+                        history_->typedTitle(text, box->cursorPosition());
+                    } else if (n == 1) {
+                        history_->typedAuthor(text, box->cursorPosition());
+                    } else {
+                        history_->typedInBox(static_cast<int>(n) - 1, text, box->cursorPosition());
+                    }
+                });
+        connect(boxes[n], &QLineEdit::textChanged, this, [this, n](const QString& text) {
+            if (showing_) {
+                return;
+            }
+            if (n == 0) {
+                document_.setTitle(toStdString(text));
+            } else if (n == 1) {
+                document_.setAuthor(toStdString(text));
+            } else {
+                document_.setBox(static_cast<int>(n) - 1, toStdString(text));
+            }
+        });
+    }
+    // currentIndexChanged comes before activated: the step takes the choice before the change.
+    for (std::size_t n = 0; n < lists_.size(); ++n) {
+        connect(lists_[n], &QComboBox::currentIndexChanged, this, [this, n](int index) {
+            if (showing_) {
+                return;
+            }
+            choiceBefore_[n] = document_.choices()[n];
+            choicePending_[n] = true;
+            document_.setChoice(n, static_cast<std::int16_t>(index));
+        });
+        connect(lists_[n], &QComboBox::activated, this, [this, n](int index) {
+            if (std::exchange(choicePending_[n], false) && document_.choices()[n] == index) {
+                history_->chose(n, choiceBefore_[n], index);
+            }
+        });
+    }
+    // A tick is remembered for the next run, also one undone.
+    for (std::size_t k = 0; k < chkFolder_.size(); ++k) {
+        connect(chkFolder_[k], &QCheckBox::toggled, this, [this, k](bool ticked) {
+            if (!showing_) {
+                document_.setTick(static_cast<int>(k) + 1, ticked);
+            }
+            RememberTicks(settings_.AppDir, settings_.Separator, tickedFolders());
+        });
+        connect(chkFolder_[k], &QCheckBox::clicked, this,
+                [this, k](bool ticked) { history_->ticked(static_cast<int>(k) + 1, ticked); });
+    }
 }
 
 // The captions and the check boxes' ticks keep the window's text colour while the chooser has the
@@ -338,31 +395,97 @@ void frmMain::InitializeStory() {
 }
 
 void frmMain::LoadStory() {
-    const int part = document_.CurrentPart();
-    ui_->lblStorySection->setText(QStringLiteral("Story Part ") + QString::number(part));
-    ui_->txtStatement->setText(toQString(document_.StoryLines()(part, 1)));
-    for (int k = 1; k <= 5; ++k) {
-        txtAnswer_[static_cast<std::size_t>(k - 1)]->setText(
-            toQString(document_.StoryLines()(part, k + 1)));
-    }
-    emit partShown(part);
-    // Another story opened, or another part on show: the play window has the story as it is.
-    if (playWindow_) {
-        playWindow_->follow(currentDraft());
-    }
+    document_.LoadStory();
 }
 
 void frmMain::StoreStoryPart() {
-    StoryDocument::PartTexts boxes;
-    boxes[0] = toStdString(ui_->txtStatement->text());
+    document_.StoreStoryPart();
+}
+
+std::array<QLineEdit*, 8> frmMain::storyBoxes() const {
+    return {ui_->txtStoryTitle, ui_->txtAuthorName, ui_->txtStatement, txtAnswer_[0],
+            txtAnswer_[1],      txtAnswer_[2],      txtAnswer_[3],     txtAnswer_[4]};
+}
+
+void frmMain::documentChanged(StoryChange change) {
+    switch (change) {
+    case StoryChange::Story:
+        showStoryFields();
+        keepCutTexts();
+        break;
+    case StoryChange::PartShown:
+        showPartBoxes();
+        keepCutTexts();
+        emit partShown(document_.CurrentPart());
+        break;
+    case StoryChange::Replaced:
+        showPartBoxes();
+        showStoryFields();
+        keepCutTexts();
+        break;
+    case StoryChange::Modified:
+    case StoryChange::Committed:
+    case StoryChange::File:
+        break;
+    }
+}
+
+namespace {
+
+// A box that shows the text already keeps its cursor and selection.
+void showText(QLineEdit* box, const std::string& text) {
+    const QString shown = toQString(text);
+    if (box->text() != shown) {
+        box->setText(shown);
+    }
+}
+
+} // namespace
+
+void frmMain::showPartBoxes() {
+    showing_ = true;
+    ui_->lblStorySection->setText(QStringLiteral("Story Part ") +
+                                  QString::number(document_.CurrentPart()));
+    showText(ui_->txtStatement, document_.box(1));
     for (std::size_t k = 0; k < txtAnswer_.size(); ++k) {
-        boxes[k + 1] = toStdString(txtAnswer_[k]->text());
+        showText(txtAnswer_[k], document_.box(static_cast<int>(k) + 2));
     }
-    document_.StoreStoryPart(boxes);
-    drafts_->committed();
-    if (playWindow_) {
-        playWindow_->follow(currentDraft());
+    showing_ = false;
+}
+
+// A text longer than its box holds is cut by the box: the story holds it as the writer sees it,
+// as a commit or a save of the box would take it.
+void frmMain::keepCutTexts() {
+    if (toStdString(ui_->txtStoryTitle->text()) != document_.title()) {
+        document_.setTitle(toStdString(ui_->txtStoryTitle->text()));
     }
+    if (toStdString(ui_->txtAuthorName->text()) != document_.author()) {
+        document_.setAuthor(toStdString(ui_->txtAuthorName->text()));
+    }
+    const std::array<QLineEdit*, 8> boxes = storyBoxes();
+    for (int line = 1; line <= LinesPerPart; ++line) {
+        const std::string shown = toStdString(boxes[static_cast<std::size_t>(line + 1)]->text());
+        if (shown != document_.box(line)) {
+            document_.setBox(line, shown);
+        }
+    }
+}
+
+void frmMain::showStoryFields() {
+    showing_ = true;
+    showText(ui_->txtStoryTitle, document_.title());
+    showText(ui_->txtAuthorName, document_.author());
+    for (std::size_t n = 0; n < lists_.size(); ++n) {
+        lists_[n]->setCurrentIndex(document_.choices()[n]);
+    }
+    for (std::size_t k = 0; k < chkFolder_.size(); ++k) {
+        chkFolder_[k]->setChecked(document_.ticks()[k]);
+    }
+    showText(ui_->txtStatement, document_.box(1));
+    for (std::size_t k = 0; k < txtAnswer_.size(); ++k) {
+        showText(txtAnswer_[k], document_.box(static_cast<int>(k) + 2));
+    }
+    showing_ = false;
 }
 
 void frmMain::lblChange_Click(int index) {
@@ -378,7 +501,21 @@ void frmMain::lblChange_Click(int index) {
 // to another control of this window: a message box, the chooser or a disabled window leave
 // dir.dat as it was.
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
+    // A box's own undo gives way to the story's: one history, not one per box.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (watched != ui_->txtDirectory &&
+            (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+             key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y))) {
+            // Not taken by the box, the key runs the window's undo or redo action.
+            event->ignore();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut &&
+        (watched == ui_->txtStoryTitle || watched == ui_->txtAuthorName)) {
+        // Title and author are the story's too, but commit nothing: they live in the document.
+    } else if (event->type() == QEvent::FocusOut) {
         if (watched == ui_->txtDirectory) {
             if (focusMovedWithinWindow(*static_cast<QFocusEvent*>(event))) {
                 try {
@@ -421,16 +558,6 @@ void frmMain::loadRememberedTicks() {
     }
 }
 
-// A tick is no change to the story itself; it is remembered for the next run, and a draft of a
-// story with changes keeps it too. A settings file that cannot be written only loses the ticks,
-// so no box interrupts the writer for it.
-void frmMain::ticksChanged() {
-    RememberTicks(settings_.AppDir, settings_.Separator, tickedFolders());
-    if (document_.isModified()) {
-        drafts_->changed();
-    }
-}
-
 // --- Buttons ---
 
 bool frmMain::mayDropChanges() {
@@ -452,15 +579,6 @@ void frmMain::cmdNew_Click() {
     }
     drafts_->forget();
     document_.startEmpty();
-    showFreshStory();
-}
-
-void frmMain::showFreshStory() {
-    ui_->txtStoryTitle->setText(startTitle_);
-    ui_->txtAuthorName->setText(startAuthor_);
-    for (std::size_t n = 0; n < lists_.size(); ++n) {
-        lists_[n]->setCurrentIndex(startChoices_[n]);
-    }
     LoadStory();
     ui_->txtStoryTitle->setFocus(Qt::OtherFocusReason);
     selectStartText();
@@ -469,7 +587,7 @@ void frmMain::showFreshStory() {
 // The title box starts with the focus on its start text selected, so the first typing replaces
 // it; Tab selects a box's text of its own, the author box's too.
 void frmMain::selectStartText() {
-    if (ui_->txtStoryTitle->text() == startTitle_) {
+    if (toStdString(ui_->txtStoryTitle->text()) == document_.startTitle()) {
         ui_->txtStoryTitle->selectAll();
     }
 }
@@ -579,37 +697,7 @@ const TitleColourCycle& frmMain::titleColours() const {
     return colours_;
 }
 
-// --- What the chooser hands back ---
-
-void frmMain::putLoadedStory(const Choices& choices) {
-    for (QLineEdit* box : txtAnswer_) {
-        box->clear();
-    }
-    ui_->txtStatement->clear();
-    ui_->txtStoryTitle->setText(toQString(document_.StoryTitle()));
-    ui_->txtAuthorName->setText(toQString(document_.AuthorName()));
-    for (std::size_t n = 0; n < lists_.size(); ++n) {
-        lists_[n]->setCurrentIndex(choices[n]);
-    }
-}
-
-void frmMain::forgetDraft() {
-    drafts_->forget();
-}
-
 // --- What the commands read of the window ---
-
-void frmMain::markChanged() {
-    drafts_->changed();
-}
-
-std::string frmMain::titleText() const {
-    return ui_->txtStoryTitle->text().toStdString();
-}
-
-std::string frmMain::authorText() const {
-    return ui_->txtAuthorName->text().toStdString();
-}
 
 std::array<bool, ThemeCount> frmMain::tickedFolders() const {
     std::array<bool, ThemeCount> ticked{};
@@ -617,43 +705,6 @@ std::array<bool, ThemeCount> frmMain::tickedFolders() const {
         ticked[k] = chkFolder_[k]->isChecked();
     }
     return ticked;
-}
-
-// The boxes as they stand, not committed: nothing commits on a timer.
-Draft frmMain::currentDraft() const {
-    Draft draft;
-    draft.savedAt = DraftTimeNow();
-    draft.title = toStdString(ui_->txtStoryTitle->text());
-    draft.author = toStdString(ui_->txtAuthorName->text());
-    draft.choices = selectedChoices();
-    draft.grid = document_.StoryLines();
-    draft.boxes[0] = toStdString(ui_->txtStatement->text());
-    for (std::size_t k = 0; k < txtAnswer_.size(); ++k) {
-        draft.boxes[k + 1] = toStdString(txtAnswer_[k]->text());
-    }
-    draft.part = document_.CurrentPart();
-    draft.ticks = tickedFolders();
-    return draft;
-}
-
-// The document holds the draft's grid and part by now; the boxes may hold more than the grid.
-void frmMain::restoreDraft(const Draft& draft) {
-    ui_->txtStoryTitle->setText(toQString(draft.title));
-    ui_->txtAuthorName->setText(toQString(draft.author));
-    for (std::size_t n = 0; n < lists_.size(); ++n) {
-        lists_[n]->setCurrentIndex(draft.choices[n]);
-    }
-    LoadStory();
-    ui_->txtStatement->setText(toQString(draft.boxes[0]));
-    for (std::size_t k = 0; k < txtAnswer_.size(); ++k) {
-        txtAnswer_[k]->setText(toQString(draft.boxes[k + 1]));
-    }
-    // A draft kept before the ticks were leaves them as they are.
-    if (draft.ticks) {
-        for (std::size_t k = 0; k < chkFolder_.size(); ++k) {
-            chkFolder_[k]->setChecked((*draft.ticks)[k]);
-        }
-    }
 }
 
 void frmMain::loadSpelling() {

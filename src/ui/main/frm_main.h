@@ -15,7 +15,6 @@
 #include "settings/editor_settings.h"
 #include "story/draft.h"
 #include "ui/chooser/chooser_host.h"
-#include "ui/main/editor_view.h"
 #include "ui/main/title_colours.h"
 #include "ui/play/play_window.h"
 
@@ -34,15 +33,17 @@ class DraftKeeper;
 class ImageButton;
 class MainChooserHost;
 class SaveCommand;
+class StoryHistory;
 class StoryLibrary;
 struct ProofStory;
 
-// The main window, a view of the story document: it shows one part in its boxes and commits it,
-// and holds title, author and the eight attributes in its controls. Constructing it runs the
+// The main window, a view of the story document: its boxes, lists and ticks show what the document
+// holds, by listening to it, and write every change the writer makes into it through the story's
+// undo history (history()). Constructing it runs the
 // window's load: pictures, choice lists, the game folder from dir.dat, the background, an empty
 // story on part 1 and the title colours. Closing it stores the game folder again; the close is
 // never refused.
-class frmMain : public QWidget, public EditorView {
+class frmMain : public QWidget {
     Q_OBJECT
 
 public:
@@ -57,6 +58,11 @@ public:
     void InitializeStory();
     // Shows part CurrentPart in the six story boxes, without committing what they held.
     void LoadStory();
+    // Commits the part on show: the document's part CurrentPart takes the six boxes' texts.
+    void StoreStoryPart();
+    // The story's undo history: Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y from any box; a command of this
+    // window adds its own steps here (see story_history.h).
+    StoryHistory& history() { return *history_; }
     // What the open and browse buttons do last: show the chooser in that mode.
     void setShowChooser(std::function<void(ChooserModes)> show);
     // The mode the open or browse button set last.
@@ -64,30 +70,15 @@ public:
     // What the chooser asks of this window.
     ChooserHost& chooserHost();
 
-    // The chooser's steps on this window. putLoadedStory: the story just opened is in the
-    // document; the five response boxes are emptied in order, then the statement box, then the
-    // title and author boxes take the story's and the eight lists the choices decoded from its
-    // name, in file-name order.
-    void putLoadedStory(const Choices& choices);
-    // The folder box takes folder, then the game folder is stored. Throws Error when dir.dat
-    // cannot be written; the folder box and SimGolfDir have changed by then.
+    // The chooser's steps on this window. The folder box takes folder, then the game folder is
+    // stored. Throws Error when dir.dat cannot be written; the folder box and SimGolfDir have
+    // changed by then.
     void takeFolder(const QString& folder);
     // The window comes back in front of the user, shown, active and enabled.
     void showAndEnable();
-    // Forgets the draft of the story in the editor: it is saved or opened over.
-    void forgetDraft();
     // The program was asked to end (SIGTERM, SIGINT, SIGHUP): the close's steps without a
     // question, whatever window is open.
     void closeForSignal();
-
-    // EditorView: what the commands read of the window and put back into it.
-    void StoreStoryPart() override;
-    std::string titleText() const override;
-    std::string authorText() const override;
-    Choices selectedChoices() const override;
-    std::array<bool, ThemeCount> tickedFolders() const override;
-    Draft currentDraft() const override;
-    void restoreDraft(const Draft& draft) override;
 
     // Where the title colours are in their cycle; the timer TimerColour steps it.
     const TitleColourCycle& titleColours() const;
@@ -132,7 +123,17 @@ private:
     void openFromLibrary(const QString& path);
     void followLibraryChanges(const QStringList& paths);
 
-    void markChanged();
+    // The window shows what changed in the document.
+    void documentChanged(StoryChange change);
+    void showStoryFields();
+    void showPartBoxes();
+    void keepCutTexts();
+    // Title, author, the statement and the five responses.
+    std::array<QLineEdit*, 8> storyBoxes() const;
+    // Every change the writer makes to a box, list or tick goes to the history as a step.
+    void connectStoryFields();
+    Choices selectedChoices() const;
+    std::array<bool, ThemeCount> tickedFolders() const;
     ProofStory proofStory() const;
     // The words of the focused story box's line, of the part on show and of the story, in the
     // quiet line under the boxes, as they are typed.
@@ -140,10 +141,8 @@ private:
     void updateWordCounts();
     // Asked before a command drops the story in the editor; false: the command is not to go on.
     bool mayDropChanges();
-    // The boxes and lists as the window's load leaves them, part 1 on show.
-    void showFreshStory();
+    // The title box's start text is selected, so the first typing replaces it.
     void selectStartText();
-    void ticksChanged();
     void loadRememberedTicks();
     // Spell checking starts once the window has been painted, so the start-up is not delayed.
     void loadSpelling();
@@ -179,10 +178,6 @@ private:
     // Each list's code table, by name position; FillCodeTables takes them from the story core.
     std::array<CodeTable, AttributeCount> codeTables_{};
     std::array<QCheckBox*, ThemeCount> chkFolder_{};
-    // What the title and author boxes and the lists show at the start, for a new story.
-    QString startTitle_;
-    QString startAuthor_;
-    Choices startChoices_{};
     TitleColourCycle colours_;
     QTimer TimerColour_;
     QPixmap background_;
@@ -192,6 +187,13 @@ private:
     bool draftOffered_ = false;
     BoxSpelling* spelling_ = nullptr;
     DraftKeeper* drafts_ = nullptr;
+    StoryHistory* history_ = nullptr;
+    bool showing_ = false; // the controls are taking the document's values: no step is made
+    // A list's choice before its change, until the list says whether the writer made it.
+    Choices choiceBefore_{};
+    std::array<bool, AttributeCount> choicePending_{};
+    StoryDocument::Listening listening_;
+    StoryDocument::Listening wordCounts_; // the quiet line of word counts follows the document
     std::unique_ptr<SaveCommand> save_;
     std::unique_ptr<MainChooserHost> chooserHost_;
     // Made at its first showing.

@@ -3,6 +3,7 @@
 
 #include "ui/actions.h"
 #include "ui/main/frm_main.h"
+#include "ui/main/story_history.h"
 
 namespace yarnloom {
 
@@ -44,6 +45,20 @@ void frmMain::connectKeys() {
                             {"lblChange_2"},
                             true,
                             [this] { lblChange_Click(2); }},
+                           // From any box: a box's own undo gives way to the story's.
+                           {"actUndo",
+                            "Undo",
+                            {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                            {},
+                            true,
+                            [this] { history_->undo(); }},
+                           {"actRedo",
+                            "Redo",
+                            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                             QKeySequence(Qt::CTRL | Qt::Key_Y)},
+                            {},
+                            true,
+                            [this] { history_->redo(); }},
                            {"actCredits",
                             "Credits",
                             {QKeySequence(Qt::Key_F1)},

@@ -1,6 +1,6 @@
-// The story in the editor on paper: its proof sheet printed or as a PDF, made from the boxes as
-// they stand (nothing committed, as the Play Story window takes them), and its words counted in
-// the quiet line under the story boxes.
+// The story in the editor on paper: its proof sheet printed or as a PDF, made from the story as
+// the boxes stand in the document (nothing committed, as the Play Story window takes it), and its
+// words counted in the quiet line under the story boxes as the document changes.
 
 #include <QApplication>
 #include <QFileDialog>
@@ -18,7 +18,7 @@
 namespace yarnloom {
 
 ProofStory frmMain::proofStory() const {
-    const Draft draft = currentDraft();
+    const Draft draft = document_.currentDraft();
     ProofStory proof;
     proof.story.StoryLines = DraftGrid(draft);
     proof.story.StoryTitle = draft.title;
@@ -26,7 +26,7 @@ ProofStory frmMain::proofStory() const {
     proof.choices = draft.choices;
     // The name saving would give it, and the folders it would be saved into.
     proof.fileName = ComposeStoryFileName(draft.choices, draft.title);
-    const std::array<bool, ThemeCount> ticked = tickedFolders();
+    const StoryDocument::Ticks& ticked = document_.ticks();
     for (int theme = 0; theme < ThemeCount; ++theme) {
         if (ticked[static_cast<std::size_t>(theme)]) {
             proof.themes.push_back(ThemeName(theme));
@@ -66,17 +66,13 @@ bool frmMain::exportPdfTo(const QString& path) {
 }
 
 void frmMain::connectWordCounts() {
-    const auto update = [this] { updateWordCounts(); };
-    connect(ui_->txtStatement, &QLineEdit::textChanged, this, update);
-    for (QLineEdit* box : txtAnswer_) {
-        connect(box, &QLineEdit::textChanged, this, update);
-    }
-    connect(this, &frmMain::partShown, this, update);
-    connect(qApp, &QApplication::focusChanged, this, update);
+    wordCounts_ = document_.listen([this](StoryChange) { updateWordCounts(); });
+    // The line counted is the one whose box has the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this] { updateWordCounts(); });
 }
 
 void frmMain::updateWordCounts() {
-    const StoryGrid grid = DraftGrid(currentDraft());
+    const StoryGrid grid = DraftGrid(document_.currentDraft());
     const int part = document_.CurrentPart();
     QString text = QStringLiteral("Words: ");
     // The line of the story box that has the focus, if one has.

@@ -11,6 +11,7 @@ namespace yarnloom {
 void frmMain::showPlayWindow(int fromPart) {
     if (!playWindow_) {
         playWindow_ = std::make_unique<PlayWindow>();
+        playWindow_->followDocument(document_);
         const QScreen* screen = this->screen();
         const QRect area = screen ? screen->availableGeometry() : QRect();
         const QRect editor = frameGeometry();
@@ -22,7 +23,7 @@ void frmMain::showPlayWindow(int fromPart) {
             playWindow_->move(editor.left() - gap - width, editor.top());
         }
     }
-    playWindow_->play(currentDraft(), fromPart);
+    playWindow_->play(document_.currentDraft(), fromPart);
 }
 
 } // namespace yarnloom

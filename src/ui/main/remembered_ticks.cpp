@@ -4,6 +4,8 @@
 #include <QSettings>
 
 #include "platform/qt_text.h"
+#include "story/errors.h"
+#include "story/files.h"
 
 namespace yarnloom {
 
@@ -43,8 +45,11 @@ std::optional<std::array<bool, ThemeCount>> ReadRememberedTicks(std::string_view
 }
 
 bool RememberTicks(std::string_view appDir, char sep, const std::array<bool, ThemeCount>& ticks) {
-    // QSettings renames its new file over whatever has the name, a device or FIFO too.
-    if (const QFileInfo target(iniPath(appDir, sep)); target.exists() && !target.isFile()) {
+    // QSettings renames its new file over whatever has the name, a device or FIFO too, and
+    // follows a link there; the file is the editor's own.
+    try {
+        CheckOwnFileTarget(std::string(appDir) + sep, "yarnloom.ini");
+    } catch (const FileError&) {
         return false;
     }
     QSettings file(iniPath(appDir, sep), QSettings::IniFormat);

@@ -12,7 +12,6 @@
 #include "story/files.h"
 #include "story/paths.h"
 #include "story/text.h"
-#include "ui/main/draft_keeper.h"
 
 namespace yarnloom {
 
@@ -60,25 +59,25 @@ bool sameFile(const std::string& one, const std::string& other) {
 
 } // namespace
 
-SaveCommand::SaveCommand(EditorSettings& settings, StoryDocument& document, EditorView& view,
-                         MessageBoxes& messages, DraftKeeper& drafts)
-    : settings_(settings), document_(document), view_(view), messages_(messages), drafts_(drafts) {}
+SaveCommand::SaveCommand(EditorSettings& settings, StoryDocument& document, MessageBoxes& messages,
+                         std::function<void()> storeGameFolder)
+    : settings_(settings), document_(document), messages_(messages),
+      storeGameFolder_(std::move(storeGameFolder)) {}
 
 void SaveCommand::run() {
     try {
-        view_.StoreStoryPart();
+        document_.StoreStoryPart();
         if (!CheckStoryComplete(document_.story())) {
             messages_.show(std::string(IncompleteText), "Error", MessageButtons::Ok,
                            MessageIcon::Exclamation);
             return;
         }
         document_.beginSave();
-        view_.SaveDirectory();
-        document_.takeTitleAndAuthor(view_.titleText(), view_.authorText(),
-                                     view_.selectedChoices());
+        storeGameFolder_();
+        document_.takeTitleAndAuthor(document_.title(), document_.author(), document_.choices());
 
         // Asking to confirm and reporting a success would be wrong when nothing is to be written.
-        const std::array<bool, ThemeCount> ticked = view_.tickedFolders();
+        const StoryDocument::Ticks ticked = document_.ticks();
         bool anyTicked = false;
         for (const bool box : ticked) {
             anyTicked = anyTicked || box;
@@ -106,10 +105,8 @@ void SaveCommand::run() {
             }
             writeInto(index);
             writtenFolders.push_back(index);
-            // The story is in the game now: its draft has done its job.
-            if (writtenFolders.size() == 1) {
-                drafts_.forget();
-            }
+            // The story is in the game now: its draft has done its job (the draft keeper hears
+            // it from the document, which holds no unsaved change after its first file).
         }
         messages_.show(std::string(SuccessText), "Success", MessageButtons::Ok, MessageIcon::None);
         offerUpdate(earlierName, ticked, writtenFolders);

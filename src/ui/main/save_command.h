@@ -1,17 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "document/story_document.h"
 #include "platform/widgets/message_box.h"
 #include "settings/editor_settings.h"
-#include "ui/main/editor_view.h"
 
 namespace yarnloom {
-
-class DraftKeeper;
 
 // The save command, as the save button and its key run it: commits the part on show, checks
 // the story is complete, stores the game folder, composes the file name from the title and the
@@ -20,11 +18,12 @@ class DraftKeeper;
 // (the file it was opened from, or the name it was last saved under) leaves that earlier file in
 // the folders written: the writer is offered to move those to the trash. A story opened from
 // theme folders that are not ticked at the save leaves older copies there: the writer is offered
-// to update them too.
+// to update them too. It reads the story from the document alone; storeGameFolder is the window's
+// SaveDirectory (it reads the folder box, and throws Error when dir.dat cannot be written).
 class SaveCommand {
 public:
-    SaveCommand(EditorSettings& settings, StoryDocument& document, EditorView& view,
-                MessageBoxes& messages, DraftKeeper& drafts);
+    SaveCommand(EditorSettings& settings, StoryDocument& document, MessageBoxes& messages,
+                std::function<void()> storeGameFolder);
 
     void run();
 
@@ -42,9 +41,8 @@ private:
 
     EditorSettings& settings_;
     StoryDocument& document_;
-    EditorView& view_;
     MessageBoxes& messages_;
-    DraftKeeper& drafts_;
+    std::function<void()> storeGameFolder_;
 };
 
 } // namespace yarnloom

@@ -86,6 +86,14 @@ void PlayWindow::play(const Draft& story, int fromPart) {
     activateWindow();
 }
 
+void PlayWindow::followDocument(StoryDocument& document) {
+    listening_ = document.listen([this, &document](StoryChange change) {
+        if (change == StoryChange::Committed || change == StoryChange::PartShown) {
+            follow(document.currentDraft());
+        }
+    });
+}
+
 void PlayWindow::follow(const Draft& story) {
     if (!played_ || !isVisible()) {
         return;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "document/story_document.h"
 #include "story/draft.h"
 #include "story/play.h"
 
@@ -38,6 +39,9 @@ public:
     // The story changed in the editor: the new texts, on the part on show. Nothing while the
     // window is closed or before anything was played.
     void follow(const Draft& story);
+    // Follows the story in the editor from now on: each commit, each part shown and each story
+    // opened or begun reaches the window as follow() does.
+    void followDocument(StoryDocument& document);
 
 private:
     void cmdResponse_Click(int index);
@@ -59,6 +63,7 @@ private:
     std::array<QLabel*, 5> lblKey_{};
     StoryPlay play_;
     bool played_ = false;
+    StoryDocument::Listening listening_;
 };
 
 } // namespace yarnloom
