@@ -97,7 +97,7 @@ while read -r names text; do
     [[ $flat == *"$(tr -s ' ' <<<"$text")"* ]] || fail "yarnloom(1) lacks \"$text\""
     options=$((options + 1))
 done < <(sed -n '/^Options:/,/^$/{/^  -/p}' "$tmp/launcher-help.txt")
-[ "$options" -eq 2 ] || fail "found $options options in yarnloom --help, expected 2"
+[ "$options" -eq 4 ] || fail "found $options options in yarnloom --help, expected 4"
 keys=0
 while IFS="|" read -r _ _ key does _; do
     key=$(sed 's/^ *//; s/ *$//' <<<"$key")

@@ -147,9 +147,9 @@ TEST_F(KeyboardTest, EachWindowsDescriptionListsItsKeys) {
     EXPECT_EQ(descriptionOf(&w),
               "Ctrl+N: New Story, Ctrl+S: Save Story, Ctrl+O: Open Story, Ctrl+D: Browse To "
               "Directory, Ctrl+PgUp: Previous Story Part, Ctrl+PgDown: Next Story Part, Ctrl+Z: "
-              "Undo, Ctrl+Shift+Z: Redo, F1: Credits, F2: Pause or resume the title colours, F5: "
-              "Play Story, Shift+F5: Play Story From This Part, Ctrl+P: Print..., Ctrl+E: Export "
-              "PDF..., Ctrl+L: Story Library");
+              "Undo, Ctrl+Shift+Z: Redo, Ctrl+Shift+H: Edit History, F1: Credits, F2: Pause or "
+              "resume the title colours, F5: Play Story, Shift+F5: Play Story From This Part, "
+              "Ctrl+P: Print..., Ctrl+E: Export PDF..., Ctrl+L: Story Library");
     frmFile& dialog = openInOpenMode();
     EXPECT_EQ(descriptionOf(&dialog), "Ctrl+Return: Open, Esc: Cancel");
 }

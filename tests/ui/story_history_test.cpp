@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QUndoStack>
+#include <QUndoView>
 #include <gtest/gtest.h>
 
 #include "story/draft.h"
@@ -204,6 +205,49 @@ TEST_F(StoryHistoryTest, TextSetByCodeReachesTheDocumentWithoutAStep) {
     EXPECT_EQ(document.choices()[1], 0);
     EXPECT_EQ(stack().count(), 0);
     EXPECT_FALSE(document.isModified());
+}
+
+// The Edit History lists the steps in words under the story as it began; picking one takes the
+// story there.
+TEST_F(StoryHistoryTest, TheEditHistoryListsTheStepsAndPickingOneGoesBackToIt) {
+    open();
+    typeInto(box("txtStatement"), "Fore!");
+    press(QKeyCombination(Qt::CTRL, Qt::Key_PageDown));
+    typeInto(box("txtAnswer(1)"), "Thanks");
+    gender1()->setFocus(Qt::TabFocusReason);
+    press(QKeyCombination(Qt::NoModifier, Qt::Key_Up));
+    press(QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_H));
+    QUndoView* view = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == "EditHistory") {
+            view = qobject_cast<QUndoView*>(top);
+        }
+    }
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->windowTitle(), "Edit History");
+    QAbstractItemModel* rows = view->model();
+    ASSERT_EQ(rows->rowCount(), 4);
+    EXPECT_EQ(rows->index(0, 0).data().toString(), "The story as it began");
+    EXPECT_EQ(rows->index(1, 0).data().toString(), "Typed in Part 1, Statement");
+    EXPECT_EQ(rows->index(2, 0).data().toString(), "Typed in Part 2, Correct Response");
+    EXPECT_EQ(rows->index(3, 0).data().toString(),
+              "Character 1 Gender: " + gender1()->currentText());
+
+    // Picked as the writer picks it, with the keys in the list.
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    view->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(view, Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(stack().index(), 1);
+    // The step last undone was typed in part 2: that part is on show, as it was before it.
+    EXPECT_EQ(partLabel(), "Story Part 2");
+    EXPECT_EQ(box("txtAnswer(1)")->text(), "");
+    EXPECT_EQ(document.StoryLines()(1, 1), "Fore!");
+    EXPECT_EQ(gender1()->currentIndex(), attributeList(*window, 2)->count() - 1);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "ui/main/chooser_hosting.h"
 #include "ui/main/credits.h"
 #include "ui/main/draft_keeper.h"
+#include "ui/main/edit_history.h"
 #include "ui/main/remembered_ticks.h"
 #include "ui/main/save_command.h"
 #include "ui/main/story_history.h"

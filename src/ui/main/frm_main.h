@@ -30,6 +30,7 @@ namespace yarnloom {
 
 class BoxSpelling;
 class DraftKeeper;
+class EditHistory;
 class ImageButton;
 class MainChooserHost;
 class SaveCommand;
@@ -85,6 +86,8 @@ public:
 
     // The story as the boxes show it, played in the Play Story window from part 1 to 4.
     void showPlayWindow(int fromPart);
+    // The story's steps in the Edit History window.
+    void showEditHistory();
     // The story as the boxes show it on paper (paper_host.cpp): its proof sheet in a print
     // preview, or as a PDF to a file asked for or given. exportPdfTo returns false when the file
     // could not be written (a box said why).
@@ -199,6 +202,7 @@ private:
     // Made at its first showing.
     std::unique_ptr<PlayWindow> playWindow_;
     std::unique_ptr<StoryLibrary> library_;
+    std::unique_ptr<EditHistory> editHistory_;
 };
 
 } // namespace yarnloom

@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "ui/main/edit_history.h"
 #include "ui/main/frm_main.h"
+#include "ui/main/story_history.h"
 
 namespace yarnloom {
 
@@ -24,6 +26,20 @@ void frmMain::showPlayWindow(int fromPart) {
         }
     }
     playWindow_->play(document_.currentDraft(), fromPart);
+}
+
+} // namespace yarnloom
+
+namespace yarnloom {
+
+// The story's steps, beside the editor as the play window is.
+void frmMain::showEditHistory() {
+    if (!editHistory_) {
+        editHistory_ = std::make_unique<EditHistory>(history_->stack());
+    }
+    editHistory_->show();
+    editHistory_->raise();
+    editHistory_->activateWindow();
 }
 
 } // namespace yarnloom

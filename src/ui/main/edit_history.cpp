@@ -1,0 +1,27 @@
+#include "edit_history.h"
+
+#include "platform/look/design_fonts.h"
+#include "platform/widgets/screen_fit.h"
+#include "ui/actions.h"
+#include "ui/window_icon.h"
+
+namespace yarnloom {
+
+EditHistory::EditHistory(QUndoStack& stack, QWidget* parent) : QUndoView(&stack, parent) {
+    setWindowFlags(Qt::Window);
+    setObjectName(QStringLiteral("EditHistory"));
+    setWindowTitle(QStringLiteral("Edit History"));
+    setAccessibleName(QStringLiteral("Edit History"));
+    setEmptyLabel(QStringLiteral("The story as it began"));
+    setWindowIcon(yarnloomWindowIcon());
+    // The program ends with the editor's window, whether or not this one is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(320, 360);
+    applyDesignPointSizes(*this);
+    makeActions(*this, {{"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, false, [this] {
+                             close();
+                         }}});
+    fitToScreen(*this, {});
+}
+
+} // namespace yarnloom
