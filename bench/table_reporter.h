@@ -13,9 +13,11 @@ namespace yarnloom::bench {
 
 // Times subject and reference alternately, one of each per iteration, so that both see the same
 // load on a shared machine; ratios are taken pair by pair. Reports the subject's time as the
-// iteration time and, as counters, the medians of both in milliseconds and their ratio.
-template <class Subject, class Reference>
-void measurePair(benchmark::State& state, Subject&& subject, Reference&& reference) {
+// iteration time and, as counters, the medians of both in milliseconds and their ratio. prepare
+// runs untimed before each pair (fresh folders for a run that fills them).
+template <class Subject, class Reference, class Prepare>
+void measurePair(benchmark::State& state, Subject&& subject, Reference&& reference,
+                 Prepare&& prepare) {
     using Clock = std::chrono::steady_clock;
     const auto timed = [](auto& run) {
         const auto start = Clock::now();
@@ -26,6 +28,7 @@ void measurePair(benchmark::State& state, Subject&& subject, Reference&& referen
     std::vector<double> referenceTimes;
     bool referenceFirst = false;
     for (auto _ : state) {
+        prepare();
         double s = 0;
         double r = 0;
         if (referenceFirst) {
@@ -49,6 +52,11 @@ void measurePair(benchmark::State& state, Subject&& subject, Reference&& referen
     state.counters["ms"] = s * 1000;
     state.counters["ref_ms"] = r * 1000;
     state.counters["ratio"] = r > 0 ? s / r : 0;
+}
+
+template <class Subject, class Reference>
+void measurePair(benchmark::State& state, Subject&& subject, Reference&& reference) {
+    measurePair(state, subject, reference, [] {});
 }
 
 // The console output, and at the end one Markdown table row per benchmark that measured a pair

@@ -73,7 +73,7 @@ trap 'rm -f "$table"' EXIT
 export YARNLOOM_BENCH_TABLE=$table
 log=$build/bench.log
 : >"$log"
-for program in process_bench save_bench lists_bench library_bench; do
+for program in process_bench save_bench pack_bench lists_bench library_bench; do
     echo "Running $program ..." >&2
     "$build/bench/$program" --benchmark_color=false >>"$log" 2>&1
 done

@@ -305,12 +305,13 @@ PackPlan PlanPackInstall(const Pack& pack, std::string_view simGolfDir, char sep
     return plan;
 }
 
-PackRecord InstallPack(const PackPlan& plan) {
+PackChanges PackInstallChanges(const PackPlan& plan) {
     if (plan.refusesInstall()) {
-        throw PackInstallError("The pack is refused, so nothing was installed");
+        throw PackInstallError("The pack has refused files, so nothing was installed.");
     }
     const char sep = plan.sep;
-    PackRecord record;
+    PackChanges changes;
+    PackRecord& record = changes.record;
     record.info = plan.info;
     std::map<std::string, PackRecordFile> previousFiles;
     if (plan.previous) {
@@ -318,66 +319,113 @@ PackRecord InstallPack(const PackPlan& plan) {
             previousFiles.emplace(file.path, file);
         }
     }
-    FileChanges changes;
     const std::string records = PackRecordsFolder(plan.simGolfDir, sep);
+    changes.folders.push_back(records);
+    std::vector<PackFileChange> backups;
+    for (const PackPlanFile& file : plan.files) {
+        const auto older = previousFiles.find(file.path);
+        if (!file.takeTheirs) {
+            // Kept or identical: still the pack's only where the older version had it.
+            if (older != previousFiles.end()) {
+                record.files.push_back(older->second);
+                previousFiles.erase(older);
+            }
+            continue;
+        }
+        PackRecordFile written;
+        written.path = file.path;
+        written.size = file.theirs.size();
+        written.sha256 = sha256Hex(file.theirs);
+        const bool replaces = file.status != PackFileStatus::New;
+        if (older != previousFiles.end()) {
+            // The older version's backup is still what the game folder had first.
+            written.replaced = older->second.replaced;
+            written.replacedSize = older->second.replacedSize;
+            written.replacedSha256 = older->second.replacedSha256;
+            previousFiles.erase(older);
+        } else if (replaces) {
+            const std::string folder =
+                backupFolder(plan.simGolfDir, sep, plan.info.name, file.theme);
+            changes.folders.push_back(folder);
+            backups.push_back({folder, file.fileName, std::nullopt, file.mine});
+            written.replaced = true;
+            written.replacedSize = file.mine.size();
+            written.replacedSha256 = sha256Hex(file.mine);
+        }
+        const std::string folder = targetFolder(plan.simGolfDir, sep, file.theme);
+        changes.folders.push_back(folder);
+        changes.files.push_back({folder, file.fileName,
+                                 replaces ? std::optional<std::string>(file.mine) : std::nullopt,
+                                 file.theirs});
+        record.files.push_back(std::move(written));
+    }
+    // What the older version had that this one does not stay the pack's.
+    for (auto& [path, file] : previousFiles) {
+        record.files.push_back(std::move(file));
+    }
+    std::sort(record.files.begin(), record.files.end(),
+              [](const PackRecordFile& a, const PackRecordFile& b) { return a.path < b.path; });
+    // Backups first: no file is overwritten before its copy is kept.
+    changes.files.insert(changes.files.begin(), backups.begin(), backups.end());
+    std::optional<std::string> oldRecord;
+    if (plan.previous) {
+        oldRecord = PackRecordJson(*plan.previous);
+        if (recordFileName(plan.previous->info) != recordFileName(record.info)) {
+            changes.files.push_back(
+                {records, recordFileName(plan.previous->info), oldRecord, std::nullopt});
+            oldRecord.reset();
+        }
+    }
+    changes.files.push_back(
+        {records, recordFileName(record.info), oldRecord, PackRecordJson(record)});
+    std::sort(changes.folders.begin(), changes.folders.end());
+    changes.folders.erase(std::unique(changes.folders.begin(), changes.folders.end()),
+                          changes.folders.end());
+    return changes;
+}
+
+namespace {
+
+// Makes the folders and writes or removes each file in order, all or nothing.
+void applyChanges(const PackChanges& planned, const char* undone) {
+    FileChanges changes;
     std::string failing;
     try {
-        failing = records;
-        changes.makeFolders(records);
-        for (const PackPlanFile& file : plan.files) {
-            const auto older = previousFiles.find(file.path);
-            if (!file.takeTheirs) {
-                // Kept or identical: still the pack's only where the older version had it.
-                if (older != previousFiles.end()) {
-                    record.files.push_back(older->second);
-                    previousFiles.erase(older);
-                }
-                continue;
-            }
-            PackRecordFile written;
-            written.path = file.path;
-            written.size = file.theirs.size();
-            written.sha256 = sha256Hex(file.theirs);
-            if (older != previousFiles.end()) {
-                // The older version's backup is still what the game folder had first.
-                written.replaced = older->second.replaced;
-                written.replacedSize = older->second.replacedSize;
-                written.replacedSha256 = older->second.replacedSha256;
-                previousFiles.erase(older);
-            } else if (file.status != PackFileStatus::New) {
-                const std::string backups =
-                    backupFolder(plan.simGolfDir, sep, plan.info.name, file.theme);
-                failing = backups + file.fileName;
-                changes.makeFolders(backups);
-                changes.write(backups, file.fileName, file.mine);
-                written.replaced = true;
-                written.replacedSize = file.mine.size();
-                written.replacedSha256 = sha256Hex(file.mine);
-            }
-            const std::string folder = targetFolder(plan.simGolfDir, sep, file.theme);
-            failing = folder + file.fileName;
+        for (const std::string& folder : planned.folders) {
+            failing = folder;
             changes.makeFolders(folder);
-            changes.write(folder, file.fileName, file.theirs);
-            record.files.push_back(std::move(written));
         }
-        // What the older version had that this one does not stay the pack's.
-        for (auto& [path, file] : previousFiles) {
-            record.files.push_back(std::move(file));
+        for (const PackFileChange& file : planned.files) {
+            failing = file.folder + file.name;
+            if (file.after) {
+                changes.write(file.folder, file.name, *file.after);
+            } else {
+                changes.remove(failing);
+            }
         }
-        std::sort(record.files.begin(), record.files.end(),
-                  [](const PackRecordFile& a, const PackRecordFile& b) { return a.path < b.path; });
-        if (plan.previous && recordFileName(plan.previous->info) != recordFileName(record.info)) {
-            failing = records + recordFileName(plan.previous->info);
-            changes.remove(failing);
-        }
-        failing = records + recordFileName(record.info);
-        changes.write(records, recordFileName(record.info), PackRecordJson(record));
     } catch (const Error& error) {
         changes.rollBack();
-        throw PackInstallError(failedStep(error, failing) + "\rNothing was installed.");
+        throw PackInstallError(failedStep(error, failing) + "\r" + undone);
     }
     changes.done();
-    return record;
+}
+
+} // namespace
+
+void MakePackFolders(const PackChanges& changes) {
+    for (const std::string& folder : changes.folders) {
+        std::error_code error;
+        std::filesystem::create_directories(pathFromUtf8(folder), error);
+        if (error) {
+            throw FileError("Cannot create the folder", folder);
+        }
+    }
+}
+
+PackRecord InstallPack(const PackPlan& plan) {
+    PackChanges changes = PackInstallChanges(plan);
+    applyChanges(changes, "Nothing was installed.");
+    return std::move(changes.record);
 }
 
 PackUninstallPlan PlanPackUninstall(std::string_view simGolfDir, char sep, std::string_view name) {
@@ -422,50 +470,61 @@ PackUninstallPlan PlanPackUninstall(std::string_view simGolfDir, char sep, std::
     return plan;
 }
 
-void UninstallPack(const PackUninstallPlan& plan, bool removeChanged) {
+PackChanges PackUninstallChanges(const PackUninstallPlan& plan, bool removeChanged) {
     const char sep = plan.sep;
     const std::string& name = plan.record.info.name;
-    FileChanges changes;
-    std::string failing;
-    try {
-        for (std::size_t i = 0; i < plan.files.size(); ++i) {
-            const PackRecordFile& recorded = plan.record.files[i];
-            PackUninstallAction action = plan.files[i].action;
-            if (action == PackUninstallAction::KeepChanged && removeChanged) {
-                action =
-                    recorded.replaced ? PackUninstallAction::Restore : PackUninstallAction::Remove;
-            }
-            const PackStoryPath place = placeOf(recorded.path);
-            const std::string folder = targetFolder(plan.simGolfDir, sep, place.theme);
-            failing = folder + place.fileName;
-            if (action == PackUninstallAction::Remove) {
-                changes.remove(failing);
-            } else if (action == PackUninstallAction::Restore) {
-                const std::string backup =
-                    backupFolder(plan.simGolfDir, sep, name, place.theme) + place.fileName;
-                changes.makeFolders(folder);
-                changes.write(folder, place.fileName, ReadFileBytes(backup, MaxInstalledBytes));
-            }
+    PackChanges changes;
+    changes.record = plan.record;
+    std::vector<PackFileChange> backups;
+    for (std::size_t i = 0; i < plan.files.size(); ++i) {
+        const PackRecordFile& recorded = plan.record.files[i];
+        PackUninstallAction action = plan.files[i].action;
+        if (action == PackUninstallAction::KeepChanged && removeChanged) {
+            action = recorded.replaced ? PackUninstallAction::Restore : PackUninstallAction::Remove;
         }
-        const std::string records = PackRecordsFolder(plan.simGolfDir, sep);
-        for (const PackRecordFile& recorded : plan.record.files) {
-            if (recorded.replaced) {
-                const PackStoryPath place = placeOf(recorded.path);
-                const std::string backups = backupFolder(plan.simGolfDir, sep, name, place.theme);
-                failing = backups + place.fileName;
-                changes.remove(failing);
-                changes.removeFolderIfEmpty(backups);
-            }
+        const PackStoryPath place = placeOf(recorded.path);
+        const std::string folder = targetFolder(plan.simGolfDir, sep, place.theme);
+        const std::string target = folder + place.fileName;
+        std::string refused;
+        std::optional<std::string> now;
+        if (action != PackUninstallAction::Gone) {
+            now = installedBytes(pathFromUtf8(target), refused);
         }
-        changes.removeFolderIfEmpty(records + name);
-        failing = records + recordFileName(plan.record.info);
-        changes.remove(failing);
-        changes.removeFolderIfEmpty(records);
-    } catch (const Error& error) {
-        changes.rollBack();
-        throw PackInstallError(failedStep(error, failing) + "\rNothing was uninstalled.");
+        std::optional<std::string> kept;
+        if (recorded.replaced) {
+            const std::string keptIn = backupFolder(plan.simGolfDir, sep, name, place.theme);
+            kept = ReadFileBytes(keptIn + place.fileName, MaxInstalledBytes);
+            backups.push_back({keptIn, place.fileName, kept, std::nullopt});
+        }
+        if (action == PackUninstallAction::Remove) {
+            changes.files.push_back({folder, place.fileName, now, std::nullopt});
+        } else if (action == PackUninstallAction::Restore) {
+            changes.folders.push_back(folder);
+            changes.files.push_back({folder, place.fileName, now, kept});
+        }
     }
-    changes.done();
+    // The files first, then their backups, then the record: each step leaves a record that
+    // still tells what is left.
+    changes.files.insert(changes.files.end(), backups.begin(), backups.end());
+    const std::string records = PackRecordsFolder(plan.simGolfDir, sep);
+    changes.files.push_back(
+        {records, recordFileName(plan.record.info), PackRecordJson(plan.record), std::nullopt});
+    return changes;
+}
+
+void UninstallPack(const PackUninstallPlan& plan, bool removeChanged) {
+    applyChanges(PackUninstallChanges(plan, removeChanged), "Nothing was uninstalled.");
+    RemoveEmptyPackFolders(plan.simGolfDir, plan.sep, plan.record.info.name);
+}
+
+void RemoveEmptyPackFolders(std::string_view simGolfDir, char sep, std::string_view name) {
+    const std::string records = PackRecordsFolder(simGolfDir, sep);
+    std::error_code ignored;
+    for (int theme = 0; theme < ThemeCount; ++theme) {
+        std::filesystem::remove(pathFromUtf8(backupFolder(simGolfDir, sep, name, theme)), ignored);
+    }
+    std::filesystem::remove(pathFromUtf8(records + std::string(name)), ignored);
+    std::filesystem::remove(pathFromUtf8(records), ignored);
 }
 
 } // namespace yarnloom

@@ -98,6 +98,31 @@ public:
     using Error::Error;
 };
 
+// One file an install or uninstall writes or removes, in folder (ending in the separator): before
+// is what it holds now (none: no file), after what it is to hold (none: it goes).
+struct PackFileChange {
+    std::string folder;
+    std::string name;
+    std::optional<std::string> before;
+    std::optional<std::string> after;
+};
+
+// What an install or uninstall does, worked out before anything is written, so that the library
+// can make it one step of its undo history: the folders it needs (made first, left when it is
+// taken back), then the files in the order they are changed.
+struct PackChanges {
+    std::vector<std::string> folders;
+    std::vector<PackFileChange> files;
+    PackRecord record; // the record written, or removed
+};
+
+// The changes InstallPack makes: each backup before the file it keeps, the record last. Throws
+// PackInstallError when the plan refuses the install.
+PackChanges PackInstallChanges(const PackPlan& plan);
+
+// Makes the folders of changes that are missing. Throws FileError.
+void MakePackFolders(const PackChanges& changes);
+
 // Does what the plan says, all or nothing: backs up each file it overwrites, writes the files
 // through the safe write, then the record (an upgrade replaces the older record, keeping its
 // backups and the files the new version does not hold). When one write fails, the files already
@@ -128,6 +153,14 @@ struct PackUninstallPlan {
 // Throws PackError when no pack of that name (in any letter case) is installed, or when a backup
 // the record names is missing or not what it says.
 PackUninstallPlan PlanPackUninstall(std::string_view simGolfDir, char sep, std::string_view name);
+
+// The changes UninstallPack makes: the files, then their backups, then the record. Throws FileError
+// when a backup cannot be read.
+PackChanges PackUninstallChanges(const PackUninstallPlan& plan, bool removeChanged);
+
+// Removes the folders an uninstall of the pack name left empty: its backups' and the records
+// folder, each only when empty.
+void RemoveEmptyPackFolders(std::string_view simGolfDir, char sep, std::string_view name);
 
 // Removes the pack's files and restores what they overwrote, all or nothing as InstallPack; a
 // KeepChanged file stays unless removeChanged, when it is removed or restored as the others.

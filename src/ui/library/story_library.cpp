@@ -160,6 +160,10 @@ void StoryLibrary::connectControls() {
     connect(ui_->cmdOpen, &QPushButton::clicked, this, &StoryLibrary::openCurrent);
     connect(ui_->cmdCompare, &QPushButton::clicked, this, &StoryLibrary::compareCurrent);
     connect(ui_->cmdCopy, &QPushButton::clicked, this, &StoryLibrary::copySelected);
+    connect(ui_->cmdExportPack, &QPushButton::clicked, this, &StoryLibrary::exportPackAsked);
+    connect(ui_->cmdInstallPack, &QPushButton::clicked, this, [this] { installPackAsked(); });
+    connect(ui_->cmdInstalledPacks, &QPushButton::clicked, this,
+            &StoryLibrary::installedPacksAsked);
     connect(ui_->cmdTrash, &QPushButton::clicked, this, &StoryLibrary::trashSelected);
     connect(ui_->cmdReplace, &QPushButton::clicked, this, &StoryLibrary::replaceInStories);
     connect(ui_->cmdPrint, &QPushButton::clicked, this, &StoryLibrary::printStories);

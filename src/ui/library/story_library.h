@@ -28,6 +28,10 @@ class StoryLibrary;
 namespace yarnloom {
 
 class CompareView;
+class PackPreview;
+struct PackInfo;
+struct PackPlan;
+struct PackSource;
 class ReplaceStories;
 class ReviewedLinesView;
 struct ProofStory;
@@ -64,6 +68,20 @@ public:
     // whose search text may hold it.
     std::vector<ReplaceSource> replaceSources(const QString& plainText) const;
     MessageBoxes& messageBoxes() { return messages_; }
+
+    // Story packs. exportPack writes the selected stories (all shown when none is selected) as a
+    // pack, asking before it leaves out the ones that are not usable; previewPack reads a pack
+    // and compares it with the game folder (nullptr, after its box, when it cannot); installPlan
+    // and uninstallPack make the change one step of the history. Each says its failure in a box
+    // and returns false.
+    bool exportPack(const std::string& packPath, const PackInfo& info);
+    std::unique_ptr<PackPreview> previewPack(const std::string& packPath);
+    bool installPlan(const PackPlan& plan);
+    bool uninstallPack(const std::string& name);
+    // The buttons: each asks for what it needs (a file, the pack's info, the pack to take out).
+    void exportPackAsked();
+    void installPackAsked(QString path = {});
+    void installedPacksAsked();
 
     // On paper and in a spreadsheet, for the selected stories, else every story shown: the
     // print preview of their proof sheets; the proof sheets as a PDF, the lines as a CSV, each
@@ -124,6 +142,7 @@ private:
     void showFindings();
     void updateButtons();
     void updateCoverage();
+    std::vector<PackSource> packSources() const;
     // The source rows of the selected stories, in the table's order.
     std::vector<int> selectedRows() const;
     int currentRow() const;

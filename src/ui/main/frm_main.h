@@ -15,6 +15,7 @@
 #include "settings/editor_settings.h"
 #include "story/draft.h"
 #include "ui/chooser/chooser_host.h"
+#include "ui/main/find_bar.h"
 #include "ui/main/title_colours.h"
 #include "ui/play/play_window.h"
 
@@ -44,7 +45,7 @@ struct ProofStory;
 // window's load: pictures, choice lists, the game folder from dir.dat, the background, an empty
 // story on part 1 and the title colours. Closing it stores the game folder again; the close is
 // never refused.
-class frmMain : public QWidget {
+class frmMain : public QWidget, public FindHost {
     Q_OBJECT
 
 public:
@@ -80,6 +81,12 @@ public:
     // The program was asked to end (SIGTERM, SIGINT, SIGHUP): the close's steps without a
     // question, whatever window is open.
     void closeForSignal();
+
+    // FindHost: what the find bar reads and shows (find_host.cpp).
+    std::string fieldText(const StoryField& field) const override;
+    bool fieldOf(const QWidget* box, StoryField& field, std::size_t& from,
+                 std::size_t& to) const override;
+    void selectInField(const StoryField& field, std::size_t start, std::size_t length) override;
 
     // Where the title colours are in their cycle; the timer TimerColour steps it.
     const TitleColourCycle& titleColours() const;
@@ -125,6 +132,8 @@ private:
     void showLibrary();
     void openFromLibrary(const QString& path);
     void followLibraryChanges(const QStringList& paths);
+    // The find bar over the window, made when first asked for (find_host.cpp).
+    FindBar& findBar();
 
     // The window shows what changed in the document.
     void documentChanged(StoryChange change);
@@ -202,6 +211,7 @@ private:
     // Made at its first showing.
     std::unique_ptr<PlayWindow> playWindow_;
     std::unique_ptr<StoryLibrary> library_;
+    FindBar* find_ = nullptr;
     std::unique_ptr<EditHistory> editHistory_;
 };
 
