@@ -67,6 +67,7 @@ PackPreview::PackPreview(PackPlan plan, const Coverage& coverage,
     : QDialog(parent), ui_(std::make_unique<Ui::PackPreview>()), plan_(std::move(plan)),
       coverage_(coverage), installedNames_(std::move(installedNames)) {
     ui_->setupUi(this);
+    setWindowTitle(QStringLiteral("Install Pack ") + toQString(plan_.info.name));
     QString title = toQString(plan_.info.name) + QLatin1Char(' ') + toQString(plan_.info.version);
     if (!plan_.info.author.empty()) {
         title += QStringLiteral(" by ") + toQString(plan_.info.author);
