@@ -11,9 +11,11 @@
 namespace yarnloom {
 
 std::array<std::string, ThemeCount> ThemeFolderNames(char sep) {
-    const std::string themes = std::string("Themes") + sep;
-    return {themes + "Standard" + sep, themes + "Firaxis" + sep, themes + "More Stories" + sep,
-            themes + "The Sims" + sep};
+    std::array<std::string, ThemeCount> folders;
+    for (std::size_t k = 0; k < folders.size(); ++k) {
+        folders[k] = std::string("Themes") + sep + std::string(Themes[k].folder) + sep;
+    }
+    return folders;
 }
 
 std::string NormaliseGameFolder(std::string text, char sep) {

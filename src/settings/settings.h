@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "story/story.h"
+
 namespace yarnloom {
 
 // The separator of the host's paths: "\" on Windows, "/" elsewhere. Pure functions below take
@@ -14,7 +16,20 @@ inline constexpr char NativeSeparator = '\\';
 inline constexpr char NativeSeparator = '/';
 #endif
 
-inline constexpr int ThemeCount = 4;
+// The game's theme folders a story is saved into, in check-box order: the one table of them.
+struct Theme {
+    std::string_view name;   // as the writer reads it, in boxes and lists
+    std::string_view folder; // its folder under the game folder's Themes folder
+    std::string_view iniKey; // its "Save To" tick in yarnloom.ini (INI keys keep no blanks)
+    int checkBox;            // its "Save To" box, chkFolder(k)
+};
+
+inline constexpr std::array<Theme, ThemeCount> Themes{{
+    {"Standard", "Standard", "SaveTo/Standard", 1},
+    {"Firaxis", "Firaxis", "SaveTo/Firaxis", 2},
+    {"More Stories", "More Stories", "SaveTo/MoreStories", 3},
+    {"The Sims", "The Sims", "SaveTo/TheSims", 4},
+}};
 
 // The theme folders relative to the game folder, in check-box order, each ending in sep:
 // Themes<sep>Standard<sep>, Firaxis, More Stories, The Sims.

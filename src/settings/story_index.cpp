@@ -11,9 +11,7 @@
 namespace yarnloom {
 
 std::string ThemeName(int theme) {
-    std::string folder = ThemeFolderNames('/').at(static_cast<std::size_t>(theme));
-    folder.pop_back();
-    return folder.substr(folder.rfind('/') + 1);
+    return std::string(Themes.at(static_cast<std::size_t>(theme)).name);
 }
 
 std::string ThemeFolderPath(std::string_view simGolfDir, char sep, int theme) {

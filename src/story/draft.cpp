@@ -156,10 +156,6 @@ long parseNumber(const std::string& text, long low, long high) {
     return value;
 }
 
-std::filesystem::path draftPath(std::string_view appDir, char sep) {
-    return pathFromUtf8(DraftFolder(appDir, sep) + std::string(DraftFileName));
-}
-
 // The draft's lines without their ends: the first line, then one escaped field a line.
 std::vector<std::string> draftLines(const Draft& draft) {
     std::vector<std::string> lines{std::string(FirstLine)};
@@ -285,7 +281,7 @@ Draft ParseDraft(std::string_view text) {
     draft.part = static_cast<std::int16_t>(parseNumber(take("part"), 1, PartCount));
     if (values.count("ticks") != 0) {
         std::istringstream ticks(take("ticks"));
-        std::array<bool, DraftTickCount> ticked{};
+        std::array<bool, ThemeCount> ticked{};
         for (bool& each : ticked) {
             std::string number;
             if (!(ticks >> number)) {
@@ -409,15 +405,6 @@ void KeepDraftFile(std::string_view folder, std::string_view name, const Draft& 
     file.commit();
 }
 
-void KeepDraft(std::string_view appDir, char sep, const Draft& draft) {
-    KeepDraftFile(DraftFolder(appDir, sep), DraftFileName, draft);
-}
-
-bool HasDraft(std::string_view appDir, char sep) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(draftPath(appDir, sep), error);
-}
-
 Draft LoadDraftFile(std::string_view path) {
     // Opened as the program opens every file: a regular file only, each line bounded by the
     // longest line a draft can hold.
@@ -430,20 +417,12 @@ Draft LoadDraftFile(std::string_view path) {
     return ParseDraft(text);
 }
 
-Draft LoadDraft(std::string_view appDir, char sep) {
-    return LoadDraftFile(DraftFolder(appDir, sep) + std::string(DraftFileName));
-}
-
 void RemoveDraftFile(std::string_view path) {
     std::error_code error;
     std::filesystem::remove(pathFromUtf8(path), error);
     if (error) {
         throw FileError("Cannot remove the file", std::string(path));
     }
-}
-
-void RemoveDraft(std::string_view appDir, char sep) {
-    RemoveDraftFile(DraftFolder(appDir, sep) + std::string(DraftFileName));
 }
 
 std::string DiscardDraftFile(std::string_view folder, std::string_view name,
@@ -463,10 +442,6 @@ std::string DiscardDraftFile(std::string_view folder, std::string_view name,
         return aside;
     }
     throw FileError("Cannot move the file aside", std::string(folder) + std::string(name));
-}
-
-std::string DiscardDraft(std::string_view appDir, char sep, std::string_view stamp) {
-    return DiscardDraftFile(DraftFolder(appDir, sep), DraftFileName, stamp);
 }
 
 std::vector<std::string> DraftFileNames(std::string_view folder) {
@@ -498,11 +473,6 @@ std::vector<std::string> DraftFileNames(std::string_view folder) {
         names.push_back(std::move(each.name));
     }
     return names;
-}
-
-std::string KeepDiscardedDraft(std::string_view appDir, char sep, const Draft& draft,
-                               std::string_view stamp) {
-    return KeepDiscardedDraftFile(DraftFolder(appDir, sep), draft, stamp);
 }
 
 std::string KeepDiscardedDraftFile(std::string_view into, const Draft& draft,

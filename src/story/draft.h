@@ -15,9 +15,6 @@
 
 namespace yarnloom {
 
-// The editor's "Save To" boxes, one per theme folder.
-inline constexpr int DraftTickCount = 4;
-
 // Everything the editor holds of a story that is not saved yet, exactly as it stands: the texts
 // of the title and author boxes, the eight list positions, the grid, the six story boxes (which
 // may hold text not yet committed to the grid), the part on show and which theme folders are
@@ -30,7 +27,7 @@ struct Draft {
     StoryGrid grid;
     std::array<std::string, LinesPerPart> boxes; // txtStatement, then txtAnswer(1) to (5)
     std::int16_t part = 1;
-    std::optional<std::array<bool, DraftTickCount>> ticks;
+    std::optional<std::array<bool, ThemeCount>> ticks;
     bool operator==(const Draft&) const = default;
 };
 
@@ -85,7 +82,14 @@ inline constexpr std::string_view DraftFileName = "draft.txt";
 // the game's code page holds, each written as at most four bytes (a control character as \xHH).
 inline constexpr std::size_t MaxDraftLineBytes = 4 * MaxLineBytes + 64;
 
-// The same operations on any draft file: folder ends in the separator, name has no folder.
+// A draft file: folder is a drafts folder (DraftFolder) ending in the separator, name has no
+// folder. KeepDraftFile writes draft safely as name, creating folder when missing; throws
+// FileError, and the draft kept before is then untouched. LoadDraftFile throws FileError when the
+// file cannot be read, DraftError when it is no draft. RemoveDraftFile removes it, if there;
+// throws FileError when it is there and stays. DiscardDraftFile moves it aside in its folder as
+// "discarded-" + stamp + ".txt" (stamp e.g. "20261222-053107"), adding "-2", "-3", ... when that
+// name is taken, so nothing is overwritten; returns the new name, throws FileError when it
+// cannot be moved.
 void KeepDraftFile(std::string_view folder, std::string_view name, const Draft& draft);
 Draft LoadDraftFile(std::string_view path);
 void RemoveDraftFile(std::string_view path);
@@ -95,34 +99,14 @@ std::string DiscardDraftFile(std::string_view folder, std::string_view name,
 // The draft files in folder ("draft" ... ".txt"), newest first; none when it cannot be read.
 std::vector<std::string> DraftFileNames(std::string_view folder);
 
-// Writes the draft safely into DraftFolder (created when missing) as DraftFileName. Throws
-// FileError; the draft kept before is then untouched.
-void KeepDraft(std::string_view appDir, char sep, const Draft& draft);
-
-// True when a draft file is there.
-bool HasDraft(std::string_view appDir, char sep);
-
-// The kept draft. Throws FileError when it cannot be read, DraftError when it is no draft.
-Draft LoadDraft(std::string_view appDir, char sep);
-
-// Removes the kept draft, if any. Throws FileError when it is there and stays.
-void RemoveDraft(std::string_view appDir, char sep);
-
-// Moves the kept draft aside as "discarded-" + stamp + ".txt" in the same folder (stamp e.g.
-// "20261222-053107"), adding "-2", "-3", ... when that name is taken, so nothing is overwritten.
-// Returns the new file's name. Throws FileError when it cannot be moved.
-std::string DiscardDraft(std::string_view appDir, char sep, std::string_view stamp);
-
-// Writes draft safely into DraftFolder (created when missing) as "discarded-" + stamp + ".txt",
-// under the first free name as DiscardDraft picks it; the kept draft is left alone. Returns the new
-// file's name. Throws FileError when it cannot be written.
-std::string KeepDiscardedDraft(std::string_view appDir, char sep, const Draft& draft,
-                               std::string_view stamp);
-// The same into any drafts folder (ending in the separator).
+// Writes draft safely into folder (a drafts folder ending in the separator, created when
+// missing) as "discarded-" + stamp + ".txt" (stamp e.g. "20261222-053107"), adding "-2", "-3", ...
+// when that name is taken, so nothing is overwritten; the kept drafts are left alone. Returns the
+// new file's name. Throws FileError when it cannot be written.
 std::string KeepDiscardedDraftFile(std::string_view folder, const Draft& draft,
                                    std::string_view stamp);
 
-// The current time as Draft::savedAt, in UTC, and as a stamp for DiscardDraft, in local time
+// The current time as Draft::savedAt, in UTC, and as a stamp for DiscardDraftFile, in local time
 // (the name the writer reads).
 std::string DraftTimeNow();
 std::string DraftStampNow();

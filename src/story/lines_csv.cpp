@@ -14,14 +14,7 @@
 namespace yarnloom {
 
 std::string lineCaption(int line) {
-    switch (line) {
-    case 1:
-        return "Statement";
-    case 2:
-        return "Correct Response";
-    default:
-        return "Wrong Response " + std::to_string(line - 2);
-    }
+    return std::string(LineNames.at(static_cast<std::size_t>(line - 1)));
 }
 
 std::string lineId(std::string_view fileName, int part, int line) {

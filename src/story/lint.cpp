@@ -273,18 +273,23 @@ std::vector<const FolderPlace*> placesOf(const std::vector<LintFolderEntry>& ent
     return places;
 }
 
-// The 64-bit FNV-1a hash of two texts, told apart by a NUL between them.
-std::uint64_t hashOf(std::pair<std::string_view, std::string_view> key) {
+// The 64-bit FNV-1a hash of the bytes added to it, in order.
+struct Fnv1a {
     std::uint64_t hash = 14695981039346656037ULL;
-    const auto add = [&](std::string_view text) {
-        for (const char c : text) {
+    void add(std::string_view bytes) {
+        for (const char c : bytes) {
             hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
         }
-    };
-    add(key.first);
-    hash *= 1099511628211ULL;
-    add(key.second);
-    return hash;
+    }
+};
+
+// The hash of two texts, told apart by a NUL between them.
+std::uint64_t hashOf(std::pair<std::string_view, std::string_view> key) {
+    Fnv1a hash;
+    hash.add(key.first);
+    hash.add(std::string_view("", 1));
+    hash.add(key.second);
+    return hash.hash;
 }
 
 // Calls visit with each group of two or more indexes whose keys are equal; within a group the
@@ -569,14 +574,12 @@ public:
 
 std::uint64_t lintFileHash(std::string_view path) {
     FileBytes file(path);
-    std::uint64_t hash = 14695981039346656037ULL;
+    Fnv1a hash;
     std::array<char, 64 * 1024> buffer{};
     while (const std::size_t count = file.read(buffer.data(), buffer.size())) {
-        for (std::size_t i = 0; i < count; ++i) {
-            hash = (hash ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ULL;
-        }
+        hash.add(std::string_view(buffer.data(), count));
     }
-    return hash;
+    return hash.hash;
 }
 
 } // namespace yarnloom

@@ -10,6 +10,8 @@ namespace yarnloom {
 
 inline constexpr int PartCount = 4;
 inline constexpr int LinesPerPart = 6;
+// How many theme folders of the game a story can be saved into (settings/ names them).
+inline constexpr int ThemeCount = 4;
 
 // What each line of a part is, line 1 to 6, as the editor's labels and the steps name them.
 inline constexpr std::array<std::string_view, LinesPerPart> LineNames{

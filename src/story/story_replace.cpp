@@ -1,5 +1,7 @@
 #include "story_replace.h"
 
+#include "story.h"
+
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -208,14 +210,7 @@ std::string fieldName(const StoryField& field) {
     case StoryField::Kind::Line:
         break;
     }
-    switch (field.line) {
-    case 1:
-        return "Statement";
-    case 2:
-        return "Correct Response";
-    default:
-        return "Wrong Response " + std::to_string(field.line - 2);
-    }
+    return std::string(LineNames.at(static_cast<std::size_t>(field.line - 1)));
 }
 
 std::string FileReplace::targetName() const {

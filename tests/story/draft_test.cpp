@@ -173,66 +173,90 @@ std::string homeDir(const TempFolder& home) {
     return utf8FromPath(home.path());
 }
 
+// The draft file of earlier versions in a home folder, through the operations on any draft file.
+std::string drafts(const TempFolder& home) {
+    return DraftFolder(homeDir(home), '/');
+}
+void KeepDraft(const TempFolder& home, const Draft& draft) {
+    KeepDraftFile(drafts(home), DraftFileName, draft);
+}
+bool HasDraft(const TempFolder& home) {
+    return fs::is_regular_file(home.path() / "drafts" / "draft.txt");
+}
+Draft LoadDraft(const TempFolder& home) {
+    return LoadDraftFile(drafts(home) + std::string(DraftFileName));
+}
+void RemoveDraft(const TempFolder& home) {
+    RemoveDraftFile(drafts(home) + std::string(DraftFileName));
+}
+std::string DiscardDraft(const TempFolder& home, std::string_view stamp) {
+    return DiscardDraftFile(drafts(home), DraftFileName, stamp);
+}
+std::string KeepDiscardedDraft(const TempFolder& home, const Draft& draft,
+                               std::string_view stamp) {
+    return KeepDiscardedDraftFile(drafts(home), draft, stamp);
+}
+
 TEST(KeepDraft, CreatesTheFolderAndWritesTheDraftText) {
     TempFolder home;
     EXPECT_EQ(DraftFolder(homeDir(home), '/'), homeDir(home) + "/drafts/");
     EXPECT_EQ(DraftFolder("C:\\Yarnloom", '\\'), "C:\\Yarnloom\\drafts\\");
-    EXPECT_FALSE(HasDraft(homeDir(home), '/'));
+    EXPECT_FALSE(HasDraft(home));
     const Draft draft = awkwardDraft();
-    KeepDraft(homeDir(home), '/', draft);
-    EXPECT_TRUE(HasDraft(homeDir(home), '/'));
+    KeepDraft(home, draft);
+    EXPECT_TRUE(HasDraft(home));
     EXPECT_EQ(readWholeFile(home.path() / "drafts" / "draft.txt"), DraftText(draft));
-    EXPECT_EQ(LoadDraft(homeDir(home), '/'), draft);
+    EXPECT_EQ(LoadDraft(home), draft);
     // Only the draft is in the folder: the safe write leaves no temporary file.
     EXPECT_EQ(
         std::distance(fs::directory_iterator(home.path() / "drafts"), fs::directory_iterator()), 1);
 
     Draft later = draft;
     later.boxes[0] = "changed";
-    KeepDraft(homeDir(home), '/', later);
-    EXPECT_EQ(LoadDraft(homeDir(home), '/'), later);
+    KeepDraft(home, later);
+    EXPECT_EQ(LoadDraft(home), later);
 }
 
 TEST(KeepDraft, AFolderThatCannotBeCreatedFails) {
     TempFolder home;
     home.file("drafts", "a file where the folder should be");
-    EXPECT_THROW(KeepDraft(homeDir(home), '/', Draft{}), FileError);
+    EXPECT_THROW(KeepDraft(home, Draft{}), FileError);
 }
 
 TEST(LoadDraft, AMissingOrBrokenDraftFails) {
     TempFolder home;
-    EXPECT_THROW(LoadDraft(homeDir(home), '/'), FileError);
+    EXPECT_THROW(LoadDraft(home), FileError);
     home.file("drafts/draft.txt", "Yarnloom draft 1\r\nti");
-    EXPECT_THROW(LoadDraft(homeDir(home), '/'), DraftError);
+    EXPECT_THROW(LoadDraft(home), DraftError);
     home.file("drafts/draft.txt", "");
-    EXPECT_THROW(LoadDraft(homeDir(home), '/'), DraftError);
+    EXPECT_THROW(LoadDraft(home), DraftError);
     std::filesystem::remove(home.path() / "drafts" / "draft.txt");
     std::filesystem::create_directories(home.path() / "drafts" / "draft.txt");
-    EXPECT_THROW(LoadDraft(homeDir(home), '/'), FileError);
+    EXPECT_THROW(LoadDraft(home), FileError);
 }
 
 TEST(RemoveDraft, RemovesItAndANoDraftIsFine) {
     TempFolder home;
-    RemoveDraft(homeDir(home), '/');
-    KeepDraft(homeDir(home), '/', Draft{});
-    RemoveDraft(homeDir(home), '/');
-    EXPECT_FALSE(HasDraft(homeDir(home), '/'));
+    RemoveDraft(home);
+    KeepDraft(home, Draft{});
+    RemoveDraft(home);
+    EXPECT_FALSE(HasDraft(home));
 }
 
 TEST(DiscardDraft, MovesItAsideUnderAFreeName) {
     TempFolder home;
     const Draft draft = awkwardDraft();
-    KeepDraft(homeDir(home), '/', draft);
-    EXPECT_EQ(DiscardDraft(homeDir(home), '/', "20261222-053107"), "discarded-20261222-053107.txt");
-    EXPECT_FALSE(HasDraft(homeDir(home), '/'));
-    KeepDraft(homeDir(home), '/', Draft{});
-    EXPECT_EQ(DiscardDraft(homeDir(home), '/', "20261222-053107"),
+    KeepDraft(home, draft);
+    EXPECT_EQ(DiscardDraft(home, "20261222-053107"), "discarded-20261222-053107.txt");
+    EXPECT_FALSE(HasDraft(home));
+    KeepDraft(home, Draft{});
+    EXPECT_EQ(DiscardDraft(home, "20261222-053107"),
               "discarded-20261222-053107-2.txt");
     EXPECT_EQ(readWholeFile(home.path() / "drafts" / "discarded-20261222-053107.txt"),
               DraftText(draft));
     EXPECT_EQ(readWholeFile(home.path() / "drafts" / "discarded-20261222-053107-2.txt"),
               DraftText(Draft{}));
-    EXPECT_THROW(DiscardDraft(homeDir(home), '/', "20261222-053107"), FileError);
+    EXPECT_THROW(DiscardDraft(home, "20261222-053107"), FileError);
 }
 
 TEST(KeepDiscardedDraft, WritesANewFileUnderAFreeNameAndLeavesTheDraftAlone) {
@@ -240,31 +264,31 @@ TEST(KeepDiscardedDraft, WritesANewFileUnderAFreeNameAndLeavesTheDraftAlone) {
     Draft current = awkwardDraft();
     current.ticks = {{false, true, false, true}};
     // No drafts folder yet: it is made.
-    EXPECT_EQ(KeepDiscardedDraft(homeDir(home), '/', current, "20261222-053107"),
+    EXPECT_EQ(KeepDiscardedDraft(home, current, "20261222-053107"),
               "discarded-20261222-053107.txt");
     EXPECT_EQ(ParseDraft(readWholeFile(home.path() / "drafts" / "discarded-20261222-053107.txt")),
               current);
 
-    KeepDraft(homeDir(home), '/', Draft{});
-    EXPECT_EQ(KeepDiscardedDraft(homeDir(home), '/', Draft{}, "20261222-053107"),
+    KeepDraft(home, Draft{});
+    EXPECT_EQ(KeepDiscardedDraft(home, Draft{}, "20261222-053107"),
               "discarded-20261222-053107-2.txt");
     EXPECT_EQ(readWholeFile(home.path() / "drafts" / "discarded-20261222-053107-2.txt"),
               DraftText(Draft{}));
     EXPECT_EQ(readWholeFile(home.path() / "drafts" / "discarded-20261222-053107.txt"),
               DraftText(current));
-    EXPECT_TRUE(HasDraft(homeDir(home), '/'));
+    EXPECT_TRUE(HasDraft(home));
     // Only the three files: no temporary file is left beside them.
     EXPECT_EQ(
         std::distance(fs::directory_iterator(home.path() / "drafts"), fs::directory_iterator()), 3);
     // The same stamp shared with a moved-aside draft takes the next free name.
-    EXPECT_EQ(DiscardDraft(homeDir(home), '/', "20261222-053107"),
+    EXPECT_EQ(DiscardDraft(home, "20261222-053107"),
               "discarded-20261222-053107-3.txt");
 }
 
 TEST(KeepDiscardedDraft, AFolderThatCannotBeCreatedFails) {
     TempFolder home;
     home.file("drafts", "a file where the folder should be");
-    EXPECT_THROW(KeepDiscardedDraft(homeDir(home), '/', Draft{}, "20261222-053107"), FileError);
+    EXPECT_THROW(KeepDiscardedDraft(home, Draft{}, "20261222-053107"), FileError);
 }
 
 TEST(DraftTime, StampsHaveTheirShape) {

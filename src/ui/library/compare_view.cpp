@@ -19,10 +19,6 @@ namespace yarnloom {
 
 namespace {
 
-constexpr std::array<const char*, LinesPerPart> LineNames{"Statement",        "Correct Response",
-                                                          "Wrong Response 1", "Wrong Response 2",
-                                                          "Wrong Response 3", "Wrong Response 4"};
-
 // One side: the story as far as its file opens, and why it stopped.
 struct Side {
     Story story;
@@ -47,11 +43,10 @@ std::vector<std::pair<QString, const std::string*>> linesOf(const Story& story) 
     lines.emplace_back(QStringLiteral("Author"), &story.AuthorName);
     for (int part = 1; part <= PartCount; ++part) {
         for (int line = 1; line <= LinesPerPart; ++line) {
-            lines.emplace_back(
-                QStringLiteral("Part %1 %2")
-                    .arg(part)
-                    .arg(QLatin1String(LineNames[static_cast<std::size_t>(line - 1)])),
-                &story.StoryLines(part, line));
+            lines.emplace_back(QStringLiteral("Part %1 %2")
+                                   .arg(part)
+                                   .arg(toQString(LineNames[static_cast<std::size_t>(line - 1)])),
+                               &story.StoryLines(part, line));
         }
     }
     return lines;

@@ -53,8 +53,6 @@ const QColor BackgroundColour(0xC0, 0xC0, 0xC0);
 constexpr std::string_view DiscardQuestion =
     "This story has changes that are not saved.\rDiscard them?";
 
-static_assert(DraftTickCount == ThemeCount, "a draft holds one tick per theme folder");
-
 } // namespace
 
 // A fixed single border with a close box only.
@@ -69,7 +67,11 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     keepTextColoursWhileDisabled();
     txtAnswer_ = {ui_->txtAnswer_1, ui_->txtAnswer_2, ui_->txtAnswer_3, ui_->txtAnswer_4,
                   ui_->txtAnswer_5};
-    chkFolder_ = {ui_->chkFolder_1, ui_->chkFolder_2, ui_->chkFolder_3, ui_->chkFolder_4};
+    for (std::size_t k = 0; k < chkFolder_.size(); ++k) {
+        chkFolder_[k] =
+            findChild<QCheckBox*>(QStringLiteral("chkFolder_%1").arg(Themes[k].checkBox));
+        Q_ASSERT(chkFolder_[k] != nullptr);
+    }
     for (std::size_t n = 0; n < lists_.size(); ++n) {
         lists_[n] = findChild<QComboBox*>(formObjectName(Attributes[n].list));
         Q_ASSERT(lists_[n] != nullptr);

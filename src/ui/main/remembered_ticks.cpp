@@ -11,9 +11,9 @@ namespace yarnloom {
 
 namespace {
 
-// One key per theme folder, in theme order; INI keys keep no blanks unescaped.
-constexpr std::array<const char*, ThemeCount> TickKeys{"SaveTo/Standard", "SaveTo/Firaxis",
-                                                       "SaveTo/MoreStories", "SaveTo/TheSims"};
+QString tickKey(std::size_t k) {
+    return toQString(Themes.at(k).iniKey);
+}
 
 QString iniPath(std::string_view appDir, char sep) {
     return toQString(EditorIniPath(appDir, sep));
@@ -31,8 +31,8 @@ std::optional<std::array<bool, ThemeCount>> ReadRememberedTicks(std::string_view
         return std::nullopt;
     }
     std::array<bool, ThemeCount> ticks{};
-    for (std::size_t k = 0; k < TickKeys.size(); ++k) {
-        const QString value = file.value(QLatin1String(TickKeys[k])).toString();
+    for (std::size_t k = 0; k < Themes.size(); ++k) {
+        const QString value = file.value(tickKey(k)).toString();
         if (value == QLatin1String("true")) {
             ticks[k] = true;
         } else if (value == QLatin1String("false")) {
@@ -53,8 +53,8 @@ bool RememberTicks(std::string_view appDir, char sep, const std::array<bool, The
         return false;
     }
     QSettings file(iniPath(appDir, sep), QSettings::IniFormat);
-    for (std::size_t k = 0; k < TickKeys.size(); ++k) {
-        file.setValue(QLatin1String(TickKeys[k]), ticks[k]);
+    for (std::size_t k = 0; k < Themes.size(); ++k) {
+        file.setValue(tickKey(k), ticks[k]);
     }
     file.sync();
     return file.status() == QSettings::NoError;

@@ -9,6 +9,7 @@
 
 #include "platform/host/trash.h"
 #include "platform/qt_text.h"
+#include "settings/story_index.h"
 #include "story/files.h"
 #include "story/paths.h"
 #include "story/text.h"
@@ -36,14 +37,6 @@ std::string earlierFileName(const StoryDocument& document) {
         return {};
     }
     return utf8FromPath(pathFromUtf8(earlier).filename());
-}
-
-// "Themes/More Stories/" as the writer knows the folder: "More Stories".
-std::string themeName(std::string folder, char sep) {
-    while (!folder.empty() && folder.back() == sep) {
-        folder.pop_back();
-    }
-    return folder.substr(folder.find_last_of(sep) + 1);
 }
 
 bool isFile(const std::string& path) {
@@ -155,8 +148,12 @@ void SaveCommand::offerUpdate(const std::string& earlierName,
             continue;
         }
         older.push_back(index);
-        names.push_back("'" + themeName(settings_.ThemeFolders.at(index), settings_.Separator) +
-                        "'");
+        // Appended rather than concatenated: GCC 12's release builds see a false overlap in
+        // "'" + name + "'" and stop on -Werror=restrict.
+        std::string name = "'";
+        name += ThemeName(static_cast<int>(index));
+        name += '\'';
+        names.push_back(std::move(name));
     }
     if (older.empty()) {
         return;
@@ -198,8 +195,7 @@ void SaveCommand::offerTrash(const std::string& earlierName,
             continue;
         }
         stale.push_back(earlier);
-        themes += (themes.empty() ? "" : ", ") +
-                  themeName(settings_.ThemeFolders.at(index), settings_.Separator);
+        themes += (themes.empty() ? "" : ", ") + ThemeName(static_cast<int>(index));
     }
     if (stale.empty()) {
         return;

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/qt_text.h"
-#include "settings/settings.h"
+#include "settings/story_index.h"
 
 namespace yarnloom {
 
@@ -154,20 +154,11 @@ private:
     int run_;
 };
 
-// "Themes/More Stories/" as the writer knows the folder: "More Stories".
-QString themeName(int k) {
-    QString folder = toQString(ThemeFolderNames('/').at(static_cast<std::size_t>(k - 1)));
-    while (folder.endsWith(QChar('/'))) {
-        folder.chop(1);
-    }
-    return folder.mid(folder.lastIndexOf(QChar('/')) + 1);
-}
-
 class TickStep : public QUndoCommand {
 public:
     TickStep(StoryDocument& document, int k, bool ticked)
         : QUndoCommand((ticked ? QStringLiteral("Save To ") : QStringLiteral("Not Save To ")) +
-                       themeName(k)),
+                       toQString(ThemeName(k - 1))),
           document_(document), k_(k), ticked_(ticked) {}
 
     int id() const override { return TickStepId; }
