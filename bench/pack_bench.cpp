@@ -104,7 +104,7 @@ void BM_InstallPack(benchmark::State& state) {
             tarGame = generated.freshGame("tar");
         });
 }
-BENCHMARK(BM_InstallPack)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InstallPack)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PreviewPack(benchmark::State& state) {
     static GeneratedPack generated;

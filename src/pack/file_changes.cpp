@@ -1,5 +1,7 @@
 #include "file_changes.h"
 
+#include <memory>
+#include <set>
 #include <system_error>
 
 #include "story/errors.h"
@@ -43,6 +45,33 @@ void FileChanges::write(std::string_view folder, std::string_view name, std::str
     out.writeBytes(bytes);
     out.commit();
     undo_.push_back(std::move(undo));
+}
+
+void FileChanges::writeAll(const std::vector<Write>& files) {
+    std::vector<std::unique_ptr<SaveFile>> saves;
+    std::vector<Undo> undos;
+    std::set<std::string> folders;
+    saves.reserve(files.size());
+    undos.reserve(files.size());
+    for (const Write& file : files) {
+        const std::filesystem::path path = pathFromUtf8(file.folder + file.name);
+        undos.push_back({path, bytesIfAny(path)});
+        auto save = std::make_unique<SaveFile>(file.folder, file.name, FileEncoding::Host);
+        save->writeBytes(*file.bytes);
+        save->prepare();
+        saves.push_back(std::move(save));
+        folders.insert(file.folder);
+    }
+    for (const std::string& folder : folders) {
+        SyncFileSystem(folder);
+    }
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        saves[i]->replace();
+        undo_.push_back(std::move(undos[i]));
+    }
+    for (const std::string& folder : folders) {
+        SyncFileSystem(folder);
+    }
 }
 
 void FileChanges::remove(std::string_view path) {

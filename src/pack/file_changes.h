@@ -21,6 +21,17 @@ public:
 
     // Writes bytes to folder + name (folder ends in a separator) safely. Throws FileError.
     void write(std::string_view folder, std::string_view name, std::string_view bytes);
+    // One file of writeAll: its folder (ending in a separator), name and bytes.
+    struct Write {
+        std::string folder;
+        std::string name;
+        const std::string* bytes = nullptr;
+    };
+    // Writes the files as write() does, as one batch: every temporary file first, the disk
+    // flushed once, the renames in the order given, the disk flushed once more; so many files
+    // cost two waits for the disk rather than two each. Throws FileError; the files renamed
+    // before a failure are put back by rollBack() as the others.
+    void writeAll(const std::vector<Write>& files);
     // Removes the file at path (UTF-8); nothing when there is none. Throws FileError.
     void remove(std::string_view path);
     // Makes the folder at path (UTF-8) and the missing ones above it. Throws FileError.

@@ -395,11 +395,18 @@ void applyChanges(const PackChanges& planned, const char* undone) {
             failing = folder;
             changes.makeFolders(folder);
         }
+        // The writes as one batch, then the removals: a removal never needs what a write left.
+        std::vector<FileChanges::Write> writes;
+        for (const PackFileChange& file : planned.files) {
+            if (file.after) {
+                writes.push_back({file.folder, file.name, &*file.after});
+            }
+        }
+        failing = "the files";
+        changes.writeAll(writes);
         for (const PackFileChange& file : planned.files) {
             failing = file.folder + file.name;
-            if (file.after) {
-                changes.write(file.folder, file.name, *file.after);
-            } else {
+            if (!file.after) {
                 changes.remove(failing);
             }
         }

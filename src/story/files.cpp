@@ -253,11 +253,23 @@ void SaveFile::writeBytes(std::string_view bytes) {
 }
 
 void SaveFile::commit() {
+    close(true);
+    replace();
+    if (!host::flushFolder(folder_)) {
+        throw FileError("Cannot write the file", target_);
+    }
+}
+
+void SaveFile::prepare() {
+    close(!host::syncsFileSystemAtOnce());
+}
+
+void SaveFile::close(bool flush) {
     if (file_ == host::NoFile) {
         throw FileError("The file is already closed", target_);
     }
     writePending();
-    if (!host::flushFile(file_)) {
+    if (flush && !host::flushFile(file_)) {
         throw FileError("Cannot write the file", target_);
     }
     // An unnamed file gets a temporary name first: a name can only be given to a free name.
@@ -275,12 +287,21 @@ void SaveFile::commit() {
     if (tempPath_.empty()) {
         throw FileError("Cannot create the file", target_);
     }
+}
+
+void SaveFile::replace() {
+    if (tempPath_.empty()) {
+        throw FileError("The file is already closed", target_);
+    }
     if (!host::replaceFile(tempPath_, finalPath_)) {
         throw FileError("Cannot replace the file", target_);
     }
     tempPath_.clear();
-    if (!host::flushFolder(folder_)) {
-        throw FileError("Cannot write the file", target_);
+}
+
+void SyncFileSystem(std::string_view folder) {
+    if (host::syncsFileSystemAtOnce() && !host::syncFileSystem(pathFromUtf8(folder))) {
+        throw FileError("Cannot write the file", std::string(folder));
     }
 }
 

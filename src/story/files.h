@@ -55,9 +55,19 @@ public:
     // Bytes exactly as given, for a file copied as it is.
     void writeBytes(std::string_view bytes);
     void commit();
+    // For many files written as one batch (a pack's install): prepare() writes the rest and
+    // closes the temporary file without waiting for the disk; replace() then renames it over the
+    // target. Between the two the caller puts the whole batch on the disk at once
+    // (SyncFileSystem), and after the renames the folders, so that each target is whole or as it
+    // was after a crash, as with commit(), for two waits for the disk in all rather than two a
+    // file. Where the host cannot put a file system on the disk at once (Windows), prepare()
+    // flushes the file itself.
+    void prepare();
+    void replace();
     const std::string& target() const { return target_; }
 
 private:
+    void close(bool flush);
     void writePending();
     void discard() noexcept;
 
@@ -69,6 +79,11 @@ private:
     std::string pending_; // written lines not yet handed to the file
     FileEncoding encoding_;
 };
+
+// Puts every file written on the file system that holds folder (UTF-8) on the disk, and the
+// renames done in it: the step between a batch's SaveFile::prepare() and replace(), and after.
+// Nothing where the host cannot (SaveFile::prepare() then flushed each file). Throws FileError.
+void SyncFileSystem(std::string_view folder);
 
 // Opens path for reading as the program opens every file it reads: only a regular file opens (a
 // folder, FIFO or device fails at once, without waiting). Returns the host's open file, which the

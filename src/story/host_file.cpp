@@ -122,6 +122,15 @@ bool flushFolder(const std::filesystem::path&) {
     return true;
 }
 
+// Flushing a whole volume needs administrator rights: each file is flushed itself.
+bool syncsFileSystemAtOnce() {
+    return false;
+}
+
+bool syncFileSystem(const std::filesystem::path&) {
+    return true;
+}
+
 #else
 
 FileHandle openRegularFile(const std::filesystem::path& path, OpenFailure& failure) {
@@ -317,6 +326,25 @@ void copyModeAndOwner(FileHandle file, const FileState& previous) {
 
 bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool syncsFileSystemAtOnce() {
+    return true;
+}
+
+bool syncFileSystem(const std::filesystem::path& folder) {
+#ifdef __linux__
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle >= 0) {
+        const bool failed = ::syncfs(handle) != 0 && (errno == EIO || errno == ENOSPC);
+        ::close(handle);
+        return !failed;
+    }
+#else
+    (void)folder;
+#endif
+    ::sync();
+    return true;
 }
 
 bool flushFolder(const std::filesystem::path& folder) {

@@ -85,6 +85,13 @@ void copyModeAndOwner(FileHandle file, const FileState& previous);
 // delete sharing).
 bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Whether the host can put a whole file system on the disk in one call (syncFileSystem).
+bool syncsFileSystemAtOnce();
+
+// Puts every written file and rename of the file system holding folder on the disk; false only
+// when the disk reports a failure.
+bool syncFileSystem(const std::filesystem::path& folder);
+
 // Puts a rename in folder on the disk; false only when the disk reports a failure.
 bool flushFolder(const std::filesystem::path& folder);
 

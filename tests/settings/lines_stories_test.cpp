@@ -117,7 +117,10 @@ TEST(LinesStoriesTest, ASpreadsheetsSavedCsvAppliesItsTwoChangesAndNothingElse) 
                        "Let me buy you a caf\xE9 au lait at the turn.\r\n");
     EXPECT_EQ(testing::readWholeFile(pathFromUtf8(blues)), bluesAfter);
     for (std::size_t n = 0; n < files.size(); ++n) {
-        if (files[n] != lost && files[n] != blues) {
+        // By the file, not the spelling: the listing's paths use the host's separator.
+        const std::filesystem::path file = pathFromUtf8(files[n]);
+        if (!std::filesystem::equivalent(file, pathFromUtf8(lost)) &&
+            !std::filesystem::equivalent(file, pathFromUtf8(blues))) {
             EXPECT_EQ(testing::readWholeFile(pathFromUtf8(files[n])), before[n]) << files[n];
         }
     }

@@ -102,6 +102,27 @@ TEST(SaveFile, AbandonedWriteLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 }
 
+// A batch: every file prepared, the disk flushed once, then the renames. Until its rename a
+// target is as it was, and a file prepared but never renamed leaves nothing behind.
+TEST(SaveFile, ABatchReplacesEachTargetOnlyAtItsRename) {
+    TempFolder dir;
+    writeWholeFile(dir.path() / "a.txt", "old a\r\n");
+    {
+        SaveFile a(dir.folder(), "a.txt", FileEncoding::Host);
+        SaveFile b(dir.folder(), "b.txt", FileEncoding::Host);
+        a.writeBytes("new a\r\n");
+        b.writeBytes("new b\r\n");
+        a.prepare();
+        b.prepare();
+        SyncFileSystem(dir.folder());
+        EXPECT_EQ(readWholeFile(dir.path() / "a.txt"), "old a\r\n");
+        a.replace();
+        EXPECT_EQ(readWholeFile(dir.path() / "a.txt"), "new a\r\n");
+        EXPECT_THROW(a.replace(), FileError);
+    } // b is never renamed
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"a.txt"});
+}
+
 TEST(SaveFile, MissingFolderFailsAndIsNotCreated) {
     TempFolder dir;
     EXPECT_THROW(SaveFile(dir.folder() + "Themes/Standard/", "story.txt", FileEncoding::Cp1252),
