@@ -444,6 +444,19 @@ std::string DiscardDraftFile(std::string_view folder, std::string_view name,
     throw FileError("Cannot move the file aside", std::string(folder) + std::string(name));
 }
 
+long long DraftOwnerProcess(std::string_view name) {
+    constexpr std::string_view Prefix = "draft-";
+    if (!name.starts_with(Prefix)) {
+        return 0;
+    }
+    long long pid = 0;
+    std::size_t at = Prefix.size();
+    for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && pid < (1LL << 40); ++at) {
+        pid = pid * 10 + (name[at] - '0');
+    }
+    return at < name.size() && name[at] == '-' ? pid : 0;
+}
+
 std::vector<std::string> DraftFileNames(std::string_view folder) {
     struct Found {
         std::filesystem::file_time_type time;

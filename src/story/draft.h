@@ -96,6 +96,9 @@ void RemoveDraftFile(std::string_view path);
 std::string DiscardDraftFile(std::string_view folder, std::string_view name,
                              std::string_view stamp);
 
+// The process a draft file is named after ("draft-<process>-<id>.txt"); 0 for any other name.
+long long DraftOwnerProcess(std::string_view name);
+
 // The draft files in folder ("draft" ... ".txt"), newest first; none when it cannot be read.
 std::vector<std::string> DraftFileNames(std::string_view folder);
 

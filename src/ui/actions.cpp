@@ -1,8 +1,42 @@
 #include "actions.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QStringList>
+
 #include "platform/widgets/click_label.h"
 
 namespace yarnloom {
+
+namespace {
+
+// A control's own keys for an action, as a list's Return is its own: they work while the
+// control has the focus, whatever window is active, and the control sees them no more.
+class OwnKeys : public QObject {
+public:
+    OwnKeys(QAction* action, QList<QKeySequence> keys, QObject* parent)
+        : QObject(parent), action_(action), keys_(std::move(keys)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // Enter on the keypad is Enter.
+            const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier,
+                                                       static_cast<Qt::Key>(key->key())));
+            if (keys_.contains(pressed)) {
+                action_->trigger();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAction* action_;
+    QList<QKeySequence> keys_;
+};
+
+} // namespace
 
 QList<QAction*> makeActions(QWidget& window, const std::vector<ActionRow>& rows) {
     QList<QAction*> made;
@@ -10,16 +44,29 @@ QList<QAction*> makeActions(QWidget& window, const std::vector<ActionRow>& rows)
     for (const ActionRow& row : rows) {
         auto* action = new QAction(QString::fromUtf8(row.text), &window);
         action->setObjectName(QString::fromUtf8(row.id));
-        action->setShortcuts(row.keys);
-        action->setShortcutContext(Qt::WindowShortcut);
+        QStringList controls;
+        for (const char* name : row.controls) {
+            controls << QString::fromUtf8(name);
+        }
+        action->setProperty("controls", controls);
         QObject::connect(action, &QAction::triggered, &window, [&window, handler = row.handler] {
             if (window.isEnabled()) {
                 handler();
             }
         });
+        QWidget* keysIn =
+            row.keysIn ? window.findChild<QWidget*>(QString::fromUtf8(row.keysIn)) : nullptr;
+        Q_ASSERT(row.keysIn == nullptr || keysIn != nullptr);
         window.addAction(action);
-        const QString key =
-            row.keys.isEmpty() ? QString() : row.keys.front().toString(QKeySequence::NativeText);
+        if (keysIn != nullptr) {
+            keysIn->installEventFilter(new OwnKeys(action, row.keys, action));
+        } else {
+            action->setShortcuts(row.keys);
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+        const QString key = row.keys.isEmpty() || keysIn != nullptr
+                                ? QString()
+                                : row.keys.front().toString(QKeySequence::NativeText);
         if (!key.isEmpty() && !action->text().isEmpty()) {
             keyList << key + QStringLiteral(": ") + action->text();
         }
@@ -32,8 +79,12 @@ QList<QAction*> makeActions(QWidget& window, const std::vector<ActionRow>& rows)
             // A picture button or a clickable label runs the command as its key does.
             if (auto* clickable = qobject_cast<ClickLabel*>(control)) {
                 QObject::connect(clickable, &ClickLabel::clicked, action, &QAction::trigger);
+            } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+                QObject::connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
             }
-            control->setAccessibleDescription(key);
+            if (!key.isEmpty()) {
+                control->setAccessibleDescription(key);
+            }
             if (row.toolTip) {
                 control->setToolTip(action->text());
             }

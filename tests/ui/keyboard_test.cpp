@@ -1,6 +1,7 @@
 // Every command from the keyboard, and what a screen reader reads of both windows.
 
 #include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QTreeWidgetItem>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/a11y/accessibility.h"
 #include "support/chooser_fixture.h"
@@ -47,22 +50,22 @@ struct KeyboardTest : ChooserTest {
     bool colours() { return control<QTimer>("TimerColour")->isActive(); }
 };
 
-// The picture buttons and the title, each with the key that runs its click.
+// The picture buttons and the title, each with the key that runs its click, as the window's
+// actions table gives them: every row with controls.
 struct Command {
-    const char* control;
+    std::string control;
     QKeySequence key;
 };
 
-const Command MainKeys[] = {
-    {"cmdSave", QKeySequence(Qt::CTRL | Qt::Key_S)},
-    {"cmdOpen", QKeySequence(Qt::CTRL | Qt::Key_O)},
-    {"cmdFindFolder", QKeySequence(Qt::CTRL | Qt::Key_D)},
-    {"lblChange_1", QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
-    {"lblChange_2", QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
-    {"cmdInfo", QKeySequence(Qt::Key_F1)},
-    {"lblMainTitle", QKeySequence(Qt::Key_F2)},
-    {"lblKesmor", QKeySequence(Qt::Key_F2)},
-};
+std::vector<Command> mainKeys(const QWidget& window) {
+    std::vector<Command> commands;
+    for (const QAction* action : window.actions()) {
+        for (const QString& name : action->property("controls").toStringList()) {
+            commands.push_back({name.toStdString(), action->shortcuts().value(0)});
+        }
+    }
+    return commands;
+}
 
 } // namespace
 
@@ -130,10 +133,13 @@ TEST_F(KeyboardTest, EachMainWindowKeyDoesWhatItsControlsClickDoesFromAnyControl
 }
 
 TEST_F(KeyboardTest, EachKeyIsInItsControlsDescriptionAndTheToolTipsStayAsDesigned) {
-    openMain();
-    for (const Command& c : MainKeys) {
+    const frmMain& w = openMain();
+    // The picture buttons, the arrows and the title and footer.
+    EXPECT_GE(mainKeys(w).size(), 8u);
+    for (const Command& c : mainKeys(w)) {
         SCOPED_TRACE(c.control);
-        EXPECT_EQ(descriptionOf(control(c.control)), c.key.toString(QKeySequence::NativeText));
+        EXPECT_EQ(descriptionOf(control(c.control.c_str())),
+                  c.key.toString(QKeySequence::NativeText));
     }
     EXPECT_EQ(control("cmdSave")->toolTip(), "Save Story");
     EXPECT_EQ(control("lblChange_1")->toolTip(), "Previous Story Part");
@@ -164,7 +170,7 @@ TEST_F(KeyboardTest, WhileTheChooserIsOpenTheMainWindowsKeysDoNothingEvenWhenItI
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     const bool running = colours();
-    for (const Command& c : MainKeys) {
+    for (const Command& c : mainKeys(w)) {
         SCOPED_TRACE(c.control);
         QTest::keyClick(&w, c.key[0].key(), c.key[0].keyboardModifiers());
     }
@@ -298,8 +304,8 @@ TEST_F(KeyboardTest, EveryControlIsNamedAfterItsLabelAndTheWindowsAfterTheirCapt
             EXPECT_FALSE(nameOf(each).isEmpty()) << each->objectName().toStdString();
         }
     }
-    for (const Command& c : MainKeys) {
-        EXPECT_EQ(control(c.control)->focusPolicy(), Qt::NoFocus) << c.control;
+    for (const Command& c : mainKeys(w)) {
+        EXPECT_EQ(control(c.control.c_str())->focusPolicy(), Qt::NoFocus) << c.control;
     }
     QAccessibleInterface* main = QAccessible::queryAccessibleInterface(&w);
     EXPECT_EQ(main->role(), QAccessible::Window);

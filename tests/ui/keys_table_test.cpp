@@ -51,6 +51,42 @@ KeysByWindow readmeKeys() {
     return keys;
 }
 
+// The KEYS section of the manual page, window by window (its ".SS" headings, "Main window" as
+// "main" and "Chooser" as "chooser", as the README names them): each ".B" or ".BR" line's keys.
+// Keys a list handles itself are the lists' own, as in the README.
+KeysByWindow manualKeys() {
+    QFile page(QStringLiteral(YARNLOOM_SOURCE_DIR "/packaging/yarnloom.1.in"));
+    EXPECT_TRUE(page.open(QIODevice::ReadOnly));
+    KeysByWindow keys;
+    std::string window;
+    bool inKeys = false;
+    for (const QString& line : QString::fromUtf8(page.readAll()).split('\n')) {
+        if (line.startsWith(QStringLiteral(".SH "))) {
+            inKeys = line == QStringLiteral(".SH KEYS");
+            continue;
+        }
+        if (!inKeys) {
+            continue;
+        }
+        if (line.startsWith(QStringLiteral(".SS "))) {
+            window = line.mid(4).trimmed().toStdString();
+            window = window == "Main window" ? "main" : window == "Chooser" ? "chooser" : window;
+            keys[window];
+        } else if (!window.empty() && (line.startsWith(QStringLiteral(".B ")) ||
+                                       line.startsWith(QStringLiteral(".BR ")))) {
+            const QString cell = line.section(' ', 1);
+            if (cell.contains(QStringLiteral(" in the "))) {
+                continue;
+            }
+            // .BR Ctrl+PgUp ", " Ctrl+PgDown
+            for (QString key : cell.split(QStringLiteral("\", \""))) {
+                keys[window].insert(key.remove('"').trimmed().toStdString());
+            }
+        }
+    }
+    return keys;
+}
+
 // Each action's first key, as the README and the controls' descriptions name it.
 std::set<std::string> actionKeys(const QWidget& window) {
     std::set<std::string> keys;
@@ -81,4 +117,23 @@ TEST_F(ChooserTest, TheReadmesKeysTableIsTheActionsTableOfEachWindow) {
     const std::string story = YARNLOOM_SOURCE_DIR "/examples/GMSOOFMNLost Ball.txt";
     const CompareView compare({{"one", story}, {"two", story}});
     EXPECT_EQ(readme.at("Compare Copies"), actionKeys(compare));
+}
+
+// The manual page's KEYS section lists every window's keys as the README does, each window's
+// from its actions table.
+TEST_F(ChooserTest, TheManualPagesKeysAreTheActionsTableOfEachWindow) {
+    const KeysByWindow manual = manualKeys();
+    const KeysByWindow readme = readmeKeys();
+    for (const auto& [window, keys] : readme) {
+        SCOPED_TRACE(window);
+        ASSERT_TRUE(manual.count(window));
+        EXPECT_EQ(manual.at(window), keys);
+    }
+    EXPECT_EQ(manual.size(), readme.size());
+    frmMain& w = openMain();
+    EXPECT_EQ(manual.at("main"), actionKeys(w));
+    frmFile& dialog = openInOpenMode();
+    EXPECT_EQ(manual.at("chooser"), actionKeys(dialog));
+    StoryLibrary library(messages);
+    EXPECT_EQ(manual.at("Story Library"), actionKeys(library));
 }

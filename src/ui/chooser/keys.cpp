@@ -8,19 +8,19 @@ namespace yarnloom {
 
 void frmFile::connectKeys() {
     makeActions(*this, {
-                           {"actConfirm",
-                            "Open",
-                            {QKeySequence(Qt::CTRL | Qt::Key_Return),
-                             QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-                            {"cmdOpen"},
-                            false,
-                            [this] { cmdOpen_Click(); }},
-                           {"actCancel",
-                            "Cancel",
-                            {QKeySequence(Qt::Key_Escape)},
-                            {"cmdCancel"},
-                            false,
-                            [this] { cmdCancel_Click(); }},
+                           {.id = "actConfirm",
+                            .text = "Open",
+                            .keys = {QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                     QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+                            .controls = {"cmdOpen"},
+                            .toolTip = false,
+                            .handler = [this] { cmdOpen_Click(); }},
+                           {.id = "actCancel",
+                            .text = "Cancel",
+                            .keys = {QKeySequence(Qt::Key_Escape)},
+                            .controls = {"cmdCancel"},
+                            .toolTip = false,
+                            .handler = [this] { cmdCancel_Click(); }},
                        });
 }
 

@@ -98,9 +98,10 @@ CompareView::CompareView(std::vector<CompareCandidate> candidates, QWidget* pare
     setPair(0, right);
     connect(ui_->cmbLeft, &QComboBox::currentIndexChanged, this, &CompareView::refresh);
     connect(ui_->cmbRight, &QComboBox::currentIndexChanged, this, &CompareView::refresh);
-    makeActions(*this, {{"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, true, [this] {
-                             close();
-                         }}});
+    makeActions(*this, {{.id = "actClose",
+                         .text = "Close",
+                         .keys = {QKeySequence(Qt::Key_Escape)},
+                         .handler = [this] { close(); }}});
     ui_->tblLines->setFocus();
 }
 

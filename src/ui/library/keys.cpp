@@ -1,5 +1,6 @@
-// The library's commands: one row each, the one place that holds their keys. Return and Delete
-// are the table's own (StoryLibrary::eventFilter), as a list's Return is.
+// The library's commands: one row each, the one place that holds their keys and the buttons that
+// run them. Return and Delete are the table's own keys, as a list's Return is; the form describes
+// them on the table and its buttons.
 
 #include "ui/actions.h"
 #include "ui/library/story_library.h"
@@ -8,38 +9,98 @@
 namespace yarnloom {
 
 void StoryLibrary::connectKeys() {
-    makeActions(
-        *this,
-        {
-            {"actSearch",
-             "Search",
-             {QKeySequence(Qt::CTRL | Qt::Key_F)},
-             {"txtSearch"},
-             false,
-             [this] {
-                 ui_->txtSearch->setFocus(Qt::ShortcutFocusReason);
-                 ui_->txtSearch->selectAll();
-             }},
-            {"actReplace",
-             "Replace in Stories",
-             {QKeySequence(Qt::CTRL | Qt::Key_H)},
-             {"cmdReplace"},
-             false,
-             [this] { replaceInStories(); }},
-            {"actUndo",
-             "Undo",
-             {QKeySequence(Qt::CTRL | Qt::Key_Z)},
-             {},
-             false,
-             [this] { history_.undo(); }},
-            {"actRedo",
-             "Redo",
-             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-             {},
-             false,
-             [this] { history_.redo(); }},
-            {"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, true, [this] { close(); }},
-        });
+    makeActions(*this, {
+                           {.id = "actSearch",
+                            .text = "Search",
+                            .keys = {QKeySequence(Qt::CTRL | Qt::Key_F)},
+                            .controls = {"txtSearch"},
+                            .toolTip = false,
+                            .handler =
+                                [this] {
+                                    ui_->txtSearch->setFocus(Qt::ShortcutFocusReason);
+                                    ui_->txtSearch->selectAll();
+                                }},
+                           {.id = "actReplace",
+                            .text = "Replace in Stories",
+                            .keys = {QKeySequence(Qt::CTRL | Qt::Key_H)},
+                            .controls = {"cmdReplace"},
+                            .toolTip = false,
+                            .handler = [this] { replaceInStories(); }},
+                           {.id = "actUndo",
+                            .text = "Undo",
+                            .keys = {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                            .toolTip = false,
+                            .handler = [this] { history_.undo(); }},
+                           {.id = "actRedo",
+                            .text = "Redo",
+                            .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                     QKeySequence(Qt::CTRL | Qt::Key_Y)},
+                            .toolTip = false,
+                            .handler = [this] { history_.redo(); }},
+                           {.id = "actClose",
+                            .text = "Close",
+                            .keys = {QKeySequence(Qt::Key_Escape)},
+                            .handler = [this] { close(); }},
+                           {.id = "actOpen",
+                            .text = "Open",
+                            .keys = {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                            .controls = {"cmdOpen"},
+                            .toolTip = false,
+                            .handler = [this] { openCurrent(); },
+                            .keysIn = "tblStories"},
+                           {.id = "actTrash",
+                            .text = "Move to Trash",
+                            .keys = {QKeySequence(Qt::Key_Delete)},
+                            .controls = {"cmdTrash"},
+                            .toolTip = false,
+                            .handler = [this] { trashSelected(); },
+                            .keysIn = "tblStories"},
+                           {.id = "actCompare",
+                            .text = "Compare Copies",
+                            .controls = {"cmdCompare"},
+                            .toolTip = false,
+                            .handler = [this] { compareCurrent(); }},
+                           {.id = "actCopy",
+                            .text = "Copy",
+                            .controls = {"cmdCopy"},
+                            .toolTip = false,
+                            .handler = [this] { copySelected(); }},
+                           {.id = "actExportPack",
+                            .text = "Export Pack",
+                            .controls = {"cmdExportPack"},
+                            .toolTip = false,
+                            .handler = [this] { exportPackAsked(); }},
+                           {.id = "actInstallPack",
+                            .text = "Install Pack",
+                            .controls = {"cmdInstallPack"},
+                            .toolTip = false,
+                            .handler = [this] { installPackAsked(); }},
+                           {.id = "actInstalledPacks",
+                            .text = "Installed Packs",
+                            .controls = {"cmdInstalledPacks"},
+                            .toolTip = false,
+                            .handler = [this] { installedPacksAsked(); }},
+                           {.id = "actPrint",
+                            .text = "Print",
+                            .controls = {"cmdPrint"},
+                            .toolTip = false,
+                            .handler = [this] { printStories(); }},
+                           {.id = "actExportPdf",
+                            .text = "Export PDF",
+                            .controls = {"cmdExportPdf"},
+                            .toolTip = false,
+                            .handler = [this] { exportPdf(); }},
+                           {.id = "actExportLines",
+                            .text = "Export Lines",
+                            .controls = {"cmdExportLines"},
+                            .toolTip = false,
+                            .handler = [this] { exportLines(); }},
+                           {.id = "actImportLines",
+                            .text = "Import Reviewed Lines",
+                            .controls = {"cmdImportLines"},
+                            .toolTip = false,
+                            .handler = [this] { importReviewedLines(); }},
+                       });
 }
 
 } // namespace yarnloom

@@ -87,18 +87,18 @@ ReplaceStories::ReplaceStories(StoryLibrary& library, QWidget* parent)
     connect(ui_->txtFind, &QLineEdit::returnPressed, this, &ReplaceStories::preview);
     connect(ui_->txtReplace, &QLineEdit::returnPressed, this, &ReplaceStories::preview);
     connect(ui_->cmdPreview, &QPushButton::clicked, this, &ReplaceStories::preview);
-    connect(ui_->cmdReplace, &QPushButton::clicked, this, &ReplaceStories::replace);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(list, &QTreeWidget::itemChanged, this, [this] { showTotals(); });
-    makeActions(*this, {{"actReplace",
-                         "Replace",
-                         {QKeySequence(Qt::CTRL | Qt::Key_Return)},
-                         {"cmdReplace"},
-                         false,
-                         [this] { replace(); }},
-                        {"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, true, [this] {
-                             close();
-                         }}});
+    makeActions(*this, {{.id = "actReplace",
+                         .text = "Replace",
+                         .keys = {QKeySequence(Qt::CTRL | Qt::Key_Return)},
+                         .controls = {"cmdReplace"},
+                         .toolTip = false,
+                         .handler = [this] { replace(); }},
+                        {.id = "actClose",
+                         .text = "Close",
+                         .keys = {QKeySequence(Qt::Key_Escape)},
+                         .handler = [this] { close(); }}});
     clearPreview();
     ui_->txtFind->setFocus();
 }

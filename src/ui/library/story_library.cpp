@@ -66,7 +66,6 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
                               std::max(widths[column], header.horizontalAdvance(caption) + 28));
     }
     table->sortByColumn(StoryTableModel::TitleColumn, Qt::AscendingOrder);
-    table->installEventFilter(this);
 
     QHeaderView* findings = ui_->tblFindings->horizontalHeader();
     findings->setStretchLastSection(true);
@@ -157,19 +156,7 @@ void StoryLibrary::connectControls() {
     });
     connect(selection, &QItemSelectionModel::selectionChanged, this, &StoryLibrary::updateButtons);
     connect(ui_->tblStories, &QTableView::doubleClicked, this, &StoryLibrary::openCurrent);
-    connect(ui_->cmdOpen, &QPushButton::clicked, this, &StoryLibrary::openCurrent);
-    connect(ui_->cmdCompare, &QPushButton::clicked, this, &StoryLibrary::compareCurrent);
-    connect(ui_->cmdCopy, &QPushButton::clicked, this, &StoryLibrary::copySelected);
-    connect(ui_->cmdExportPack, &QPushButton::clicked, this, &StoryLibrary::exportPackAsked);
-    connect(ui_->cmdInstallPack, &QPushButton::clicked, this, [this] { installPackAsked(); });
-    connect(ui_->cmdInstalledPacks, &QPushButton::clicked, this,
-            &StoryLibrary::installedPacksAsked);
-    connect(ui_->cmdTrash, &QPushButton::clicked, this, &StoryLibrary::trashSelected);
-    connect(ui_->cmdReplace, &QPushButton::clicked, this, &StoryLibrary::replaceInStories);
-    connect(ui_->cmdPrint, &QPushButton::clicked, this, &StoryLibrary::printStories);
-    connect(ui_->cmdExportPdf, &QPushButton::clicked, this, &StoryLibrary::exportPdf);
-    connect(ui_->cmdExportLines, &QPushButton::clicked, this, &StoryLibrary::exportLines);
-    connect(ui_->cmdImportLines, &QPushButton::clicked, this, &StoryLibrary::importReviewedLines);
+    // The buttons run their actions' rows (keys.cpp).
 
     connect(ui_->cmbCoverageRows, &QComboBox::currentIndexChanged, this,
             &StoryLibrary::updateCoverage);
@@ -436,28 +423,6 @@ std::vector<ReplaceSource> StoryLibrary::replaceSources(const QString& plainText
         }
     }
     return sources;
-}
-
-// --- Keys ---
-
-bool StoryLibrary::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui_->tblStories && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
-            switch (key->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                openCurrent();
-                return true;
-            case Qt::Key_Delete:
-                trashSelected();
-                return true;
-            default:
-                break;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // --- Coverage ---

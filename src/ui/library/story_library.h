@@ -116,9 +116,6 @@ signals:
     // Files a step of the history wrote, removed or put back (paths as the rows give them).
     void filesChanged(const QStringList& paths);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     friend class FileRewriteCommand;
     void tookStep(const QString& text, bool forward, const FileRewrite::Outcome& outcome);

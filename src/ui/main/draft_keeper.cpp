@@ -7,10 +7,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QRandomGenerator>
+#include <QSysInfo>
 
 #include <iostream>
 #include <vector>
 
+#include "platform/host/draft_locks.h"
 #include "platform/qt_text.h"
 #include "story/errors.h"
 
@@ -58,14 +60,27 @@ QString DraftKeeper::lockPath(const std::string& draftName) const {
 
 // Taken before the first draft is written, so no other copy ever takes this one for a draft
 // whose owner has ended; not before, so a copy that keeps nothing leaves nothing in the home.
-void DraftKeeper::takeOwnLock() {
+// Empty when it is held, else why it cannot be.
+std::string DraftKeeper::takeOwnLock() {
     if (ownLock_ && ownLock_->isLocked()) {
-        return;
+        return {};
     }
-    CreateDraftFolder(folder() + "locks");
-    ownLock_ = std::make_unique<QLockFile>(lockPath(ownName_));
+    try {
+        CreateDraftFolder(folder() + "locks");
+    } catch (const FileError& failure) {
+        return failure.what();
+    }
+    const QString path = lockPath(ownName_);
+    // A FIFO or device in its place would hold QLockFile's read of it for ever.
+    if (probeLock(path) == LockState::NotAFile) {
+        return toStdString(path) + " is not a regular file";
+    }
+    ownLock_ = std::make_unique<QLockFile>(path);
     ownLock_->setStaleLockTime(0);
-    ownLock_->tryLock(0);
+    if (!ownLock_->tryLock(0)) {
+        return "Cannot create the file: " + toStdString(path);
+    }
+    return {};
 }
 
 int DraftKeeper::otherRunningCopies() const {
@@ -117,7 +132,12 @@ bool DraftKeeper::keep() {
             throw FileError("No folder that only you may write is to be had for it",
                             DraftFolder(settings_.AppDir, settings_.Separator));
         }
-        takeOwnLock();
+        // Without its lock the draft is still kept: another copy then leaves it alone while
+        // the process it is named after runs.
+        if (const std::string why = takeOwnLock(); !why.empty() && !lockFailureTold_) {
+            lockFailureTold_ = true;
+            tell("Your unsaved story cannot be protected from other running copies: " + why);
+        }
         KeepDraftFile(folder(), ownName_, document_.currentDraft());
         document_.markKept();
         lastFailure_.clear();
@@ -171,6 +191,14 @@ void DraftKeeper::reportUnreadable(const std::string& name) {
                    "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
+void DraftKeeper::tell(const std::string& text) {
+    if (ending_) {
+        std::cerr << "yarnloom: " << text << '\n';
+    } else {
+        messages_.show(text, "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation);
+    }
+}
+
 void DraftKeeper::offer() {
     // Said once, at the start: drafts of this home are kept, and looked for, elsewhere.
     if (!place_.distrust.empty()) {
@@ -179,16 +207,51 @@ void DraftKeeper::offer() {
                            " instead.",
                        "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation);
     }
+    const long long ownPid = QCoreApplication::applicationPid();
+    std::string leftAlone; // the drafts whose owners cannot be shown to have ended, and why
     for (const std::string& name : DraftFileNames(folder())) {
         if (name == ownName_) {
             continue;
         }
-        // The lock of a copy that has ended is free (or stale, and taken over); a draft of
-        // earlier versions has none.
-        QLockFile owner(lockPath(name));
+        // Held for the time of the question, so no copy starting meanwhile offers it too.
+        const QString lock = lockPath(name);
+        QLockFile owner(lock);
         owner.setStaleLockTime(0);
-        if (QFile::exists(lockPath(name)) && !owner.tryLock(0)) {
+        std::string note; // a line the question adds
+        const LockState state = probeLock(lock);
+        if (state == LockState::Held) {
+            continue; // its copy runs
+        }
+        if (state == LockState::NotAFile) {
+            leftAlone += "\r" + folder() + name + ": its lock is not a file";
             continue;
+        }
+        if (state == LockState::Missing) {
+            // A copy that ended let go of its lock; one that could not take one is known by the
+            // process its draft is named after. A draft of earlier versions has neither.
+            const long long pid = DraftOwnerProcess(name);
+            if (pid > 0 && pid != ownPid && processMayRun(pid)) {
+                leftAlone += "\r" + folder() + name + ": it has no lock and process " +
+                             std::to_string(pid) + " runs";
+                continue;
+            }
+            owner.tryLock(0); // where locks cannot be had, there is nothing more to guard
+        } else {
+            qint64 pid = 0;
+            QString host;
+            QString application;
+            // Nobody holds it: a lock that names no owner (a power cut can leave it empty) or
+            // one of another host is stale; one of a process of this host is QLockFile's to judge.
+            if (!owner.getLockInfo(&pid, &host, &application)) {
+                QFile::remove(lock);
+            } else if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
+                note =
+                    "\rIt may belong to a copy of the editor running on " + toStdString(host) + ".";
+                QFile::remove(lock);
+            }
+            if (!owner.tryLock(0)) {
+                continue;
+            }
         }
         Draft draft;
         try {
@@ -197,10 +260,16 @@ void DraftKeeper::offer() {
             reportUnreadable(name);
             continue;
         }
-        const std::string question =
-            "A story you had not saved was kept from " + shownTime(draft.savedAt) + ". Restore it?";
-        if (messages_.show(question, "Yarnloom", MessageButtons::YesNo, MessageIcon::None) ==
-            MessageAnswer::Yes) {
+        const std::string question = "A story you had not saved was kept from " +
+                                     shownTime(draft.savedAt) + ". Restore it?" + note;
+        const MessageAnswer answer =
+            messages_.show(question, "Yarnloom", MessageButtons::YesNo, MessageIcon::None);
+        // A signal (a log-out) closed the question unanswered: every draft stays as it was, to be
+        // offered at the next start.
+        if (ending_) {
+            return;
+        }
+        if (answer == MessageAnswer::Yes) {
             // Still not saved: kept again at once as this copy's own, and only then is the old
             // file let go of.
             document_.restore(draft);
@@ -211,13 +280,19 @@ void DraftKeeper::offer() {
                 }
             }
             // The other drafts wait for the next start: one story is edited at a time.
-            return;
+            break;
         }
         try {
             DiscardDraftFile(folder(), name, DraftStampNow());
         } catch (const Error&) {
             // Left where it is, it is offered again at the next start.
         }
+    }
+    if (!leftAlone.empty()) {
+        messages_.show("These stories you had not saved are left where they are, since the copy "
+                       "of the editor that kept them may still be running:" +
+                           leftAlone,
+                       "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation);
     }
 }
 

@@ -57,7 +57,9 @@ private:
     void documentChanged(StoryChange change);
     std::string folder() const;
     QString lockPath(const std::string& draftName) const;
-    void takeOwnLock();
+    std::string takeOwnLock();
+    // A box, or once the program is ending a line on stderr.
+    void tell(const std::string& text);
     void reportUnreadable(const std::string& name);
 
     EditorSettings& settings_;
@@ -68,7 +70,8 @@ private:
     std::string ownName_; // this copy's draft file, e.g. "draft-12345-1a2b3c4d.txt"
     std::unique_ptr<QLockFile> ownLock_;
     std::string lastFailure_; // the cause last told, so each is told once
-    bool ending_ = false;     // the program ends on a signal: no box can be answered any more
+    bool lockFailureTold_ = false;
+    bool ending_ = false; // the program ends on a signal: no box can be answered any more
     StoryDocument::Listening listening_;
 };
 

@@ -18,9 +18,11 @@ EditHistory::EditHistory(QUndoStack& stack, QWidget* parent) : QUndoView(&stack,
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(320, 360);
     applyDesignPointSizes(*this);
-    makeActions(*this, {{"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, false, [this] {
-                             close();
-                         }}});
+    makeActions(*this, {{.id = "actClose",
+                         .text = "Close",
+                         .keys = {QKeySequence(Qt::Key_Escape)},
+                         .toolTip = false,
+                         .handler = [this] { close(); }}});
     fitToScreen(*this, {});
 }
 

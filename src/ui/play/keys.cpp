@@ -14,12 +14,11 @@ void PlayWindow::connectKeys() {
     static const char* const ids[] = {"actResponse1", "actResponse2", "actResponse3",
                                       "actResponse4", "actResponse5"};
     for (int k = 1; k <= 5; ++k) {
-        rows.push_back({ids[k - 1],
-                        "Press this response",
-                        {QKeySequence(Qt::Key_0 + k)},
-                        {},
-                        false,
-                        [this, k] {
+        rows.push_back({.id = ids[k - 1],
+                        .text = "Press this response",
+                        .keys = {QKeySequence(Qt::Key_0 + k)},
+                        .toolTip = false,
+                        .handler = [this, k] {
                             // The keys press what the conversation shows, and only while it is
                             // on show.
                             QPushButton* button = cmdResponse_[static_cast<std::size_t>(k - 1)];
@@ -29,20 +28,21 @@ void PlayWindow::connectKeys() {
                             }
                         }});
     }
-    rows.push_back({"actPressShown",
-                    "Resume, Play Again or the response in focus",
-                    {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
-                    {},
-                    false,
-                    [this] { pressShownButton(); }});
-    rows.push_back({"actBack",
-                    "Back one part",
-                    {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace)},
-                    {},
-                    false,
-                    [this] { stepBack(); }});
-    rows.push_back(
-        {"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, false, [this] { close(); }});
+    rows.push_back({.id = "actPressShown",
+                    .text = "Resume, Play Again or the response in focus",
+                    .keys = {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                    .toolTip = false,
+                    .handler = [this] { pressShownButton(); }});
+    rows.push_back({.id = "actBack",
+                    .text = "Back one part",
+                    .keys = {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace)},
+                    .toolTip = false,
+                    .handler = [this] { stepBack(); }});
+    rows.push_back({.id = "actClose",
+                    .text = "Close",
+                    .keys = {QKeySequence(Qt::Key_Escape)},
+                    .toolTip = false,
+                    .handler = [this] { close(); }});
     makeActions(*this, rows);
 }
 
