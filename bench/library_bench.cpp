@@ -172,6 +172,26 @@ BENCHMARK(BM_IndexStories)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(9);
 
+// How the reading grows: 100,000 stories against 10,000, read in turns, against the 11 times
+// that would be near linear.
+void BM_ReadingGrowth(benchmark::State& state) {
+    const GeneratedGame& ten = generatedGame(10000);
+    const GeneratedGame& hundred = generatedGame(100000);
+    state.SetLabel("the Story Library reading 100,000 stories;reading 10,000 (ratio target 11x)");
+    yarnloom::QtMessageBoxes messages;
+    yarnloom::StoryLibrary library(messages);
+    library.show();
+    const auto read = [&](const GeneratedGame& game) {
+        library.setGameFolder("", '/');
+        waitForReading(library);
+        library.setGameFolder(game.game.string() + "/", '/');
+        waitForReading(library);
+    };
+    yarnloom::bench::measurePair(
+        state, [&] { read(hundred); }, [&] { read(ten); });
+}
+BENCHMARK(BM_ReadingGrowth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The process's resident memory once freed memory has gone back to the system.
 double residentKiB() {
     malloc_trim(0);
@@ -230,7 +250,10 @@ std::vector<yarnloom::LibraryRow> madeRows() {
         const std::size_t which = static_cast<std::size_t>(i) % bases.size();
         yarnloom::Story story = stories[which];
         story.StoryTitle += " " + std::to_string(i);
-        row.fileName = std::string(Codes[i % 5]) + story.StoryTitle + ".txt";
+        // Appended, not added: GCC 12 takes the sum for an overlapping copy in a release build.
+        row.fileName = Codes[i % 5];
+        row.fileName += story.StoryTitle;
+        row.fileName += ".txt";
         row.copies.inTheme[static_cast<std::size_t>(i % 4)] = yarnloom::StoryFileStamp{};
         row.summary = bases[which];
         row.summary.title = story.StoryTitle;

@@ -100,10 +100,10 @@ fs::path scratch() {
     return scratchFolder->folder;
 }
 
-// 10,000 stories spread over the four theme folders: the worked example's text under names
-// made of varying codes and titles.
-fs::path generatedStories() {
-    const fs::path game = scratch() / "stories";
+// 10,000 (or count) stories spread over the four theme folders: the worked example's text under
+// names made of varying codes and titles.
+fs::path generatedStories(int count = 10000) {
+    const fs::path game = scratch() / ("stories-" + std::to_string(count));
     if (fs::exists(game)) {
         return game;
     }
@@ -116,7 +116,7 @@ fs::path generatedStories() {
     for (const char* theme : themes) {
         fs::create_directories(game / "Themes" / theme);
     }
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < count; ++i) {
         const std::string name = std::string(codes[i % 5]) + "Story " + std::to_string(i) +
                                  std::string(static_cast<std::size_t>(i % 13), 'x') + ".txt";
         std::ofstream(game / "Themes" / themes[i % 4] / name, std::ios::binary) << bytes;
@@ -252,6 +252,39 @@ BENCHMARK(BM_CheckStoriesLint)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// What --lint holds per story: the peak memory of the lint beyond the checker without it, over
+// 100,000 stories, a story at a time, against the target of 0.25 KiB; and its time at that size.
+void BM_CheckStoriesLintAtScale(benchmark::State& state) {
+    const fs::path game = generatedStories(100000);
+    const std::string themes = (game / "Themes").string();
+    state.SetLabel("yarnloom-check --lint on 100,000 stories;yarnloom-check without --lint");
+    measureProcesses(state, YARNLOOM_CHECK, {"--lint", themes}, YARNLOOM_CHECK, {themes}, game);
+}
+BENCHMARK(BM_CheckStoriesLintAtScale)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+void BM_CheckStoriesLintMemory(benchmark::State& state) {
+    const fs::path game = generatedStories(100000);
+    const std::string themes = (game / "Themes").string();
+    state.SetLabel("yarnloom-check --lint on 100,000 stories, peak memory a story above the "
+                   "checker without it;the target");
+    std::vector<double> perStory;
+    for (auto _ : state) {
+        const ProcessRun lint = runProcess(YARNLOOM_CHECK, {"--lint", themes}, game);
+        const ProcessRun plain = runProcess(YARNLOOM_CHECK, {themes}, game);
+        perStory.push_back((lint.peakMiB - plain.peakMiB) * 1024.0 / 100000.0);
+        state.SetIterationTime(lint.seconds);
+    }
+    std::sort(perStory.begin(), perStory.end());
+    const double median = perStory.empty() ? 0 : perStory[perStory.size() / 2];
+    state.counters["KiB"] = median;
+    state.counters["ref_KiB"] = 0.25;
+    state.counters["ratio"] = median / 0.25;
+}
+BENCHMARK(BM_CheckStoriesLintMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #ifdef YARNLOOM_CHECK_SPELL
 // A personal word list of a million different words, one a line, as the editor writes it.

@@ -18,8 +18,13 @@ if [ "${1:-}" = "--idle" ]; then
     trap 'rm -rf "$home"' EXIT
     cp -r Art "$home/Art"
     cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+    # Nanoseconds on a processor, every thread of the process together (the scheduler's count).
+    cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'; }
+    # The X server the programs talk to: the Xvfb of this display.
+    server=$(pgrep -f "^Xvfb ${DISPLAY} " | head -1)
+    : >"$home/server"
     idle() { # label, then the program and its arguments
-        local label=$1 pid before after
+        local label=$1 pid before after server_before server_after
         shift
         (cd "$home" && exec "$@" 2>/dev/null) &
         pid=$!
@@ -30,26 +35,39 @@ if [ "${1:-}" = "--idle" ]; then
             sleep 0.5
         fi
         before=$(cpu_ticks "$pid")
+        server_before=$(cpu_ns "$server")
         sleep 15
         after=$(cpu_ticks "$pid")
+        server_after=$(cpu_ns "$server")
         kill "$pid"
         wait "$pid" 2>/dev/null || true
+        # The server's share goes to a file beside, one line a run, in the order of the runs.
+        awk -v t="$((server_after - server_before))" 'BEGIN { printf "%.3f\n", t / 1e9 * 100 / 15 }' >>"$home/server"
         awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f\n", t * 100 / hz / 15 }'
     }
+    # The server's share during the nth run from the end.
+    server_share() { tail -n "$1" "$home/server" | head -1; }
     median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-    editor=() qt_repaint=() paused=() bare=()
+    editor=() qt_repaint=() paused=() bare=() together=() bare_server=()
     for _ in $(seq "$rounds"); do
-        editor+=("$(idle running "$build/src/app/yarnloom")")
+        share=$(idle running "$build/src/app/yarnloom")
+        editor+=("$share")
+        together+=("$(awk -v a="$share" -v b="$(server_share 1)" 'BEGIN { printf "%.2f\n", a + b }')")
         # With the quick repaint off every tick goes through Qt's repaint, as off X11.
         qt_repaint+=("$(idle running env YARNLOOM_NO_QUICK_REPAINT=1 "$build/src/app/yarnloom")")
         paused+=("$(idle paused "$build/src/app/yarnloom")")
-        bare+=("$(idle bare "$build/bench/bare_window" --stay)")
+        share=$(idle bare "$build/bench/bare_window" --stay)
+        bare+=("$share")
+        bare_server+=("$(awk -v a="$share" -v b="$(server_share 1)" 'BEGIN { printf "%.2f\n", a + b }')")
     done
+    together=$(printf '%s\n' "${together[@]}" | median)
+    bare_server=$(printf '%s\n' "${bare_server[@]}" | median)
     editor=$(printf '%s\n' "${editor[@]}" | median)
     qt_repaint=$(printf '%s\n' "${qt_repaint[@]}" | median)
     paused=$(printf '%s\n' "${paused[@]}" | median)
     bare=$(printf '%s\n' "${bare[@]}" | median)
     echo "| CPU at idle under Xvfb over 15 s, title colours running | $editor % of a core | a bare Qt window: $bare %; the editor with its colours paused: $paused % | — |"
+    echo "| CPU at idle under Xvfb over 15 s, title colours running, the editor and the X server together (the server from its scheduler counts) | $together % of a core | a bare Qt window and the server: $bare_server %; the target: 0.30 % | — |"
     echo "| CPU at idle under Xvfb over 15 s, title colours running through Qt's repaint (YARNLOOM_NO_QUICK_REPAINT=1) | $qt_repaint % of a core | a bare Qt window: $bare %; the editor with its colours paused: $paused % | — |"
     exit 0
 fi

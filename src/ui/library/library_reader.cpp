@@ -19,6 +19,7 @@ namespace {
 // busy taking them.
 constexpr std::size_t BatchRows = 256;
 constexpr std::chrono::milliseconds BatchWait{100};
+constexpr std::size_t WakeEvery = 64;
 constexpr std::size_t ReadingThreads = 4;
 
 } // namespace
@@ -89,7 +90,11 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
                 CopyFacts{row.summary.opens, row.summary.title, {}};
             learnCopies(name, row.copies, slot->facts);
             readSlots[i].store(slot.release(), std::memory_order_release);
-            readOne.notify_one();
+            // The batches are whole hundreds of rows: waking the window's side for every file
+            // would cost more than the reading. A missed wake is caught by its timeout.
+            if (i % WakeEvery == 0) {
+                readOne.notify_one();
+            }
         }
         readOne.notify_one();
     };
@@ -117,20 +122,26 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
     std::size_t ready = 0; // the rows before it are all read
     auto lastSent = std::chrono::steady_clock::now();
     while (sent < count) {
+        const std::size_t most = std::max(BatchRows, sent);
+        const auto due = [&] {
+            while (ready < count && isRead(ready)) {
+                ++ready;
+            }
+            return stop || ready == count || ready - sent >= most;
+        };
+        {
+            // Until a batch is full, or a tenth of a second after the last one once a row waits.
+            std::unique_lock lock(mutex);
+            while (!due() &&
+                   (ready == sent || std::chrono::steady_clock::now() - lastSent < BatchWait)) {
+                readOne.wait_for(lock, BatchWait / 4);
+            }
+        }
         if (stale(generation)) {
             finish();
             return; // a newer reading starts from its own listing
         }
-        while (ready < count && isRead(ready)) {
-            ++ready;
-        }
-        const std::size_t most = std::max(BatchRows, sent);
         const auto now = std::chrono::steady_clock::now();
-        if (ready - sent < most && ready < count && (ready == sent || now - lastSent < BatchWait)) {
-            std::unique_lock lock(mutex);
-            readOne.wait_for(lock, BatchWait, [&] { return stop || isRead(ready); });
-            continue;
-        }
         const std::size_t end = std::min(ready, sent + most);
         std::vector<LibraryRow> rows;
         rows.reserve(end - sent);
