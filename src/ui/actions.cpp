@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "platform/widgets/click_label.h"
+#include "ui/command_bar.h"
 
 namespace yarnloom {
 
@@ -86,11 +87,31 @@ QList<QAction*> makeActions(QWidget& window, const std::vector<ActionRow>& rows)
                 control->setAccessibleDescription(key);
             }
             if (row.toolTip) {
-                control->setToolTip(action->text());
+                // The tool tip says the key as tool tips do; the control's name stays the text.
+                if (control->accessibleName().isEmpty()) {
+                    control->setAccessibleName(action->text());
+                }
+                control->setToolTip(CommandBar::withKey(*action));
             }
         }
         made.push_back(action);
     }
+    // Every window's commands can be found by their names in the command bar.
+    auto* bar = new QAction(QStringLiteral("Command Bar"), &window);
+    bar->setObjectName(QString::fromUtf8(CommandBarActionId));
+    bar->setShortcuts({QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I),
+                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
+    bar->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(bar, &QAction::triggered, &window, [&window] {
+        if (window.isEnabled()) {
+            auto* commands = new CommandBar(window);
+            commands->show();
+            commands->activateWindow();
+        }
+    });
+    window.addAction(bar);
+    keyList << bar->shortcuts().front().toString(QKeySequence::NativeText) + QStringLiteral(": ") +
+                   bar->text();
     // The window tells a screen reader its commands' keys; a lone key of no command adds nothing.
     if (!keyList.isEmpty()) {
         window.setAccessibleDescription(keyList.join(QStringLiteral(", ")));

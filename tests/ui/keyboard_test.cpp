@@ -86,8 +86,8 @@ TEST_F(KeyboardTest, EachMainWindowKeyDoesWhatItsControlsClickDoesFromAnyControl
         EXPECT_EQ(messages.boxes[0].caption, "Error");
         EXPECT_EQ(messages.boxes[0].text.rfind("Your story lines are incomplete", 0), 0u);
 
-        // F1: the credits.
-        press(QKeySequence(Qt::Key_F1));
+        // Shift+F1: the credits, as the credits button.
+        press(QKeySequence(Qt::SHIFT | Qt::Key_F1));
         ASSERT_EQ(messages.boxes.size(), 2u);
         EXPECT_EQ(messages.boxes[1].caption, "Credits");
 
@@ -141,9 +141,11 @@ TEST_F(KeyboardTest, EachKeyIsInItsControlsDescriptionAndTheToolTipsStayAsDesign
         EXPECT_EQ(descriptionOf(control(c.control.c_str())),
                   c.key.toString(QKeySequence::NativeText));
     }
-    EXPECT_EQ(control("cmdSave")->toolTip(), "Save Story");
-    EXPECT_EQ(control("lblChange_1")->toolTip(), "Previous Story Part");
-    EXPECT_EQ(control("cmdInfo")->toolTip(), "Credits");
+    // The designed tool tips, with the key as tool tips give it; the reader's names stay the
+    // designed texts (EveryControlHasItsName).
+    EXPECT_EQ(control("cmdSave")->toolTip(), "Save Story (Ctrl+S)");
+    EXPECT_EQ(control("lblChange_1")->toolTip(), "Previous Story Part (Ctrl+PgUp)");
+    EXPECT_EQ(control("cmdInfo")->toolTip(), "Credits (Shift+F1)");
 }
 
 // A screen reader can tell what each window offers from the keyboard: its description names
@@ -153,12 +155,13 @@ TEST_F(KeyboardTest, EachWindowsDescriptionListsItsKeys) {
     EXPECT_EQ(descriptionOf(&w),
               "Ctrl+N: New Story, Ctrl+S: Save Story, Ctrl+O: Open Story, Ctrl+D: Browse To "
               "Directory, Ctrl+PgUp: Previous Story Part, Ctrl+PgDown: Next Story Part, Ctrl+Z: "
-              "Undo, Ctrl+Shift+Z: Redo, Ctrl+Shift+H: Edit History, F1: Credits, F2: Pause or "
-              "resume the title colours, F5: Play Story, Shift+F5: Play Story From This Part, "
-              "Ctrl+F: Find in Story, F3: Find Next, Shift+F3: Find Previous, Esc: Close Find, "
-              "Ctrl+P: Print..., Ctrl+E: Export PDF..., Ctrl+L: Story Library");
+              "Undo, Ctrl+Shift+Z: Redo, Ctrl+Shift+H: Edit History, F1: Help, Shift+F1: "
+              "Credits, F2: Pause or resume the title colours, F5: Play Story, Shift+F5: Play "
+              "Story From This Part, Ctrl+F: Find in Story, F3: Find Next, Shift+F3: Find "
+              "Previous, Esc: Close Find, Ctrl+P: Print..., Ctrl+E: Export PDF..., Ctrl+L: Story "
+              "Library, Ctrl+Alt+I: Command Bar");
     frmFile& dialog = openInOpenMode();
-    EXPECT_EQ(descriptionOf(&dialog), "Ctrl+Return: Open, Esc: Cancel");
+    EXPECT_EQ(descriptionOf(&dialog), "Ctrl+Return: Open, Esc: Cancel, Ctrl+Alt+I: Command Bar");
 }
 
 TEST_F(KeyboardTest, WhileTheChooserIsOpenTheMainWindowsKeysDoNothingEvenWhenItIsActivated) {

@@ -26,6 +26,7 @@ KeysByWindow readmeKeys() {
     QFile readme(QStringLiteral(YARNLOOM_SOURCE_DIR "/README.md"));
     EXPECT_TRUE(readme.open(QIODevice::ReadOnly));
     KeysByWindow keys;
+    std::set<std::string> everyWindow;
     bool inTable = false;
     for (const QString& line : QString::fromUtf8(readme.readAll()).split('\n')) {
         if (line.startsWith(QStringLiteral("| Window | Key | Does |"))) {
@@ -40,6 +41,12 @@ KeysByWindow readmeKeys() {
         }
         const QStringList cells = line.split('|');
         const std::string window = cells.at(1).trimmed().toStdString();
+        // A key of every window is in each window's table.
+        if (window == "every window") {
+            everyWindow.insert(
+                cells.at(2).trimmed().split(QStringLiteral(", ")).front().toStdString());
+            continue;
+        }
         const QString keyCell = cells.at(2).trimmed();
         if (keyCell.contains(QStringLiteral(" in the "))) {
             continue;
@@ -47,6 +54,9 @@ KeysByWindow readmeKeys() {
         for (const QString& key : keyCell.split(QStringLiteral(", "))) {
             keys[window].insert(key.trimmed().toStdString());
         }
+    }
+    for (auto& [window, its] : keys) {
+        its.insert(everyWindow.begin(), everyWindow.end());
     }
     return keys;
 }
@@ -58,6 +68,7 @@ KeysByWindow manualKeys() {
     QFile page(QStringLiteral(YARNLOOM_SOURCE_DIR "/packaging/yarnloom.1.in"));
     EXPECT_TRUE(page.open(QIODevice::ReadOnly));
     KeysByWindow keys;
+    std::set<std::string> everyWindow;
     std::string window;
     bool inKeys = false;
     for (const QString& line : QString::fromUtf8(page.readAll()).split('\n')) {
@@ -79,10 +90,20 @@ KeysByWindow manualKeys() {
                 continue;
             }
             // .BR Ctrl+PgUp ", " Ctrl+PgDown
-            for (QString key : cell.split(QStringLiteral("\", \""))) {
+            const QStringList cellKeys = cell.split(QStringLiteral("\", \""));
+            // A key of every window is in each window's table, by its first key.
+            if (window == "Every window") {
+                everyWindow.insert(QString(cellKeys.front()).remove('"').trimmed().toStdString());
+                continue;
+            }
+            for (QString key : cellKeys) {
                 keys[window].insert(key.remove('"').trimmed().toStdString());
             }
         }
+    }
+    keys.erase("Every window");
+    for (auto& [window, its] : keys) {
+        its.insert(everyWindow.begin(), everyWindow.end());
     }
     return keys;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/widgets/message_box.h"
 #include "settings/editor_settings.h"
+#include "ui/actions.h"
 #include "ui/chooser/chooser_host.h"
 
 namespace Ui {
@@ -55,6 +56,12 @@ protected:
 
 private:
     void connectKeys();
+
+public:
+    // The chooser's commands; without a window they only describe them.
+    static std::vector<ActionRow> keyRows(frmFile* window);
+
+private:
     void loadSetUp();
     void loadPictures();
     void openStory();

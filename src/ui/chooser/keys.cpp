@@ -6,22 +6,26 @@
 
 namespace yarnloom {
 
+// Without a window (w null) the rows only describe the commands, as the help lists them.
+std::vector<ActionRow> frmFile::keyRows(frmFile* w) {
+    return {
+        {.id = "actConfirm",
+         .text = "Open",
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+         .controls = {"cmdOpen"},
+         .toolTip = false,
+         .handler = [w] { w->cmdOpen_Click(); }},
+        {.id = "actCancel",
+         .text = "Cancel",
+         .keys = {QKeySequence(Qt::Key_Escape)},
+         .controls = {"cmdCancel"},
+         .toolTip = false,
+         .handler = [w] { w->cmdCancel_Click(); }},
+    };
+}
+
 void frmFile::connectKeys() {
-    makeActions(*this, {
-                           {.id = "actConfirm",
-                            .text = "Open",
-                            .keys = {QKeySequence(Qt::CTRL | Qt::Key_Return),
-                                     QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-                            .controls = {"cmdOpen"},
-                            .toolTip = false,
-                            .handler = [this] { cmdOpen_Click(); }},
-                           {.id = "actCancel",
-                            .text = "Cancel",
-                            .keys = {QKeySequence(Qt::Key_Escape)},
-                            .controls = {"cmdCancel"},
-                            .toolTip = false,
-                            .handler = [this] { cmdCancel_Click(); }},
-                       });
+    makeActions(*this, keyRows(this));
 }
 
 } // namespace yarnloom

@@ -98,14 +98,19 @@ CompareView::CompareView(std::vector<CompareCandidate> candidates, QWidget* pare
     setPair(0, right);
     connect(ui_->cmbLeft, &QComboBox::currentIndexChanged, this, &CompareView::refresh);
     connect(ui_->cmbRight, &QComboBox::currentIndexChanged, this, &CompareView::refresh);
-    makeActions(*this, {{.id = "actClose",
-                         .text = "Close",
-                         .keys = {QKeySequence(Qt::Key_Escape)},
-                         .handler = [this] { close(); }}});
+    makeActions(*this, keyRows(this));
     ui_->tblLines->setFocus();
 }
 
 CompareView::~CompareView() = default;
+
+// Without a window (w null) the rows only describe the commands, as the help lists them.
+std::vector<ActionRow> CompareView::keyRows(CompareView* w) {
+    return {
+        {.id = "actClose", .text = "Close", .keys = {QKeySequence(Qt::Key_Escape)}, .handler = [w] {
+             w->close();
+         }}};
+}
 
 void CompareView::setPair(int left, int right) {
     const QSignalBlocker blockLeft(ui_->cmbLeft);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/actions.h"
 namespace Ui {
 class CompareView;
 }
@@ -38,6 +39,8 @@ public:
     ~CompareView() override;
 
     void setPair(int left, int right);
+    // The window's commands; without a window they only describe them.
+    static std::vector<ActionRow> keyRows(CompareView* window);
     // The lines (title and author included) that differ between the two sides.
     int differingLines() const { return differing_; }
 

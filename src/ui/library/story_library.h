@@ -16,6 +16,7 @@
 #include "platform/widgets/message_box.h"
 #include "story/file_rewrite.h"
 #include "story/story_replace.h"
+#include "ui/actions.h"
 #include "ui/library/library_reader.h"
 #include "ui/library/story_table_model.h"
 
@@ -130,6 +131,12 @@ private:
     void applyReviewedLines(const std::vector<ReviewedLine>& changes);
     void connectControls();
     void connectKeys();
+
+public:
+    // The library's commands; without a window they only describe them.
+    static std::vector<ActionRow> keyRows(StoryLibrary* window);
+
+private:
     void fillLists();
     void startReading(bool fresh);
     void takeReport(const LibraryReportPtr& step);

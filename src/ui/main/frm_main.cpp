@@ -25,6 +25,7 @@
 #include "ui/main/credits.h"
 #include "ui/main/draft_keeper.h"
 #include "ui/main/edit_history.h"
+#include "ui/main/help_window.h"
 #include "ui/main/remembered_ticks.h"
 #include "ui/main/save_command.h"
 #include "ui/main/story_history.h"
@@ -104,6 +105,9 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     connectControls();
     connectKeys();
     connectWordCounts();
+    // A right-click on the window's background lists its commands with their keys; the boxes keep
+    // their own menus.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     installTextRules();
 
     // The window's load, in its order.

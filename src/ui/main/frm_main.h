@@ -14,6 +14,7 @@
 #include "platform/widgets/message_box.h"
 #include "settings/editor_settings.h"
 #include "story/draft.h"
+#include "ui/actions.h"
 #include "ui/chooser/chooser_host.h"
 #include "ui/main/find_bar.h"
 #include "ui/main/title_colours.h"
@@ -32,6 +33,7 @@ namespace yarnloom {
 class BoxSpelling;
 class DraftKeeper;
 class EditHistory;
+class HelpWindow;
 class ImageButton;
 class MainChooserHost;
 class SaveCommand;
@@ -168,6 +170,9 @@ private:
     void paintTitleColours();
     void connectControls();
     void connectKeys();
+    static std::vector<ActionRow> keyRows(frmMain* window);
+    // The help window: how the editor is used, and every window's keys (help_window.cpp).
+    void showHelp();
     void installTextRules();
     bool focusMovedWithinWindow(const QFocusEvent& event) const;
     // SaveDirectory for the callers that have no guard of their own: a failure is shown and
@@ -213,6 +218,7 @@ private:
     std::unique_ptr<StoryLibrary> library_;
     FindBar* find_ = nullptr;
     std::unique_ptr<EditHistory> editHistory_;
+    std::unique_ptr<HelpWindow> help_;
 };
 
 } // namespace yarnloom

@@ -9,7 +9,8 @@
 namespace yarnloom {
 
 // Each response key is also written in its button's accessible description in the form.
-void PlayWindow::connectKeys() {
+// Without a window (w null) the rows only describe the commands, as the help lists them.
+std::vector<ActionRow> PlayWindow::keyRows(PlayWindow* w) {
     std::vector<ActionRow> rows;
     static const char* const ids[] = {"actResponse1", "actResponse2", "actResponse3",
                                       "actResponse4", "actResponse5"};
@@ -18,12 +19,12 @@ void PlayWindow::connectKeys() {
                         .text = "Press this response",
                         .keys = {QKeySequence(Qt::Key_0 + k)},
                         .toolTip = false,
-                        .handler = [this, k] {
+                        .handler = [w, k] {
                             // The keys press what the conversation shows, and only while it is
                             // on show.
-                            QPushButton* button = cmdResponse_[static_cast<std::size_t>(k - 1)];
-                            if (ui_->tabPlay->currentWidget() == ui_->tabConversation &&
-                                button->isVisibleTo(this)) {
+                            QPushButton* button = w->cmdResponse_[static_cast<std::size_t>(k - 1)];
+                            if (w->ui_->tabPlay->currentWidget() == w->ui_->tabConversation &&
+                                button->isVisibleTo(w)) {
                                 button->click();
                             }
                         }});
@@ -32,18 +33,22 @@ void PlayWindow::connectKeys() {
                     .text = "Resume, Play Again or the response in focus",
                     .keys = {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
                     .toolTip = false,
-                    .handler = [this] { pressShownButton(); }});
+                    .handler = [w] { w->pressShownButton(); }});
     rows.push_back({.id = "actBack",
                     .text = "Back one part",
                     .keys = {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace)},
                     .toolTip = false,
-                    .handler = [this] { stepBack(); }});
+                    .handler = [w] { w->stepBack(); }});
     rows.push_back({.id = "actClose",
                     .text = "Close",
                     .keys = {QKeySequence(Qt::Key_Escape)},
                     .toolTip = false,
-                    .handler = [this] { close(); }});
-    makeActions(*this, rows);
+                    .handler = [w] { w->close(); }});
+    return rows;
+}
+
+void PlayWindow::connectKeys() {
+    makeActions(*this, keyRows(this));
 }
 
 } // namespace yarnloom

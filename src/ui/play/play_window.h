@@ -10,6 +10,7 @@
 #include "document/story_document.h"
 #include "story/draft.h"
 #include "story/play.h"
+#include "ui/actions.h"
 
 class QLabel;
 class QPushButton;
@@ -52,6 +53,12 @@ private:
     void stepBack();
     void showConversation();
     void connectKeys();
+
+public:
+    // The window's commands; without a window they only describe them.
+    static std::vector<ActionRow> keyRows(PlayWindow* window);
+
+private:
     // Shows the play's state; with moveFocus, the focus goes to what a reader is to hear next:
     // the statement while responses are offered, else the outcome.
     void showPlay(bool moveFocus);
