@@ -1,6 +1,8 @@
 // The home folder on Windows, straight from the Win32 current directory: a full path with
-// backslashes and a drive letter, with no final backslash except at a drive's root ("C:\").
+// backslashes and a drive letter, with no final backslash except at a drive's root ("C:\"); and
+// the one under %LOCALAPPDATA% that stands in for it where it cannot be written.
 
+#include <cstdlib>
 #include <string>
 
 #include <windows.h>
@@ -26,6 +28,14 @@ std::string CurrentDirectory() {
         path.resize(length);
     }
     return {};
+}
+
+std::string FallbackHomeFolder() {
+    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+    if (local == nullptr || *local == L'\0') {
+        return {};
+    }
+    return windows::utf8FromWide(local) + "\\Yarnloom";
 }
 
 } // namespace yarnloom

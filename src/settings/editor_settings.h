@@ -14,10 +14,18 @@ namespace yarnloom {
 // without ending (empty: no spell checking).
 struct EditorSettings {
     std::string AppDir;
+    // The folder whose Art sub-folder holds the pictures, where it is not AppDir: the start folder
+    // when the home moved because that one cannot be written (ChooseHomeFolder).
+    std::string ProgramDir;
     std::string SimGolfDir;
     std::array<std::string, ThemeCount> ThemeFolders;
     char Separator = NativeSeparator;
     std::string SpellDictionary;
 };
+
+// The folder holding the pictures' Art folder.
+inline const std::string& PicturesHome(const EditorSettings& settings) {
+    return settings.ProgramDir.empty() ? settings.AppDir : settings.ProgramDir;
+}
 
 } // namespace yarnloom

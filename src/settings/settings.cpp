@@ -6,6 +6,7 @@
 
 #include "story/errors.h"
 #include "story/files.h"
+#include "story/host_file.h"
 #include "story/paths.h"
 
 namespace yarnloom {
@@ -32,7 +33,42 @@ std::string CurrentDirectory() {
     const std::filesystem::path path = std::filesystem::current_path(error);
     return error ? std::string() : utf8FromPath(path);
 }
+
+std::string FallbackHomeFolder() {
+    return {};
+}
 #endif
+
+namespace {
+
+// Whether a new file can be made in folder: one is made under a name of its own and removed.
+bool canMakeFileIn(const std::string& folder, char sep) {
+    const std::filesystem::path probe = pathFromUtf8(folder + sep + ".yarnloom-write-probe");
+    bool exists = false;
+    const host::FileHandle file = host::createNewFile(probe, exists);
+    if (file == host::NoFile) {
+        // One left by a copy that ended before removing it still shows the folder takes files.
+        return exists;
+    }
+    host::closeFile(file);
+    std::error_code ignored;
+    std::filesystem::remove(probe, ignored);
+    return true;
+}
+
+} // namespace
+
+HomeFolder ChooseHomeFolder(const std::string& startFolder, const std::string& fallback, char sep) {
+    if (fallback.empty() || canMakeFileIn(startFolder, sep)) {
+        return {startFolder};
+    }
+    std::error_code error;
+    const bool made = std::filesystem::create_directories(pathFromUtf8(fallback), error);
+    if (error || !canMakeFileIn(fallback, sep)) {
+        return {startFolder};
+    }
+    return {fallback, true, made};
+}
 
 std::string DirDatPath(std::string_view appDir, char sep) {
     return std::string(appDir) + sep + "dir.dat";

@@ -42,6 +42,20 @@ std::string NormaliseGameFolder(std::string text, char sep);
 // The process's current directory, UTF-8, without a final separator except at a root.
 std::string CurrentDirectory();
 
+// Where the editor keeps what it writes (dir.dat, yarnloom.ini, drafts, its word list): the folder
+// it was started in when a file can be made there; else fallback (made when missing), when a file
+// can be made there; else the start folder all the same, whose writes then fail as they come.
+struct HomeFolder {
+    std::string AppDir;
+    bool Moved = false; // AppDir is the fallback
+    bool Made = false;  // the fallback was made now: the first start that moved
+};
+HomeFolder ChooseHomeFolder(const std::string& startFolder, const std::string& fallback, char sep);
+
+// Where the home goes when the start folder cannot be written: %LOCALAPPDATA%\Yarnloom on
+// Windows (a program unpacked under Program Files); none (empty) elsewhere.
+std::string FallbackHomeFolder();
+
 // appDir + sep + "dir.dat".
 std::string DirDatPath(std::string_view appDir, char sep);
 

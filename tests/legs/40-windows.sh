@@ -82,7 +82,7 @@ echo "yarnloom-check.exe --json: $(wc -l <"$outputs/linux.json") files, the same
 
 # The zip for users: its program prints the same, and it carries the README's text and the
 # licence.
-zip=$(tools/package-windows.sh "$outputs/package" | tail -n 1)
+zip=$(tools/package-windows.sh --only check "$outputs/package" | tail -n 1)
 [ -f "$zip" ] || fail "tools/package-windows.sh made no zip"
 mkdir "$outputs/unpacked"
 (cd "$outputs/unpacked" && cmake -E tar xf "$zip")

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,43 @@ TEST(DirDat, AFailedWriteLeavesThePreviousFile) {
     EXPECT_THROW(WriteDirDat(home.dir() + NativeSeparator + "blocked", NativeSeparator, "/new/"),
                  FileError);
     EXPECT_EQ(home.read(), "/old/\r\n");
+}
+
+// The home stays in the start folder where it can be written, and moves to the fallback (made
+// once) only where it cannot be and the fallback can. A folder under a regular file stands for
+// one that cannot be written, even for root.
+TEST(ChooseHomeFolder, MovesOnlyWhenTheStartFolderCannotBeWritten) {
+    yarnloom::testing::TempFolder root;
+    const auto at = [&](const std::string& name) {
+        return utf8FromPath(root.path()) + NativeSeparator + name;
+    };
+    yarnloom::testing::writeWholeFile(root.path() / "file", "x");
+    const std::string writable = at("start");
+    fs::create_directory(pathFromUtf8(writable));
+    const std::string unwritable = at("file") + NativeSeparator + "start";
+    const std::string fallback = at("Local") + NativeSeparator + "Yarnloom";
+    const std::string unmakeable = at("file") + NativeSeparator + "Yarnloom";
+
+    struct Case {
+        std::string start, fallback, home;
+        bool moved, made;
+    };
+    for (const Case& c : std::vector<Case>{
+             {writable, fallback, writable, false, false},
+             {unwritable, "", unwritable, false, false},
+             {unwritable, unmakeable, unwritable, false, false},
+             {unwritable, fallback, fallback, true, true},
+             {unwritable, fallback, fallback, true, false}, // made by the one before
+         }) {
+        SCOPED_TRACE(c.start + " / " + c.fallback);
+        const HomeFolder home = ChooseHomeFolder(c.start, c.fallback, NativeSeparator);
+        EXPECT_EQ(home.AppDir, c.home);
+        EXPECT_EQ(home.Moved, c.moved);
+        EXPECT_EQ(home.Made, c.made);
+    }
+    // The probes leave nothing behind.
+    EXPECT_TRUE(fs::is_empty(pathFromUtf8(writable)));
+    EXPECT_TRUE(fs::is_empty(pathFromUtf8(fallback)));
 }
 
 TEST(CurrentDirectory, IsTheProcessesWorkingFolder) {

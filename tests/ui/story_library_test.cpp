@@ -866,14 +866,25 @@ TEST_F(LibraryTest, TheKeyboardReachesEveryControlAndTheKeysDoTheirCommands) {
             break;
         }
     }
-    EXPECT_EQ(order,
-              QStringList({"cmbFilter_1", "cmbFilter_2",   "cmbFilter_3",    "cmbFilter_4",
-                           "cmbFilter_5", "cmbFilter_6",   "cmbFilter_7",    "cmbFilter_8",
-                           "tabs",        "tblStories",    "tblFindings",    "cmdOpen",
-                           "cmdCompare",  "cmdExportPack", "cmdInstallPack", "cmdInstalledPacks",
-                           "cmdReplace",  "cmbCopyInto",   "cmdCopy",        "cmdTrash",
-                           "cmdPrint",    "cmdExportPdf",  "cmdExportLines", "cmdImportLines",
-                           "txtSearch"}));
+    QStringList expected({"cmbFilter_1", "cmbFilter_2", "cmbFilter_3", "cmbFilter_4", "cmbFilter_5",
+                          "cmbFilter_6", "cmbFilter_7", "cmbFilter_8", "tabs", "tblStories",
+                          "tblFindings", "cmdOpen", "cmdCompare"});
+#ifdef YARNLOOM_PACKS
+    // A build without story packs (Windows) has none of their buttons.
+    expected << "cmdExportPack"
+             << "cmdInstallPack"
+             << "cmdInstalledPacks";
+#endif
+    expected << "cmdReplace"
+             << "cmbCopyInto"
+             << "cmdCopy"
+             << "cmdTrash"
+             << "cmdPrint"
+             << "cmdExportPdf"
+             << "cmdExportLines"
+             << "cmdImportLines"
+             << "txtSearch";
+    EXPECT_EQ(order, expected);
     // Ctrl+F from anywhere to the search box, its text selected to be typed over.
     search->setText("lake");
     table()->setFocus(Qt::TabFocusReason);

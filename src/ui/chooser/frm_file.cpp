@@ -89,7 +89,7 @@ ImageButton* frmFile::cmdCancel() {
 }
 
 QString frmFile::artPath(std::string_view name) const {
-    return toQString(ArtPath(settings_.AppDir, settings_.Separator, name));
+    return toQString(ArtPath(PicturesHome(settings_), settings_.Separator, name));
 }
 
 void frmFile::showError(const std::string& text) {

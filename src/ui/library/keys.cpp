@@ -66,6 +66,7 @@ std::vector<ActionRow> StoryLibrary::keyRows(StoryLibrary* w) {
          .controls = {"cmdCopy"},
          .toolTip = false,
          .handler = [w] { w->copySelected(); }},
+#ifdef YARNLOOM_PACKS
         {.id = "actExportPack",
          .text = "Export Pack",
          .controls = {"cmdExportPack"},
@@ -81,6 +82,7 @@ std::vector<ActionRow> StoryLibrary::keyRows(StoryLibrary* w) {
          .controls = {"cmdInstalledPacks"},
          .toolTip = false,
          .handler = [w] { w->installedPacksAsked(); }},
+#endif
         {.id = "actPrint",
          .text = "Print",
          .controls = {"cmdPrint"},

@@ -157,6 +157,12 @@ void StoryLibrary::connectControls() {
     connect(selection, &QItemSelectionModel::selectionChanged, this, &StoryLibrary::updateButtons);
     connect(ui_->tblStories, &QTableView::doubleClicked, this, &StoryLibrary::openCurrent);
     // The buttons run their actions' rows (keys.cpp).
+#ifndef YARNLOOM_PACKS
+    // A build without story packs (Windows) shows none of their buttons.
+    for (QPushButton* button : {ui_->cmdExportPack, ui_->cmdInstallPack, ui_->cmdInstalledPacks}) {
+        button->hide();
+    }
+#endif
 
     connect(ui_->cmbCoverageRows, &QComboBox::currentIndexChanged, this,
             &StoryLibrary::updateCoverage);

@@ -20,7 +20,9 @@
 #include "story/errors.h"
 #include "story/story_text.h"
 #include "ui/library/story_library.h"
+#ifdef YARNLOOM_SPELL
 #include "ui/main/box_spelling.h"
+#endif
 #include "ui/main/chooser_hosting.h"
 #include "ui/main/credits.h"
 #include "ui/main/draft_keeper.h"
@@ -91,6 +93,7 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     save_ =
         std::make_unique<SaveCommand>(settings_, document_, messages_, [this] { SaveDirectory(); });
     chooserHost_ = std::make_unique<MainChooserHost>(*this, document_);
+#ifdef YARNLOOM_SPELL
     spelling_ = new BoxSpelling(this);
     spelling_->setObjectName(QStringLiteral("spelling"));
     spelling_->setReportWordListFailure([this](const std::string& path) {
@@ -102,6 +105,7 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
     spelling_->setReportDictionaryFailure([this](const std::string& text) {
         messages_.show(text, "Error", MessageButtons::Ok, MessageIcon::Exclamation);
     });
+#endif
     connectControls();
     connectKeys();
     connectWordCounts();
@@ -159,10 +163,12 @@ frmMain::~frmMain() {
 void frmMain::connectControls() {
     connect(&TimerColour_, &QTimer::timeout, this, &frmMain::TimerColour_Timer);
     for (QLineEdit* box : storyBoxes()) {
+#ifdef YARNLOOM_SPELL
         // The author box holds a name, which no dictionary knows.
         if (box != ui_->txtAuthorName) {
             spelling_->attach(box);
         }
+#endif
         box->installEventFilter(this);
     }
     ui_->txtDirectory->installEventFilter(this);
@@ -277,7 +283,7 @@ void frmMain::installTextRules() {
 // --- Pictures ---
 
 QString frmMain::artPath(std::string_view name) const {
-    return toQString(ArtPath(settings_.AppDir, settings_.Separator, name));
+    return toQString(ArtPath(PicturesHome(settings_), settings_.Separator, name));
 }
 
 bool frmMain::showArt(ImageButton* button, std::string_view name) {
@@ -340,7 +346,7 @@ void frmMain::showEvent(QShowEvent* event) {
 
 void frmMain::reportMissingPictures() {
     messages_.show("Some pictures could not be found in " +
-                       ArtPath(settings_.AppDir, settings_.Separator, "") +
+                       ArtPath(PicturesHome(settings_), settings_.Separator, "") +
                        ".\rThe buttons without a picture still work. Start SimGolf Yarnloom from "
                        "the folder that holds its Art folder to see them all",
                    "Error", MessageButtons::Ok, MessageIcon::Exclamation);
@@ -715,7 +721,9 @@ std::array<bool, ThemeCount> frmMain::tickedFolders() const {
 }
 
 void frmMain::loadSpelling() {
+#ifdef YARNLOOM_SPELL
     spelling_->load(settings_.SpellDictionary, settings_.AppDir, settings_.Separator);
+#endif
 }
 
 void frmMain::takeFolder(const QString& folder) {

@@ -5,7 +5,9 @@
 #include "platform/a11y/accessibility.h"
 #include "platform/host/quit_signals.h"
 #include "settings/settings.h"
+#ifdef YARNLOOM_SPELL
 #include "spell/dictionaries.h"
+#endif
 #include "ui/chooser/frm_file.h"
 #include "ui/main/frm_main.h"
 #include "ui/window_icon.h"
@@ -13,8 +15,17 @@
 namespace yarnloom {
 
 Main::Main() {
-    settings_.AppDir = CurrentDirectory();
+    // A folder that cannot be written (Windows' Program Files) keeps the pictures, and the home
+    // moves to where the settings and drafts can be kept.
+    const std::string start = CurrentDirectory();
+    const HomeFolder home = ChooseHomeFolder(start, FallbackHomeFolder(), settings_.Separator);
+    settings_.AppDir = home.AppDir;
+    if (home.Moved) {
+        settings_.ProgramDir = start;
+    }
+#ifdef YARNLOOM_SPELL
     settings_.SpellDictionary = FindDictionary(DictionaryNameForLocale(UserLocale()));
+#endif
     QApplication::setWindowIcon(yarnloomWindowIcon());
     installAccessibility();
     frmMain_ = std::make_unique<frmMain>(settings_, document_, messages_);
@@ -41,6 +52,11 @@ Main::Main() {
         QCoreApplication::quit();
     });
     frmMain_->show();
+    if (home.Made) {
+        messages_.show("SimGolf Yarnloom cannot write in " + start + ".\rIt keeps dir.dat, " +
+                           "its settings and its drafts in " + home.AppDir + " instead",
+                       "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation);
+    }
 }
 
 Main::~Main() = default;
