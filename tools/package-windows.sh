@@ -109,13 +109,14 @@ package_editor() {
         file=${pending[0]}
         pending=("${pending[@]:1}")
         for dll in $(dlls_named "$file"); do
-            [ -e "$folder/$dll" ] && continue
+            [ -n "$(find "$folder" -maxdepth 1 -iname "$dll")" ] && continue
             windows_dll "$dll" && continue
             local found
             found=$(find "$qt/bin" -maxdepth 1 -iname "$dll" | head -n 1)
             [ -n "$found" ] || die "$(basename "$file") needs $dll, which is neither Qt's nor Windows' own"
-            cp "$found" "$folder/$dll"
-            pending+=("$folder/$dll")
+            # Under the name Qt gave it (Windows finds it whatever the case).
+            cp "$found" "$folder/"
+            pending+=("$folder/$(basename "$found")")
         done
     done
 

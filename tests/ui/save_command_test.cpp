@@ -4,11 +4,11 @@
 #include <QLineEdit>
 
 #include "story/open_story_file.h"
+#include "support/controls.h"
 #include "support/main_window_fixture.h"
 #include "support/worked_example.h"
 
 #if defined(__unix__)
-#include "support/controls.h"
 #include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>

@@ -173,7 +173,7 @@ void frmMain::connectControls() {
     }
     ui_->txtDirectory->installEventFilter(this);
     // A run of typing ends where the focus moves.
-    connect(qApp, &QApplication::focusChanged, this, [this] { history_->endRun(); });
+    connect(qApp, &QApplication::focusChanged, history_, &StoryHistory::endRun);
 }
 
 // Once the load has set the controls, every change of them reaches the document: the writer's
