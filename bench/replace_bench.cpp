@@ -10,6 +10,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -117,23 +118,31 @@ void BM_ReplaceOf10000(benchmark::State& state) {
         before.push_back(file.bytes);
         after.push_back(file.replacedBytes());
     }
-    // Each replace goes from the stories as read to the changed ones, each safe write alone back
-    // again: the same number of files of the same size, one after the other.
+    // Each run flips the files between the stories as read and the changed ones, so both sides
+    // write the same number of files of the same sizes from whichever state the other left.
+    bool changed = false;
     const auto replace = [&] {
-        FileRewrite step = rewriteOf(files);
+        FileRewrite step = changed ? FileRewrite() : rewriteOf(files);
+        if (changed) {
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                step.add(files[i].folder, files[i].name, after[i], before[i]);
+            }
+        }
         if (step.apply().changed.size() != files.size()) {
             std::abort();
         }
+        changed = !changed;
     };
-    const auto writeBack = [&] {
+    const auto safeWriteAlone = [&] {
         for (std::size_t i = 0; i < files.size(); ++i) {
             SaveFile file(files[i].folder, files[i].name, FileEncoding::Cp1252);
-            file.writeBytes(before[i]);
+            file.writeBytes(changed ? before[i] : after[i]);
             file.commit();
         }
+        changed = !changed;
     };
     yarnloom::bench::measurePair(
-        state, [&] { replace(); }, [&] { writeBack(); });
+        state, [&] { replace(); }, [&] { safeWriteAlone(); });
 }
 BENCHMARK(BM_ReplaceOf10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
