@@ -242,6 +242,14 @@ void StoryDocument::open(OpenedStory opened, std::string path) {
 void StoryDocument::beginSave() {
     StoryFileName_.clear();
     savePending_ = true;
+    saving_ = true;
+}
+
+void StoryDocument::endSave() {
+    const bool saved = !std::exchange(savePending_, false);
+    if (std::exchange(saving_, false) && saved) {
+        tell(StoryChange::Modified);
+    }
 }
 
 void StoryDocument::takeTitleAndAuthor(std::string title, std::string author,

@@ -168,6 +168,11 @@ public:
     void beginSave();
     void takeTitleAndAuthor(std::string title, std::string author, const Choices& choices);
     void savedOne(std::string path);
+    // The save has written every file it was to write, or stopped: a story saved by it tells
+    // Modified once more. Until then isSaving() holds, so the draft of a save cut between folders
+    // (kill -9) is still there to restore.
+    void endSave();
+    bool isSaving() const { return saving_; }
     // A story restored from a draft: every live field, the grid and the part from it (ticks only
     // when it has them); it still holds changes not saved, all of them kept.
     void restore(const Draft& draft);
@@ -182,6 +187,7 @@ private:
     std::int16_t CurrentPart_ = 1;
     std::string openedFrom_;
     std::vector<std::string> savedTo_;
+    bool saving_ = false;
     bool savePending_ = false; // a save has begun and written nothing yet
     bool modified_ = false;
     bool draftStale_ = false;

@@ -3,6 +3,7 @@
 // another host is stale; a copy that cannot take its lock says so and still keeps its draft, and
 // no copy takes a draft whose owner it cannot show to have ended.
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
@@ -179,6 +180,45 @@ TEST_F(DraftSafetyTest, ADraftWhoseOwnerMayStillRunIsLeftAndTheStartSaysWhy) {
         << text;
     EXPECT_EQ(draftNames().size(), 2u);
     EXPECT_EQ(LoadDraftFile(drafts() + running).boxes[0], "a live copy's story");
+}
+
+} // namespace
+} // namespace yarnloom::testing
+
+namespace yarnloom::testing {
+namespace {
+
+// A kill -9 between folders leaves the files written so far: the draft must still be there, so
+// the story is forgotten only once every ticked folder holds it.
+TEST_F(DraftSafetyTest, ASaveForgetsTheDraftOnlyAfterEveryFolder) {
+    settings.SimGolfDir.clear();
+    open();
+    control<QLineEdit>(*window, "txtDirectory")->setText(QString::fromStdString(makeThemes()));
+    for (int k = 1; k <= 4; ++k) {
+        control<QCheckBox>(*window, "chkFolder", k)->setChecked(true);
+    }
+    for (int part = 1; part <= 4; ++part) {
+        typeStatement("S");
+        auto* correct = control<QLineEdit>(*window, "txtAnswer", 1);
+        correct->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(correct, "C");
+        auto* wrong = control<QLineEdit>(*window, "txtAnswer", 2);
+        wrong->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(wrong, "W");
+        click(*window, "lblChange", 2);
+    }
+    tick();
+    ASSERT_EQ(draftNames().size(), 1u);
+    std::vector<bool> keptAtEachFile;
+    const StoryDocument::Listening listening = document.listen([&](StoryChange change) {
+        if (change == StoryChange::File && document.isSaving()) {
+            keptAtEachFile.push_back(!draftNames().empty());
+        }
+    });
+    click(*window, "cmdSave");
+    EXPECT_EQ(messages.boxes.back().text, "Story saved successfully");
+    EXPECT_EQ(keptAtEachFile, (std::vector<bool>{true, true, true, true}));
+    EXPECT_TRUE(draftNames().empty());
 }
 
 } // namespace

@@ -106,7 +106,8 @@ void DraftKeeper::documentChanged(StoryChange change) {
     case StoryChange::Story:
     case StoryChange::Modified:
         if (!document_.isModified()) {
-            if (change == StoryChange::Modified) {
+            // Forgotten once the save has written every folder, not after its first.
+            if (change == StoryChange::Modified && !document_.isSaving()) {
                 forget();
             }
         } else if (document_.isDraftStale() && !DraftTimer_.isActive()) {

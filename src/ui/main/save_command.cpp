@@ -66,6 +66,11 @@ void SaveCommand::run() {
             return;
         }
         document_.beginSave();
+        // However the save ends, from here on.
+        const struct SaveEnd {
+            StoryDocument& document;
+            ~SaveEnd() { document.endSave(); }
+        } saveEnd{document_};
         storeGameFolder_();
         document_.takeTitleAndAuthor(document_.title(), document_.author(), document_.choices());
 
