@@ -188,8 +188,8 @@ void expectPixelsReadable(const QWidget& window, QPalette::ColorGroup group) {
             << w->objectName().toStdString() << " on " << back.name().toStdString();
         ++measured;
     }
-    // 19 captions, 9 boxes, 8 lists and 4 ticks.
-    EXPECT_EQ(measured, 40);
+    // 19 captions, the word counts, 9 boxes, 8 lists and 4 ticks.
+    EXPECT_EQ(measured, 41);
 }
 
 struct DarkTheme : ChooserTest {
@@ -216,7 +216,7 @@ TEST_F(DarkTheme, EveryTextOfTheMainWindowReadsOnItsBackgroundInEveryState) {
         }
     }
     const std::vector<Pair> pairs = mainWindowPairs(w);
-    EXPECT_EQ(pairs.size(), 19u + 9u + 8u * 3u + 4u * 2u);
+    EXPECT_EQ(pairs.size(), 20u + 9u + 8u * 3u + 4u * 2u);
     report("main window",
            expectReadable(pairs, {QPalette::Active, QPalette::Inactive, QPalette::Disabled}));
     expectPixelsReadable(w, QPalette::Active);
@@ -272,7 +272,7 @@ TEST_F(ChooserTest, OnALightPaletteTheFormKeepsTheSystemsTextColours) {
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 19 + 9 + 8 + 4 * 2);
+    EXPECT_EQ(compared, 20 + 9 + 8 + 4 * 2);
 }
 
 } // namespace

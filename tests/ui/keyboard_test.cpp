@@ -158,7 +158,8 @@ TEST_F(KeyboardTest, EachWindowsDescriptionListsItsKeys) {
               "Undo, Ctrl+Shift+Z: Redo, Ctrl+Shift+H: Edit History, F1: Help, Shift+F1: "
               "Credits, F2: Pause or resume the title colours, F5: Play Story, Shift+F5: Play "
               "Story From This Part, Ctrl+F: Find in Story, F3: Find Next, Shift+F3: Find "
-              "Previous, Esc: Close Find, Ctrl+L: Story Library, Ctrl+Alt+I: Command Bar");
+              "Previous, Esc: Close Find, Ctrl+P: Print..., Ctrl+E: Export PDF..., Ctrl+L: Story "
+              "Library, Ctrl+Alt+I: Command Bar");
     frmFile& dialog = openInOpenMode();
     EXPECT_EQ(descriptionOf(&dialog), "Ctrl+Return: Open, Esc: Cancel, Ctrl+Alt+I: Command Bar");
 }

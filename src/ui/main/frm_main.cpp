@@ -108,6 +108,7 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
 #endif
     connectControls();
     connectKeys();
+    connectWordCounts();
     // A right-click on the window's background lists its commands with their keys; the boxes keep
     // their own menus.
     setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -146,6 +147,8 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, MessageBoxes
 }
 
 frmMain::~frmMain() {
+    // The focus moves while the window is torn down; the word counts are not to follow it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The boxes lose the focus while the window is torn down; nothing is to be committed then.
     for (QLineEdit* box : txtAnswer_) {
         box->removeEventFilter(this);
@@ -153,6 +156,7 @@ frmMain::~frmMain() {
     ui_->txtStatement->removeEventFilter(this);
     ui_->txtDirectory->removeEventFilter(this);
     listening_.reset();
+    wordCounts_.reset();
 }
 
 // The buttons' and the title's clicks are their actions' (keys.cpp).

@@ -39,6 +39,7 @@ class MainChooserHost;
 class SaveCommand;
 class StoryHistory;
 class StoryLibrary;
+struct ProofStory;
 
 // The main window, a view of the story document: its boxes, lists and ticks show what the document
 // holds, by listening to it, and write every change the writer makes into it through the story's
@@ -96,6 +97,12 @@ public:
     void showPlayWindow(int fromPart);
     // The story's steps in the Edit History window.
     void showEditHistory();
+    // The story as the boxes show it on paper (paper_host.cpp): its proof sheet in a print
+    // preview, or as a PDF to a file asked for or given. exportPdfTo returns false when the file
+    // could not be written (a box said why).
+    void printStory();
+    void exportPdf();
+    bool exportPdfTo(const QString& path);
 
 signals:
     // The disabled window was activated (a click on it, the task switcher): whatever disabled
@@ -141,6 +148,11 @@ private:
     void connectStoryFields();
     Choices selectedChoices() const;
     std::array<bool, ThemeCount> tickedFolders() const;
+    ProofStory proofStory() const;
+    // The words of the focused story box's line, of the part on show and of the story, in the
+    // quiet line under the boxes, as they are typed.
+    void connectWordCounts();
+    void updateWordCounts();
     // Asked before a command drops the story in the editor; false: the command is not to go on.
     bool mayDropChanges();
     // The title box's start text is selected, so the first typing replaces it.
@@ -198,6 +210,7 @@ private:
     Choices choiceBefore_{};
     std::array<bool, AttributeCount> choicePending_{};
     StoryDocument::Listening listening_;
+    StoryDocument::Listening wordCounts_; // the quiet line of word counts follows the document
     std::unique_ptr<SaveCommand> save_;
     std::unique_ptr<MainChooserHost> chooserHost_;
     // Made at its first showing.
