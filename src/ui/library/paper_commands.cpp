@@ -2,9 +2,6 @@
 // PDF, their lines as a CSV, and a reviewed CSV's changes read back as one step of the history.
 
 #include <QFileDialog>
-#include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 #include <map>
 #include <optional>
@@ -79,20 +76,11 @@ void StoryLibrary::printStories() {
     if (stories.empty()) {
         return;
     }
-    QPrinter printer;
-    printer.setDocName(proofTitle(stories));
-    printer.setCreator(QStringLiteral("Yarnloom"));
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&stories](QPrinter* device) {
-        QPainter painter(device);
-        paintProofSheets(*device, painter, stories);
-    });
-    preview.exec();
+    previewProofSheets(this, stories);
 }
 
 void StoryLibrary::exportPdf() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"), {},
-                                                      QStringLiteral("PDF files (*.pdf)"));
+    const QString path = askProofPdfPath(this);
     if (!path.isEmpty()) {
         exportPdfTo(path);
     }

@@ -3,10 +3,6 @@
 // words counted in the quiet line under the story boxes as the document changes.
 
 #include <QApplication>
-#include <QFileDialog>
-#include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 #include "platform/qt_text.h"
 #include "settings/story_index.h"
@@ -37,20 +33,11 @@ ProofStory frmMain::proofStory() const {
 
 void frmMain::printStory() {
     const std::vector<ProofStory> stories{proofStory()};
-    QPrinter printer;
-    printer.setDocName(proofTitle(stories));
-    printer.setCreator(QStringLiteral("Yarnloom"));
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&stories](QPrinter* device) {
-        QPainter painter(device);
-        paintProofSheets(*device, painter, stories);
-    });
-    preview.exec();
+    previewProofSheets(this, stories);
 }
 
 void frmMain::exportPdf() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"), {},
-                                                      QStringLiteral("PDF files (*.pdf)"));
+    const QString path = askProofPdfPath(this);
     if (!path.isEmpty()) {
         exportPdfTo(path);
     }

@@ -2,12 +2,15 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFileDialog>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTextDocument>
 
@@ -253,6 +256,24 @@ bool writeProofPdf(const QString& path, const std::vector<ProofStory>& stories, 
         return false;
     }
     return true;
+}
+
+void previewProofSheets(QWidget* parent, const std::vector<ProofStory>& stories) {
+    QPrinter printer;
+    printer.setDocName(proofTitle(stories));
+    printer.setCreator(QStringLiteral("Yarnloom"));
+    QPrintPreviewDialog preview(&printer, parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&stories](QPrinter* device) {
+                         QPainter painter(device);
+                         paintProofSheets(*device, painter, stories);
+                     });
+    preview.exec();
+}
+
+QString askProofPdfPath(QWidget* parent) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Export PDF"), {},
+                                        QStringLiteral("PDF files (*.pdf)"));
 }
 
 } // namespace yarnloom

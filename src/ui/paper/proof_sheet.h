@@ -10,6 +10,7 @@
 
 class QPagedPaintDevice;
 class QPainter;
+class QWidget;
 
 namespace yarnloom {
 
@@ -41,5 +42,11 @@ QString proofAuthor(const std::vector<ProofStory>& stories);
 // document information and title and author in its XMP metadata). Returns false, with why in
 // error, when the file cannot be written.
 bool writeProofPdf(const QString& path, const std::vector<ProofStory>& stories, QString* error);
+
+// Shows the proof sheets in a print preview over parent, from which the writer prints them.
+void previewProofSheets(QWidget* parent, const std::vector<ProofStory>& stories);
+
+// Asks where the PDF goes; empty when the writer cancels.
+QString askProofPdfPath(QWidget* parent);
 
 } // namespace yarnloom
