@@ -12,6 +12,7 @@
 
 #include "story/errors.h"
 #include "support/files.h"
+#include "support/library_fixture.h"
 #include "support/recording_message_boxes.h"
 #include "ui/library/story_library.h"
 
@@ -27,24 +28,7 @@ namespace {
 
 const fs::path Fixture = fs::path(YARNLOOM_FIXTURES) / "library";
 
-struct LibraryHistoryTest : ::testing::Test {
-    TempFolder game;
-    RecordingMessageBoxes messages;
-    std::unique_ptr<StoryLibrary> library;
-
-    LibraryHistoryTest() {
-        fs::copy(Fixture / "Themes", game.path() / "Themes", fs::copy_options::recursive);
-        library = std::make_unique<StoryLibrary>(messages);
-        library->setGameFolder(game.folder(), NativeSeparator);
-        library->show();
-        library->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(library.get()));
-        waitForReading();
-    }
-
-    void waitForReading() const {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !library->reading(); }, 10'000));
-    }
+struct LibraryHistoryTest : yarnloom::testing::FixtureLibraryTest {
     std::string standard() const {
         return utf8FromPath(game.path() / "Themes" / "Standard") + NativeSeparator;
     }

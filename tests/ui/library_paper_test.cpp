@@ -17,6 +17,7 @@
 #include "story/csv.h"
 #include "story/lines_csv.h"
 #include "support/files.h"
+#include "support/library_fixture.h"
 #include "support/recording_message_boxes.h"
 #include "support/run_program.h"
 #include "ui/library/reviewed_lines_view.h"
@@ -34,25 +35,8 @@ namespace {
 
 const fs::path Fixture = fs::path(YARNLOOM_FIXTURES) / "library";
 
-struct LibraryPaperTest : ::testing::Test {
-    TempFolder game;
+struct LibraryPaperTest : yarnloom::testing::FixtureLibraryTest {
     TempFolder out;
-    RecordingMessageBoxes messages;
-    std::unique_ptr<StoryLibrary> library;
-
-    LibraryPaperTest() {
-        fs::copy(Fixture / "Themes", game.path() / "Themes", fs::copy_options::recursive);
-        library = std::make_unique<StoryLibrary>(messages);
-        library->setGameFolder(game.folder(), NativeSeparator);
-        library->show();
-        library->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(library.get()));
-        waitForReading();
-    }
-
-    void waitForReading() const {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !library->reading(); }, 10'000));
-    }
     QTableView* table() const { return library->findChild<QTableView*>("tblStories"); }
     QStringList column(int c) const {
         QStringList cells;
