@@ -25,14 +25,6 @@ namespace {
 
 constexpr const char* Caption = "Story Library";
 
-FileRewrite rewriteOf(const PackChanges& changes) {
-    FileRewrite step;
-    for (const PackFileChange& file : changes.files) {
-        step.add(file.folder, file.name, file.before, file.after);
-    }
-    return step;
-}
-
 } // namespace
 
 std::vector<PackSource> StoryLibrary::packSources() const {
@@ -135,9 +127,10 @@ std::unique_ptr<PackPreview> StoryLibrary::previewPack(const std::string& packPa
 
 bool StoryLibrary::installPlan(const PackPlan& plan) {
     try {
-        const PackChanges changes = PackInstallChanges(plan);
+        PackChanges changes = PackInstallChanges(plan);
         MakePackFolders(changes);
-        applyStep(QStringLiteral("Install Pack ") + toQString(plan.info.name), rewriteOf(changes));
+        applyStep(QStringLiteral("Install Pack ") + toQString(plan.info.name),
+                  PackRewrite(std::move(changes)));
     } catch (const Error& error) {
         messages_.show("The pack " + plan.info.name + " was not installed:\r" + error.what(),
                        "Error", MessageButtons::Ok, MessageIcon::Exclamation);
@@ -192,7 +185,7 @@ bool StoryLibrary::uninstallPack(const std::string& name) {
                     Caption, MessageButtons::YesNo, MessageIcon::Exclamation) == MessageAnswer::Yes;
         }
         applyStep(QStringLiteral("Uninstall Pack ") + toQString(plan.record.info.name),
-                  rewriteOf(PackUninstallChanges(plan, removeChanged)));
+                  PackRewrite(PackUninstallChanges(plan, removeChanged)));
     } catch (const Error& error) {
         messages_.show("The pack " + name + " was not uninstalled:\r" + error.what(), "Error",
                        MessageButtons::Ok, MessageIcon::Exclamation);
