@@ -82,6 +82,10 @@ public:
     // The buttons: each asks for what it needs (a file, the pack's info, the pack to take out).
     void exportPackAsked();
     void installPackAsked(QString path = {});
+    // Install Pack on the pack at path, once the reading under way (if any) has finished, so
+    // that the preview counts every story: for a pack dropped on the window or given on the
+    // editor's command line.
+    void installPackWhenRead(const QString& path);
     void installedPacksAsked();
 
     // On paper and in a spreadsheet, for the selected stories, else every story shown: the
@@ -108,6 +112,11 @@ public:
     // skipped because it changed on disk since the step was worked out; throws Error, with every
     // file as it was, when a file cannot be written.
     FileRewrite::Outcome applyStep(const QString& text, FileRewrite step);
+
+protected:
+    // A pack dropped on the window goes to Install Pack.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 signals:
     // Return or a double-click on a story: the editor is to open the file at path.

@@ -73,6 +73,11 @@ public:
     ChooserModes ChooserMode() const { return ChooserMode_; }
     // What the chooser asks of this window.
     ChooserHost& chooserHost();
+#ifdef YARNLOOM_PACKS
+    // A pack given on the command line: the library, on the game folder, previews it and asks
+    // to install it, as its Install Pack does (library_host.cpp).
+    void installPack(const QString& path);
+#endif
 
     // The chooser's steps on this window. The folder box takes folder, then the game folder is
     // stored. Throws Error when dir.dat cannot be written; the folder box and SimGolfDir have

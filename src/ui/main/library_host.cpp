@@ -32,6 +32,13 @@ void frmMain::showLibrary() {
 // The chooser's open: the question before unsaved changes are dropped, then the file read into a
 // story of its own, so a file that does not open leaves the editor's story as it was, then the
 // same steps as the chooser's host runs.
+#ifdef YARNLOOM_PACKS
+void frmMain::installPack(const QString& path) {
+    showLibrary();
+    library_->installPackWhenRead(path);
+}
+#endif
+
 void frmMain::openFromLibrary(const QString& path) {
     if (!isEnabled()) {
         emit activatedWhileDisabled(); // the chooser is open: it comes to the front instead
