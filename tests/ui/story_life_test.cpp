@@ -506,7 +506,7 @@ struct RenameTest : StoryLifeTest {
     }
 };
 
-TEST_F(RenameTest, YesMovesTheEarlierFileFromEveryFolderWrittenToTheTrash) {
+TEST_F(RenameTest, YesMovesTheVeryFileTheStoryWasInToTheTrash) {
     for (const char* folder : {"Standard", "Firaxis", "More Stories"}) {
         copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt", folder);
     }
@@ -523,25 +523,103 @@ TEST_F(RenameTest, YesMovesTheEarlierFileFromEveryFolderWrittenToTheTrash) {
               (ShownBox{"This story was opened from 'Firaxis', which was not ticked, so its copy "
                         "is older.\rUpdate it too?",
                         "Yarnloom", MessageButtons::YesNo, MessageIcon::None}));
+    // Only the file it was opened from, by its path: More Stories' file of that name is one the
+    // story was never read from.
     EXPECT_EQ(messages.boxes[3],
               (ShownBox{"The story was saved under a new name.\rMove the earlier file to the "
-                        "trash?\rGMSOOFMNLost Ball.txt in Standard, More Stories",
+                        "trash?\r" +
+                            themeFile("Standard", "GMSOOFMNLost Ball.txt"),
                         "Yarnloom", MessageButtons::YesNo, MessageIcon::None}));
     EXPECT_EQ(theme("Standard"), QStringList{"GMSOOFMNFound Ball.txt"});
-    EXPECT_EQ(theme("More Stories"), QStringList{"GMSOOFMNFound Ball.txt"});
+    EXPECT_EQ(theme("More Stories"),
+              (QStringList{"GMSOOFMNFound Ball.txt", "GMSOOFMNLost Ball.txt"}));
     // A folder this save did not write keeps its copy: there it is no stale one.
     EXPECT_EQ(theme("Firaxis"), QStringList{"GMSOOFMNLost Ball.txt"});
-    const QStringList trashed = trash.files();
-    ASSERT_EQ(trashed.size(), 2) << trashed.join(", ").toStdString();
-    for (const QString& each : trashed) {
-        EXPECT_TRUE(each.startsWith("GMSOOFMNLost Ball")) << each.toStdString();
-        EXPECT_EQ(trash.file(each), lostBall);
-    }
+    QStringList trashed = trash.files();
+    ASSERT_EQ(trashed.size(), 1) << trashed.join(", ").toStdString();
+    EXPECT_TRUE(trashed.front().startsWith("GMSOOFMNLost Ball")) << trashed.front().toStdString();
+    EXPECT_EQ(trash.file(trashed.front()), lostBall);
+
+    // Renamed once more: the two files the last save wrote are the earlier ones now.
+    const std::string found = readBytes(themeFile("Standard", "GMSOOFMNFound Ball.txt"));
+    retitle("Ball Found");
+    messages.boxes.clear();
+    messages.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    save();
+    ASSERT_EQ(messages.boxes.size(), 3u) << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(messages.boxes[2].text,
+              "The story was saved under a new name.\rMove the earlier files to the trash?\r" +
+                  themeFile("Standard", "GMSOOFMNFound Ball.txt") + "\r" +
+                  themeFile("More Stories", "GMSOOFMNFound Ball.txt"));
+    EXPECT_EQ(theme("Standard"), QStringList{"GMSOOFMNBall Found.txt"});
+    EXPECT_EQ(theme("More Stories"),
+              (QStringList{"GMSOOFMNBall Found.txt", "GMSOOFMNLost Ball.txt"}));
+    trashed = trash.files();
+    ASSERT_EQ(trashed.size(), 3) << trashed.join(", ").toStdString();
+    EXPECT_EQ(trash.file(trashed.filter("Found Ball").front()), found);
 
     // Saved again under the same name: nothing is asked.
     messages.boxes.clear();
     save();
     EXPECT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success"}));
+}
+
+// The story was opened from one game folder and saved into another that holds an unrelated story
+// of the same name: that one is neither offered to the trash nor "updated".
+TEST_F(RenameTest, AFileOfTheSameNameInAnotherGameFolderIsNeverOffered) {
+    copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt");
+    QTemporaryDir other;
+    const std::string otherStory = readBytes(fixture("check/GMSOOFMNShort Author.txt"));
+    ASSERT_NE(otherStory, lostBall);
+    for (const char* folder : {"Standard", "Firaxis", "More Stories", "The Sims"}) {
+        ASSERT_TRUE(QDir(other.path()).mkpath(QString("Themes/") + folder));
+        writeBytes(other.path().toStdString() + "/Themes/" + folder + "/GMSOOFMNLost Ball.txt",
+                   otherStory);
+    }
+    openMain();
+    openFromStandard("GMSOOFMNLost Ball.txt");
+    box("txtDirectory")->setText(other.path());
+    setTicks({true, false, false, false});
+    retitle("Found Ball");
+    messages.answers = {MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::Yes};
+    save();
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success"}))
+        << ::testing::PrintToString(messages.boxes);
+    for (const char* folder : {"Standard", "Firaxis", "More Stories", "The Sims"}) {
+        EXPECT_EQ(
+            readBytes(other.path().toStdString() + "/Themes/" + folder + "/GMSOOFMNLost Ball.txt"),
+            otherStory)
+            << folder;
+    }
+    EXPECT_EQ(readBytes(themeFile("Standard", "GMSOOFMNLost Ball.txt")), lostBall);
+    EXPECT_TRUE(trash.files().isEmpty());
+}
+
+// Another program rewrote the file after it was opened: it is no longer the story's earlier file.
+TEST_F(RenameTest, AFileChangedSinceItWasOpenedOrSavedIsNeverOffered) {
+    const std::string opened = copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt");
+    openMain();
+    openFromStandard("GMSOOFMNLost Ball.txt");
+    const std::string rewritten = readBytes(fixture("check/GMSOOFMNShort Author.txt"));
+    writeBytes(opened, rewritten);
+    setTicks({true, false, false, false});
+    retitle("Found Ball");
+    messages.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    save();
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success"}))
+        << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(readBytes(opened), rewritten);
+
+    // The same for a file the last save wrote.
+    const std::string saved = themeFile("Standard", "GMSOOFMNFound Ball.txt");
+    writeBytes(saved, rewritten);
+    retitle("Ball Found");
+    messages.boxes.clear();
+    save();
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success"}))
+        << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(readBytes(saved), rewritten);
+    EXPECT_TRUE(trash.files().isEmpty());
 }
 
 // A story that lives in theme folders not ticked at the save: Yes updates them too, each file by
@@ -616,7 +694,7 @@ TEST_F(RenameTest, NoLeavesBothAndTheNextRenameAsksAboutTheNameLastSaved) {
     ASSERT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success", "Yarnloom"}));
     EXPECT_EQ(messages.boxes[2].text, "The story was saved under a new name.\rMove the earlier "
                                       "file to the trash?\r" +
-                                          first + " in Standard");
+                                          themeFile("Standard", first));
     const std::string second = document.StoryFileName();
     ASSERT_NE(first, second);
     EXPECT_EQ(themeSet("Standard"),
@@ -631,7 +709,7 @@ TEST_F(RenameTest, NoLeavesBothAndTheNextRenameAsksAboutTheNameLastSaved) {
     ASSERT_EQ(messages.boxes.size(), 3u);
     EXPECT_EQ(messages.boxes[2].text, "The story was saved under a new name.\rMove the earlier "
                                       "file to the trash?\r" +
-                                          second + " in Standard");
+                                          themeFile("Standard", second));
     EXPECT_EQ(trash.files(), QStringList{QString::fromStdString(second)});
     EXPECT_EQ(theme("Standard").size(), 2);
 }
@@ -661,8 +739,8 @@ TEST_F(RenameTest, AFileTheTrashRefusesStaysAndOneBoxSaysWhy) {
     EXPECT_TRUE(
         failure.text.starts_with(prefix + themeFile("Standard", "GMSOOFMNLost Ball.txt") + ": "))
         << failure.text;
-    EXPECT_NE(failure.text.find("\r" + themeFile("The Sims", "GMSOOFMNLost Ball.txt") + ": "),
-              std::string::npos)
+    // The Sims' file of that name is not the one the story was opened from: never offered.
+    EXPECT_EQ(failure.text.find(themeFile("The Sims", "GMSOOFMNLost Ball.txt")), std::string::npos)
         << failure.text;
     EXPECT_EQ(theme("Standard"), (QStringList{"GMSOOFMNFound Ball.txt", "GMSOOFMNLost Ball.txt"}));
     EXPECT_EQ(theme("The Sims"), (QStringList{"GMSOOFMNFound Ball.txt", "GMSOOFMNLost Ball.txt"}));
