@@ -25,8 +25,9 @@
 namespace yarnloom::testing {
 namespace {
 
-const ShownBox DiscardQuestion{"This story has changes that are not saved.\rDiscard them?",
-                               "Yarnloom", MessageButtons::YesNo, MessageIcon::Exclamation};
+const ShownBox DiscardQuestion{"This story has changes that are not saved.\rSave them first?",
+                               "Yarnloom", MessageButtons::SaveDiscardCancel,
+                               MessageIcon::Exclamation};
 
 // What the window shows of the story: every story box, title and author, the eight lists and
 // the part label. The folder box and the ticks are the window's, not the story's.
@@ -273,7 +274,7 @@ TEST_P(DroppingTest, NoKeepsEverythingAndRunsNothing) {
     typeAStory();
     const ShownStory before = shownStory(*window);
     const std::string draft = readBytes(keptDraftPath());
-    messages.answers = {MessageAnswer::No};
+    messages.answers = {MessageAnswer::Cancel};
     run();
     EXPECT_EQ(messages.boxes, std::vector<ShownBox>{DiscardQuestion});
     EXPECT_EQ(chooserShowings, 0);
@@ -289,7 +290,7 @@ TEST_P(DroppingTest, NoKeepsEverythingAndRunsNothing) {
 TEST_P(DroppingTest, YesKeepsWhatTheEditorHeldAsADiscardedDraftThenGoesOn) {
     typeAStory();
     typeKeys(box("txtAnswer(1)"), "typed after the last draft");
-    messages.answers = {MessageAnswer::Yes};
+    messages.answers = {MessageAnswer::Discard};
     run();
     EXPECT_EQ(messages.boxes, std::vector<ShownBox>{DiscardQuestion});
     EXPECT_EQ(chooserShowings, opens() ? 1 : 0);
@@ -322,7 +323,7 @@ TEST_P(DroppingTest, YesWhenTheDiscardedDraftCannotBeWrittenDropsNothing) {
     // A file takes the drafts folder's place (the draft kept so far goes with it).
     QDir(home.path() + "/drafts").removeRecursively();
     writeBytes(settings.AppDir + "/drafts", "a file where the folder should be");
-    messages.answers = {MessageAnswer::Yes};
+    messages.answers = {MessageAnswer::Discard};
     run();
     ASSERT_EQ(messages.boxes.size(), 2u);
     EXPECT_EQ(messages.boxes[0], DiscardQuestion);
@@ -331,6 +332,78 @@ TEST_P(DroppingTest, YesWhenTheDiscardedDraftCannotBeWrittenDropsNothing) {
     EXPECT_EQ(chooserShowings, 0);
     EXPECT_EQ(box("txtStatement")->text(), "Still here");
     EXPECT_TRUE(document.isModified());
+}
+
+// Save runs the save command with its own boxes, and the command goes on only once the story is
+// in every ticked folder: an incomplete story, a No at the confirmation or a failed write keep it.
+TEST_P(DroppingTest, SaveWritesTheStoryFirstAndGoesOnOnlyWhenItWasWritten) {
+    typeAStory();
+    const auto saveAnswer = [this] {
+        messages.boxes.clear();
+        messages.answers = {MessageAnswer::Save, MessageAnswer::No};
+        run();
+    };
+
+    // Incomplete: the save's own box, and the story stays, not kept aside.
+    saveAnswer();
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[0], DiscardQuestion);
+    EXPECT_EQ(messages.boxes[1].caption, "Error");
+    EXPECT_EQ(chooserShowings, 0);
+    EXPECT_TRUE(document.isModified());
+    EXPECT_EQ(box("txtStatement")->text(), "Not saved yet");
+    EXPECT_TRUE(draftFiles().isEmpty());
+
+    for (int part = 1; part <= 4; ++part) {
+        for (int line = 1; line <= 3; ++line) {
+            setLine(part, line, "Line " + std::to_string(part) + "." + std::to_string(line));
+        }
+    }
+    window->LoadStory();
+    box("txtStatement")->setFocus(Qt::TabFocusReason);
+
+    // Complete, and No at the confirmation: nothing written, the story stays.
+    saveAnswer();
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[1].caption, "Proceed?");
+    EXPECT_EQ(chooserShowings, 0);
+    EXPECT_TRUE(document.isModified());
+    EXPECT_TRUE(QDir(gamePath() + "/Themes/Standard").isEmpty());
+
+    // The first ticked folder is gone: the failure box, the story stays.
+    QDir(gamePath() + "/Themes/Standard").removeRecursively();
+    messages.boxes.clear();
+    messages.answers = {MessageAnswer::Save, MessageAnswer::Yes};
+    run();
+    ASSERT_EQ(messages.boxes.size(), 3u);
+    EXPECT_EQ(messages.boxes[2].caption, "Error");
+    EXPECT_EQ(chooserShowings, 0);
+    EXPECT_TRUE(document.isModified());
+    EXPECT_EQ(box("txtStatement")->text(), "Line 1.1");
+    QDir().mkpath(gamePath() + "/Themes/Standard");
+
+    // Yes at the confirmation: written into both ticked folders, then the command goes on.
+    messages.boxes.clear();
+    messages.answers = {MessageAnswer::Save, MessageAnswer::Yes};
+    run();
+    ASSERT_GE(messages.boxes.size(), 3u);
+    EXPECT_EQ(messages.boxes[1].caption, "Proceed?");
+    EXPECT_EQ(messages.boxes[2], (ShownBox{"Story saved successfully", "Success",
+                                           MessageButtons::Ok, MessageIcon::None}));
+    const std::string saved = document.StoryFileName();
+    EXPECT_TRUE(exists(themeFile("Standard", saved)));
+    EXPECT_TRUE(exists(themeFile("More Stories", saved)));
+    EXPECT_FALSE(document.isModified());
+    // Saved, so nothing is kept aside as discarded.
+    EXPECT_TRUE(draftFiles().isEmpty());
+    if (opens()) {
+        EXPECT_EQ(chooserShowings, 1);
+        chooser->cmdCancel_Click();
+        processDeletes();
+    } else {
+        EXPECT_EQ(box("txtStatement")->text(), "");
+        EXPECT_EQ(box("txtStoryTitle")->text(), "Enter Name Here");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, DroppingTest,
@@ -350,7 +423,7 @@ TEST_F(StoryLifeTest, TheBrowseButtonTheCloseAnOpenedAndASavedStoryAskNothing) {
     copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt");
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    messages.answers = {MessageAnswer::Yes};
+    messages.answers = {MessageAnswer::Discard};
     openFromStandard("GMSOOFMNLost Ball.txt");
     EXPECT_EQ(messages.boxes, std::vector<ShownBox>{DiscardQuestion});
     messages.boxes.clear();

@@ -58,13 +58,14 @@ SaveCommand::SaveCommand(EditorSettings& settings, StoryDocument& document, Mess
     : settings_(settings), document_(document), messages_(messages),
       storeGameFolder_(std::move(storeGameFolder)) {}
 
-void SaveCommand::run() {
+bool SaveCommand::run() {
+    bool written = false;
     try {
         document_.StoreStoryPart();
         if (!CheckStoryComplete(document_.story())) {
             messages_.show(std::string(IncompleteText), "Error", MessageButtons::Ok,
                            MessageIcon::Exclamation);
-            return;
+            return false;
         }
         document_.beginSave();
         // However the save ends, from here on.
@@ -84,7 +85,7 @@ void SaveCommand::run() {
         if (!anyTicked) {
             messages_.show(std::string(NoFolderText), "Error", MessageButtons::Ok,
                            MessageIcon::Exclamation);
-            return;
+            return false;
         }
 
         const std::string question = "Your story will be saved as " + document_.StoryFileName() +
@@ -92,7 +93,7 @@ void SaveCommand::run() {
                                      ". Continue?";
         if (messages_.show(question, "Proceed?", MessageButtons::YesNo, MessageIcon::None) !=
             MessageAnswer::Yes) {
-            return;
+            return false;
         }
 
         const std::string earlierName = earlierFileName(document_);
@@ -109,12 +110,14 @@ void SaveCommand::run() {
             // it from the document, which holds no unsaved change after its first file).
         }
         messages_.show(std::string(SuccessText), "Success", MessageButtons::Ok, MessageIcon::None);
+        written = true;
         offerUpdate(earlierName, ticked, writtenFolders);
         offerTrash(earlierFiles, writtenFolders);
     } catch (const std::exception&) {
         messages_.show(std::string(FailureText), "Error", MessageButtons::Ok,
                        MessageIcon::Exclamation);
     }
+    return written;
 }
 
 std::string SaveCommand::writeInto(std::size_t index) {

@@ -26,7 +26,8 @@ public:
     SaveCommand(EditorSettings& settings, StoryDocument& document, MessageBoxes& messages,
                 std::function<void()> storeGameFolder);
 
-    void run();
+    // True when the story was written into every ticked folder (the success box was shown).
+    bool run();
 
 private:
     // Writes the story into the theme folder of index, over a file whose name differs from its
