@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -22,8 +23,10 @@ struct ShownBox {
 // Failure messages show a box as its four parts.
 inline void PrintTo(const ShownBox& box, std::ostream* os) {
     *os << "{\"" << box.text << "\", \"" << box.caption << "\", "
-        << (box.buttons == MessageButtons::Ok ? "OK" : "Yes/No") << ", "
-        << (box.icon == MessageIcon::Exclamation ? "exclamation" : "no icon") << "}";
+        << (box.buttons == MessageButtons::Ok      ? "OK"
+            : box.buttons == MessageButtons::YesNo ? "Yes/No"
+                                                   : "Save/Don't Save/Cancel")
+        << ", " << (box.icon == MessageIcon::Exclamation ? "exclamation" : "no icon") << "}";
 }
 
 // The one failure box of a command: caption "Error", an OK button and the exclamation icon.
@@ -31,18 +34,23 @@ inline ShownBox errorBox(std::string text) {
     return {std::move(text), "Error", MessageButtons::Ok, MessageIcon::Exclamation};
 }
 
-// Keeps every box the program shows and answers Yes/No boxes from a script (Yes when the script
-// has run out).
+// Keeps every box the program shows and answers the questions from a script; when the script has
+// run out, Yes, or Don't Save in the question before unsaved changes are dropped (the answers that
+// go on, as a writer who has seen the box before would).
 class RecordingMessageBoxes : public MessageBoxes {
 public:
     MessageAnswer show(const std::string& text, const std::string& caption, MessageButtons buttons,
                        MessageIcon icon) override {
         boxes.push_back({text, caption, buttons, icon});
+        if (whileShown) {
+            whileShown(boxes.back());
+        }
         if (buttons == MessageButtons::Ok) {
             return MessageAnswer::Ok;
         }
         if (answers.empty()) {
-            return MessageAnswer::Yes;
+            return buttons == MessageButtons::SaveDiscardCancel ? MessageAnswer::Discard
+                                                                : MessageAnswer::Yes;
         }
         const MessageAnswer answer = answers.front();
         answers.pop_front();
@@ -51,6 +59,8 @@ public:
 
     std::vector<ShownBox> boxes;
     std::deque<MessageAnswer> answers;
+    // Runs while each box is up, as another program may do things while the writer reads it.
+    std::function<void(const ShownBox&)> whileShown;
 };
 
 } // namespace yarnloom::testing
