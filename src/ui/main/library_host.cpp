@@ -7,6 +7,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/widgets/window_placement.h"
 #include "story/open_story_file.h"
 #include "ui/library/kept_drafts_tab.h"
 #include "ui/library/story_library.h"
@@ -23,6 +24,7 @@ void frmMain::showLibrary() {
         connect(library_.get(), &StoryLibrary::filesChanged, this, &frmMain::followLibraryChanges);
         connect(library_.get(), &StoryLibrary::recoverRequested, this, &frmMain::recoverDraft);
         library_->keptDrafts().setLister([this] { return drafts_->keptDrafts(); });
+        placeBeside(*library_, *this);
     }
     // As the open button does: the library reads the folder the box holds.
     saveDirectoryReportingFailure();
