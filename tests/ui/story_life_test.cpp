@@ -195,7 +195,7 @@ TEST_F(StoryLifeTest, NewShowsExactlyAFreshStartAndKeepsTheFolderAndTheTicks) {
         }
     }
     setGrid(grid);
-    w.LoadStory();
+    document.LoadStory();
     box("txtStoryTitle")->setText("Lost Ball");
     click(w, "cmdSave");
     ASSERT_EQ(messages.boxes.size(), 2u);
@@ -527,7 +527,7 @@ TEST_F(RenameTest, NoLeavesBothAndTheNextRenameAsksAboutTheNameLastSaved) {
         }
     }
     setGrid(grid);
-    window->LoadStory();
+    document.LoadStory();
     retitle("The Lost Ball");
     // A story begun here and saved for the first time has no earlier file.
     save();
