@@ -1,12 +1,11 @@
 #include "editor.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 
 #include <exception>
 
+#include "platform/widgets/window_placement.h"
 #include "settings/settings.h"
 #include "ui/chooser/frm_file.h"
 #include "ui/library/compare_view.h"
@@ -33,7 +32,7 @@ namespace yarnloom {
 namespace {
 
 constexpr std::string_view DiscardQuestion =
-    "This story has changes that are not saved.\rDiscard them?";
+    "This story has changes that are not saved.\rSave them first?";
 
 } // namespace
 
@@ -133,11 +132,16 @@ bool Editor::mayDropChanges() {
     if (!document_.isModified()) {
         return true;
     }
-    if (messages_.show(std::string(DiscardQuestion), "Yarnloom", MessageButtons::YesNo,
-                       MessageIcon::Exclamation) != MessageAnswer::Yes) {
+    switch (messages_.show(std::string(DiscardQuestion), "Yarnloom",
+                           MessageButtons::SaveDiscardCancel, MessageIcon::Exclamation)) {
+    case MessageAnswer::Save:
+        // Its own boxes say how it went; a save asked off or failed keeps the story here.
+        return save_->run();
+    case MessageAnswer::Discard:
+        return drafts_->keepDiscarded();
+    default:
         return false;
     }
-    return drafts_->keepDiscarded();
 }
 
 // A story begun afresh: the editor as at the start; the game folder, the ticks, the title
@@ -208,16 +212,7 @@ void Editor::showPlayWindow(int fromPart) {
     if (!playWindow_) {
         playWindow_ = std::make_unique<PlayWindow>();
         playWindow_->followDocument(document_);
-        const QScreen* screen = window_->screen();
-        const QRect area = screen ? screen->availableGeometry() : QRect();
-        const QRect editor = window_->frameGeometry();
-        const int gap = 8;
-        const int width = playWindow_->frameGeometry().width();
-        if (editor.right() + gap + width <= area.right()) {
-            playWindow_->move(editor.right() + gap, editor.top());
-        } else if (editor.left() - gap - width >= area.left()) {
-            playWindow_->move(editor.left() - gap - width, editor.top());
-        }
+        placeBeside(*playWindow_, *window_);
     }
     playWindow_->play(document_.currentDraft(), fromPart);
 }

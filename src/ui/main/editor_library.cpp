@@ -7,13 +7,14 @@
 #include <exception>
 #include <utility>
 
+#include "platform/widgets/window_placement.h"
 #include "story/open_story_file.h"
 #include "ui/library/story_library.h"
+#include "ui/main/draft_keeper.h"
 #include "ui/main/editor.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/game_folder_box.h"
 #include "ui/main/main_chooser_host.h"
-#include "ui/main/draft_keeper.h"
 
 namespace yarnloom {
 
@@ -22,6 +23,7 @@ void Editor::showLibrary() {
         library_ = std::make_unique<StoryLibrary>(messages_);
         connect(library_.get(), &StoryLibrary::openRequested, this, &Editor::openFromLibrary);
         connect(library_.get(), &StoryLibrary::filesChanged, this, &Editor::followLibraryChanges);
+        placeBeside(*library_, *window_);
     }
     // As the open button does: the library reads the folder the box holds.
     gameFolder_->saveReportingFailure();
@@ -36,7 +38,8 @@ void Editor::showLibrary() {
 // same steps as the chooser's host runs.
 void Editor::openFromLibrary(const QString& path) {
     if (!window_->isEnabled()) {
-        emit window_->activatedWhileDisabled(); // the chooser is open: it comes to the front instead
+        emit window_
+            ->activatedWhileDisabled(); // the chooser is open: it comes to the front instead
         return;
     }
     showAndEnable();
