@@ -85,6 +85,10 @@ private:
     void showLibrary();
     void openFromLibrary(const QString& path);
     void followLibraryChanges(const QStringList& paths);
+    // The library's Recover tab, and a kept draft it takes back into the editor (its file name in
+    // the drafts folder), after the question before unsaved changes are dropped.
+    void showRecover();
+    void recoverDraft(const QString& name);
 
     EditorSettings& settings_;
     StoryDocument& document_;

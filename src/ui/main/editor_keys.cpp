@@ -111,6 +111,9 @@ std::vector<ActionRow> Editor::keyRows(Editor* w) {
          .text = "Story Library",
          .keys = {QKeySequence(Qt::CTRL | Qt::Key_L)},
          .handler = [w] { w->showLibrary(); }},
+        {.id = "actRecover",
+         .text = "Recover Unsaved Stories",
+         .handler = [w] { w->showRecover(); }},
     };
 }
 

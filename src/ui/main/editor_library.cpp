@@ -9,6 +9,7 @@
 
 #include "platform/widgets/window_placement.h"
 #include "story/open_story_file.h"
+#include "ui/library/kept_drafts_tab.h"
 #include "ui/library/story_library.h"
 #include "ui/main/draft_keeper.h"
 #include "ui/main/editor.h"
@@ -23,6 +24,8 @@ void Editor::showLibrary() {
         library_ = std::make_unique<StoryLibrary>(messages_);
         connect(library_.get(), &StoryLibrary::openRequested, this, &Editor::openFromLibrary);
         connect(library_.get(), &StoryLibrary::filesChanged, this, &Editor::followLibraryChanges);
+        connect(library_.get(), &StoryLibrary::recoverRequested, this, &Editor::recoverDraft);
+        library_->keptDrafts().setLister([this] { return drafts_->keptDrafts(); });
         placeBeside(*library_, *window_);
     }
     // As the open button does: the library reads the folder the box holds.
@@ -38,8 +41,8 @@ void Editor::showLibrary() {
 // same steps as the chooser's host runs.
 void Editor::openFromLibrary(const QString& path) {
     if (!window_->isEnabled()) {
-        emit window_
-            ->activatedWhileDisabled(); // the chooser is open: it comes to the front instead
+        // The chooser is open: it comes to the front instead.
+        emit window_->activatedWhileDisabled();
         return;
     }
     showAndEnable();
@@ -52,6 +55,29 @@ void Editor::openFromLibrary(const QString& path) {
     } catch (const std::exception&) {
         messages_.show("Error loading story. Possible invalid story file", "Error",
                        MessageButtons::Ok, MessageIcon::Exclamation);
+    }
+}
+
+void Editor::showRecover() {
+    showLibrary();
+    library_->showRecover();
+}
+
+// As a restore at the start, once the story in the editor may go; the list then shows what is
+// kept now (a draft of an ended copy taken back is no longer there).
+void Editor::recoverDraft(const QString& name) {
+    if (!window_->isEnabled()) {
+        // The chooser is open: it comes to the front instead.
+        emit window_->activatedWhileDisabled();
+        return;
+    }
+    showAndEnable();
+    if (!mayDropChanges()) {
+        return;
+    }
+    drafts_->recover(name.toStdString());
+    if (library_) {
+        library_->keptDrafts().refresh();
     }
 }
 
