@@ -29,7 +29,7 @@
 #include "support/recording_message_boxes.h"
 #include "ui/library/pack_preview.h"
 #include "ui/library/story_library.h"
-#include "ui/main/frm_main.h"
+#include "ui/main/editor.h"
 #include "ui/main/main.h"
 
 using namespace yarnloom;
@@ -297,8 +297,8 @@ TEST_F(PackGivenToTheEditorTest, TheLibraryPreviewsAndInstallsIt) {
     writeBytes(dirDatPath(), gameFolder + "\r\n"); // the window's load reads the game folder
     writeBytes(game.path().toStdString() + "/Themes/Firaxis/CFDPYMWGOther.txt",
                storyBytes("Other."));
-    frmMain& w = open();
-    w.installPack(QString::fromStdString(pack));
+    open();
+    window.editor->installPack(QString::fromStdString(pack));
 
     const fs::path installed =
         pathFromUtf8(settings.SimGolfDir) / "Themes" / "Standard" / "GMSOOFMNLost Ball.txt";
