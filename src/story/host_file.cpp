@@ -368,4 +368,12 @@ unsigned long long fileSystemOf(const std::filesystem::path& path) {
 
 #endif
 
+bool failedForWantOfRoom() {
+#ifdef EDQUOT
+    return errno == ENOSPC || errno == EDQUOT;
+#else
+    return errno == ENOSPC;
+#endif
+}
+
 } // namespace yarnloom::host
