@@ -643,7 +643,7 @@ TEST_F(RenameTest, YesUpdatesTheCopiesInTheFoldersNotTickedByTheirOwnNames) {
     typeKeys(box("txtStatement"), " Changed");
     messages.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
     save();
-    EXPECT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success", "Yarnloom", "Success"}));
+    ASSERT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success", "Yarnloom", "Success"}));
     EXPECT_EQ(messages.boxes[2],
               (ShownBox{"This story was opened from 'Firaxis' and 'The Sims', which were not "
                         "ticked, so their copies are older.\rUpdate them too?",
