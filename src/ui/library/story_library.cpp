@@ -73,7 +73,7 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     ui_->tblFindings->setColumnWidth(0, 170);
     ui_->tblFindings->setColumnWidth(1, 50);
     ui_->tblFindings->setColumnWidth(2, 50);
-    ui_->splitStories->setSizes({460, 120});
+    ui_->splitStories->setSizes({460, 160, 120});
     // The grid is small: each column as wide as its item, so the whole grid is in view.
     ui_->tblCoverage->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_->tblCoverage->horizontalHeader()->setMinimumSectionSize(76);
@@ -96,6 +96,7 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     progressDue_.setInterval(200);
     connect(&progressDue_, &QTimer::timeout, this, &StoryLibrary::showProgress);
     connectControls();
+    connectMatches();
     connectKeys();
     updateCount();
     updateButtons();

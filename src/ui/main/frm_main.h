@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -132,8 +133,10 @@ private:
     void toggleTitleColours();
     // The story library beside the window, and a story it opens (library_host.cpp).
     void showLibrary();
-    void openFromLibrary(const QString& path);
-    void followLibraryChanges(const QStringList& paths);
+    // Each returns true when the story was opened.
+    bool openFromLibrary(const QString& path);
+    bool openFromLibraryAt(const QString& path, const StoryMatch& match);
+    void followLibraryChanges(const QStringList& paths, const QHash<QString, QString>& movedTo);
     // The find bar over the window, made when first asked for (find_host.cpp).
     FindBar& findBar();
 

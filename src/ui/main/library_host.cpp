@@ -19,6 +19,7 @@ void frmMain::showLibrary() {
     if (!library_) {
         library_ = std::make_unique<StoryLibrary>(messages_);
         connect(library_.get(), &StoryLibrary::openRequested, this, &frmMain::openFromLibrary);
+        connect(library_.get(), &StoryLibrary::openAtRequested, this, &frmMain::openFromLibraryAt);
         connect(library_.get(), &StoryLibrary::filesChanged, this, &frmMain::followLibraryChanges);
     }
     // As the open button does: the library reads the folder the box holds.
@@ -32,14 +33,14 @@ void frmMain::showLibrary() {
 // The chooser's open: the question before unsaved changes are dropped, then the file read into a
 // story of its own, so a file that does not open leaves the editor's story as it was, then the
 // same steps as the chooser's host runs.
-void frmMain::openFromLibrary(const QString& path) {
+bool frmMain::openFromLibrary(const QString& path) {
     if (!isEnabled()) {
         emit activatedWhileDisabled(); // the chooser is open: it comes to the front instead
-        return;
+        return false;
     }
     showAndEnable();
     if (!mayDropChanges()) {
-        return;
+        return false;
     }
     try {
         const std::string file = path.toStdString();
@@ -47,13 +48,36 @@ void frmMain::openFromLibrary(const QString& path) {
     } catch (const std::exception&) {
         messages_.show("Error loading story. Possible invalid story file", "Error",
                        MessageButtons::Ok, MessageIcon::Exclamation);
+        return false;
     }
+    return true;
+}
+
+// A match of the library's search: the story opened as above, then its part on show and the
+// match selected, as the find bar shows one. A file changed since the library read it may no
+// longer hold the match there: then the story shows its first part, as an open does.
+bool frmMain::openFromLibraryAt(const QString& path, const StoryMatch& match) {
+    if (!openFromLibrary(path)) {
+        return false;
+    }
+    if (fieldText(match.field) == match.text &&
+        match.match.start + match.match.length <= match.text.size()) {
+        selectInField(match.field, match.match.start, match.match.length);
+    }
+    return true;
 }
 
 // A step of the library's history (a replace across stories, its undo) rewrote the file the story
 // in the editor is in: the editor reads it again on the part it shows, after asking when that
-// drops unsaved changes. A file the step took away leaves the story in the editor as it is.
-void frmMain::followLibraryChanges(const QStringList& paths) {
+// drops unsaved changes. A file the step renamed (a title replaced) is the story's file under its
+// new name from then on, whatever the answer. A file the step took away leaves the story in the
+// editor as it is. The chooser being open changes nothing: it opens a story of its own, and until
+// then the editor's story is the one the library changed.
+void frmMain::followLibraryChanges(const QStringList& paths,
+                                   const QHash<QString, QString>& movedTo) {
+    for (auto move = movedTo.cbegin(); move != movedTo.cend(); ++move) {
+        document_.fileMoved(move.key().toStdString(), move.value().toStdString());
+    }
     std::string file =
         document_.savedTo().empty() ? document_.openedFrom() : document_.savedTo().front();
     const auto among = [&paths](const std::string& path) {
@@ -63,7 +87,7 @@ void frmMain::followLibraryChanges(const QStringList& paths) {
         std::none_of(document_.savedTo().begin(), document_.savedTo().end(), among)) {
         return;
     }
-    if (!isEnabled() || !QFileInfo::exists(QString::fromStdString(file))) {
+    if (!QFileInfo::exists(QString::fromStdString(file))) {
         return;
     }
     if (document_.isModified()) {
