@@ -1,15 +1,21 @@
 #include "story_library.h"
 
+#include <QBoxLayout>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTableWidgetItem>
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "platform/look/readable_colours.h"
 #include "platform/qt_text.h"
+#include "platform/widgets/window_placement.h"
+#include "platform/widgets/wrapping_layout.h"
 #include "story/coverage.h"
 #include "ui/library/compare_view.h"
 #include "ui/library/replace_stories.h"
@@ -33,6 +39,34 @@ QTableWidgetItem* cell(const QString& text) {
     return item;
 }
 
+// Puts a wrapping layout in the place of a row the form lays out in one line (or a grid, in
+// cells of perCell), holding the same controls in the same order; the row's spacer becomes its
+// stretch. A laptop's screen at 150 % leaves the window 910 pixels, less than one line takes.
+void wrapInstead(QLayout* designed, int perCell) {
+    auto* parent = qobject_cast<QBoxLayout*>(designed->parent());
+    const int at = parent->indexOf(designed);
+    auto* wrapping = new WrappingLayout(perCell);
+    wrapping->setObjectName(designed->objectName());
+    std::vector<QWidget*> widgets;
+    int stretchAt = -1;
+    while (QLayoutItem* item = designed->takeAt(0)) {
+        if (item->widget() != nullptr) {
+            widgets.push_back(item->widget());
+        } else if (item->spacerItem() != nullptr) {
+            stretchAt = static_cast<int>(widgets.size());
+        }
+        delete item;
+    }
+    delete parent->takeAt(at);
+    parent->insertLayout(at, wrapping);
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        if (static_cast<int>(i) == stretchAt) {
+            wrapping->addStretch();
+        }
+        wrapping->addWidget(widgets[i]);
+    }
+}
+
 } // namespace
 
 StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
@@ -44,6 +78,14 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     setWindowIcon(yarnloomWindowIcon());
     filters_ = {ui_->cmbFilter_1, ui_->cmbFilter_2, ui_->cmbFilter_3, ui_->cmbFilter_4,
                 ui_->cmbFilter_5, ui_->cmbFilter_6, ui_->cmbFilter_7, ui_->cmbFilter_8};
+    wrapInstead(ui_->layoutFilters, 2);
+    wrapInstead(ui_->layoutActions, 1);
+    wrapInstead(ui_->layoutPaper, 1);
+    for (QComboBox* list : filters_) {
+        // As narrow as a cell leaves it; the open list shows the items in full.
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(6);
+    }
 
     filter_.setStories(&model_);
     QTableView* table = ui_->tblStories;
@@ -66,6 +108,9 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
                               std::max(widths[column], header.horizontalAdvance(caption) + 28));
     }
     table->sortByColumn(StoryTableModel::TitleColumn, Qt::AscendingOrder);
+    // The findings right after the title, where a narrow window still shows them.
+    table->horizontalHeader()->moveSection(StoryTableModel::FindingsColumn,
+                                           StoryTableModel::TitleColumn + 1);
 
     QHeaderView* findings = ui_->tblFindings->horizontalHeader();
     findings->setStretchLastSection(true);
@@ -74,6 +119,19 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     ui_->tblFindings->setColumnWidth(1, 50);
     ui_->tblFindings->setColumnWidth(2, 50);
     ui_->splitStories->setSizes({460, 160, 120});
+    // A short window (a laptop at 150 %) keeps three stories and a finding in view, and a match
+    // while the search holds text.
+    const int line = table->verticalHeader()->defaultSectionSize();
+    const int bar = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() + 3 * line + bar +
+                            2 * table->frameWidth());
+    ui_->tblFindings->setMinimumHeight(findings->sizeHint().height() + line + bar +
+                                       2 * ui_->tblFindings->frameWidth());
+    ui_->tblMatches->setMinimumHeight(ui_->tblMatches->horizontalHeader()->sizeHint().height() +
+                                      line + bar + 2 * ui_->tblMatches->frameWidth());
+    ui_->splitStories->setStretchFactor(0, 4);
+    ui_->splitStories->setStretchFactor(1, 2);
+    ui_->splitStories->setStretchFactor(2, 1);
     // The grid is small: each column as wide as its item, so the whole grid is in view.
     ui_->tblCoverage->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_->tblCoverage->horizontalHeader()->setMinimumSectionSize(76);
@@ -397,6 +455,7 @@ void StoryLibrary::compareCurrent() {
     // A window of its own, not the library's child, so that it takes the activation (and its
     // keys) as any window does.
     compare_ = new CompareView(std::move(candidates));
+    placeBeside(*compare_, *this);
     compare_->show();
     compare_->raise();
     compare_->activateWindow();
@@ -468,14 +527,15 @@ void StoryLibrary::updateCoverage() {
     }
     grid->setVerticalHeaderLabels(rowNames);
     grid->setHorizontalHeaderLabels(columnNames);
-    const QColor emptyBack = palette().color(QPalette::Highlight).lighter(170);
+    const MarkedCell empty = markedCellColours(palette());
     for (int r = 0; r < coverage.rows(); ++r) {
         for (int c = 0; c < coverage.columns(); ++c) {
             const int count = coverage.count(r, c);
             QTableWidgetItem* item = cell(QString::number(count));
             item->setTextAlignment(Qt::AlignCenter);
             if (count == 0) {
-                item->setBackground(emptyBack);
+                item->setBackground(empty.fill);
+                item->setForeground(empty.text);
                 item->setToolTip(QStringLiteral("No story yet"));
                 item->setData(Qt::AccessibleDescriptionRole, QStringLiteral("No story yet"));
                 QFont bold = item->font();

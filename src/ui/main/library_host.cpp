@@ -7,6 +7,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/widgets/window_placement.h"
 #include "story/open_story_file.h"
 #include "ui/library/story_library.h"
 #include "ui/main/chooser_hosting.h"
@@ -21,6 +22,7 @@ void frmMain::showLibrary() {
         connect(library_.get(), &StoryLibrary::openRequested, this, &frmMain::openFromLibrary);
         connect(library_.get(), &StoryLibrary::openAtRequested, this, &frmMain::openFromLibraryAt);
         connect(library_.get(), &StoryLibrary::filesChanged, this, &frmMain::followLibraryChanges);
+        placeBeside(*library_, *this);
     }
     // As the open button does: the library reads the folder the box holds.
     saveDirectoryReportingFailure();
