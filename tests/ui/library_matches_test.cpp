@@ -74,14 +74,17 @@ struct MatchesTest : yarnloom::testing::FixtureLibraryTest {
     QTableWidget* pane() const { return matchesOf(*library); }
     QString said() const { return library->findChild<QLabel*>("lblMatches")->text(); }
     bool paneShown() const { return library->findChild<QWidget*>("paneMatches")->isVisible(); }
+    bool findingsShown() const { return library->findChild<QWidget*>("tblFindings")->isVisible(); }
 };
 
 } // namespace
 
 TEST_F(MatchesTest, TheSearchListsEachMatchWithItsFilePartAndLineAndTheMatchMarked) {
     EXPECT_FALSE(paneShown());
+    EXPECT_TRUE(findingsShown());
     search(*library, "putter");
     EXPECT_TRUE(paneShown());
+    EXPECT_FALSE(findingsShown()); // the matches take their place
     EXPECT_EQ(said(), "5 matches in 2 stories");
     // In the table's order (by title), each story's matches in the find bar's order: title,
     // author, then part by part.
@@ -119,6 +122,7 @@ TEST_F(MatchesTest, TheSearchListsEachMatchWithItsFilePartAndLineAndTheMatchMark
     EXPECT_EQ(said(), "0 matches in 0 stories");
     search(*library, "");
     EXPECT_FALSE(paneShown());
+    EXPECT_TRUE(findingsShown());
     EXPECT_EQ(pane()->rowCount(), 0);
 }
 

@@ -1,7 +1,7 @@
-// The search's matches: while the search holds text, the pane below the table lists each place it
-// occurs in the stories the table shows, read from their files in the table's order: the file,
-// the part, the line's name and the line with the match in bold. Return or a double-click opens
-// the story in the editor at that place.
+// The search's matches: while the search holds text, the pane below the table (in the findings'
+// place) lists each place it occurs in the stories the table shows, read from their files in the
+// table's order: the file, the part, the line's name and the line with the match in bold. Return
+// or a double-click opens the story in the editor at that place.
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -47,6 +47,8 @@ void StoryLibrary::connectMatches() {
     pane->setColumnWidth(LineColumn, 150);
     pane->setItemDelegateForColumn(TextColumn, new MarkedTextDelegate(pane));
     ui_->paneMatches->hide();
+    // The window's layout may have measured the splitter with the pane in it already.
+    ui_->splitStories->updateGeometry();
 
     matchesDue_.setSingleShot(true);
     matchesDue_.setInterval(150);
@@ -88,7 +90,10 @@ void StoryLibrary::showMatches() {
     }
     matches_.clear();
     pane->setRowCount(0);
+    // The matches take the findings' place, so a short window keeps its rows of stories; the
+    // table's Findings column still counts them.
     ui_->paneMatches->setVisible(!search.isEmpty());
+    ui_->tblFindings->setVisible(search.isEmpty());
     if (search.isEmpty()) {
         return;
     }

@@ -118,7 +118,7 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     ui_->tblFindings->setColumnWidth(0, 170);
     ui_->tblFindings->setColumnWidth(1, 50);
     ui_->tblFindings->setColumnWidth(2, 50);
-    ui_->splitStories->setSizes({460, 160, 120});
+    ui_->splitStories->setSizes({460, 0, 120});
     // A short window (a laptop at 150 %) keeps three stories and a finding in view, and a match
     // while the search holds text.
     const int line = table->verticalHeader()->defaultSectionSize();
