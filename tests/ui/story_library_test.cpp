@@ -658,6 +658,53 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     EXPECT_FALSE(fs::exists(theme("The Sims")));
 }
 
+// Another program wrote the target a moment before the copy, before the table could see it: the
+// copy asks all the same, and a file that changes while the question is up is left as it is.
+TEST_F(LibraryTest, CopyDecidesOnTheTargetAsItIsOnTheDisk) {
+    open();
+    auto* into = child<QComboBox>("cmbCopyInto");
+    auto* copy = child<QPushButton>("cmdCopy");
+    const fs::path target = theme("Standard") / "MxxLxFSBThe Missing Putter.txt";
+    const std::string ours = readWholeFile(theme("Firaxis") / "MxxLxFSBThe Missing Putter.txt");
+    const std::string theirs = readWholeFile(theme("Standard") / "GMSOOFMNLost Ball.txt");
+    ASSERT_FALSE(fs::exists(target));
+    select({"MxxLxFSBThe Missing Putter.txt"});
+    into->setCurrentIndex(0);
+    writeWholeFile(target, theirs);
+    messages.answers = {MessageAnswer::No};
+    copy->click();
+    ASSERT_EQ(messages.boxes.size(), 1u) << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(messages.boxes[0].text, "Standard already holds a different MxxLxFSBThe Missing "
+                                      "Putter.txt.\rReplace it with the copy from Firaxis?");
+    EXPECT_EQ(readWholeFile(target), theirs);
+
+    // Yes, but the file changes while the question is up: it is not what was compared.
+    messages.boxes.clear();
+    const std::string later = theirs + "A later line.\r\n";
+    messages.whileShown = [&](const ShownBox&) {
+        if (fs::exists(target)) {
+            writeWholeFile(target, later);
+        }
+    };
+    messages.answers = {MessageAnswer::Yes};
+    copy->click();
+    messages.whileShown = nullptr;
+    ASSERT_EQ(messages.boxes.size(), 2u) << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(messages.boxes[1].caption, "Error");
+    EXPECT_EQ(messages.boxes[1].text,
+              "These stories could not be copied into Standard:\rThe file changed while the copy "
+              "waited: " +
+                  utf8FromPath(target));
+    EXPECT_EQ(readWholeFile(target), later);
+
+    // Yes with nothing in between: replaced.
+    messages.boxes.clear();
+    copy->click();
+    EXPECT_EQ(readWholeFile(target), ours);
+    ASSERT_EQ(messages.boxes.size(), 2u) << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(messages.boxes[1].text, "Copied 1 story into 'Standard'.");
+}
+
 TEST_F(LibraryTest, ChangesOnDiskUpdateTheRows) {
     open();
     // A new story appears.

@@ -18,6 +18,7 @@
 #include "platform/widgets/wrapping_layout.h"
 #include "story/coverage.h"
 #include "ui/library/compare_view.h"
+#include "ui/library/kept_drafts_tab.h"
 #include "ui/library/replace_stories.h"
 #include "ui/library/story_cell_delegate.h"
 #include "ui/window_icon.h"
@@ -153,6 +154,10 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     progressDue_.setSingleShot(true);
     progressDue_.setInterval(200);
     connect(&progressDue_, &QTimer::timeout, this, &StoryLibrary::showProgress);
+    kept_ = new KeptDraftsTab(ui_->tabs);
+    kept_->setObjectName(QStringLiteral("tabRecover"));
+    ui_->tabs->addTab(kept_, QStringLiteral("Recover"));
+    connect(kept_, &KeptDraftsTab::recoverRequested, this, &StoryLibrary::recoverRequested);
     connectControls();
     connectMatches();
     connectKeys();
@@ -168,6 +173,14 @@ StoryLibrary::~StoryLibrary() {
     latest_->store(-1);
     thread_.quit();
     thread_.wait();
+}
+
+void StoryLibrary::showRecover() {
+    if (ui_->tabs->currentWidget() == kept_) {
+        kept_->refresh();
+    } else {
+        ui_->tabs->setCurrentWidget(kept_);
+    }
 }
 
 void StoryLibrary::fillLists() {
@@ -228,6 +241,12 @@ void StoryLibrary::connectControls() {
     connect(ui_->cmbCoverageColumns, &QComboBox::currentIndexChanged, this,
             &StoryLibrary::updateCoverage);
     connect(ui_->tabs, &QTabWidget::currentChanged, this, &StoryLibrary::updateCoverage);
+    // The drafts change outside the library (a Don't Save, a copy ending): read when shown.
+    connect(ui_->tabs, &QTabWidget::currentChanged, this, [this] {
+        if (ui_->tabs->currentWidget() == kept_) {
+            kept_->refresh();
+        }
+    });
     connect(&coverageDue_, &QTimer::timeout, this, [this] {
         if (ui_->tabs->currentWidget() == ui_->tabCoverage) {
             updateCoverage();

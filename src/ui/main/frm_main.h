@@ -137,6 +137,10 @@ private:
     bool openFromLibrary(const QString& path);
     bool openFromLibraryAt(const QString& path, const StoryMatch& match);
     void followLibraryChanges(const QStringList& paths, const QHash<QString, QString>& movedTo);
+    // The library's Recover tab, and a kept draft it takes back into the editor (its file name in
+    // the drafts folder), after the question before unsaved changes are dropped.
+    void showRecover();
+    void recoverDraft(const QString& name);
     // The find bar over the window, made when first asked for (find_host.cpp).
     FindBar& findBar();
 

@@ -9,6 +9,7 @@
 
 #include "platform/widgets/window_placement.h"
 #include "story/open_story_file.h"
+#include "ui/library/kept_drafts_tab.h"
 #include "ui/library/story_library.h"
 #include "ui/main/chooser_hosting.h"
 #include "ui/main/draft_keeper.h"
@@ -22,6 +23,8 @@ void frmMain::showLibrary() {
         connect(library_.get(), &StoryLibrary::openRequested, this, &frmMain::openFromLibrary);
         connect(library_.get(), &StoryLibrary::openAtRequested, this, &frmMain::openFromLibraryAt);
         connect(library_.get(), &StoryLibrary::filesChanged, this, &frmMain::followLibraryChanges);
+        connect(library_.get(), &StoryLibrary::recoverRequested, this, &frmMain::recoverDraft);
+        library_->keptDrafts().setLister([this] { return drafts_->keptDrafts(); });
         placeBeside(*library_, *this);
     }
     // As the open button does: the library reads the folder the box holds.
@@ -67,6 +70,28 @@ bool frmMain::openFromLibraryAt(const QString& path, const StoryMatch& match) {
         selectInField(match.field, match.match.start, match.match.length);
     }
     return true;
+}
+
+void frmMain::showRecover() {
+    showLibrary();
+    library_->showRecover();
+}
+
+// As a restore at the start, once the story in the editor may go; the list then shows what is
+// kept now (a draft of an ended copy taken back is no longer there).
+void frmMain::recoverDraft(const QString& name) {
+    if (!isEnabled()) {
+        emit activatedWhileDisabled(); // the chooser is open: it comes to the front instead
+        return;
+    }
+    showAndEnable();
+    if (!mayDropChanges()) {
+        return;
+    }
+    drafts_->recover(name.toStdString());
+    if (library_) {
+        library_->keptDrafts().refresh();
+    }
 }
 
 // A step of the library's history (a replace across stories, its undo) rewrote the file the story
