@@ -29,9 +29,9 @@ struct ChooserTest : MainWindowTest {
 
     frmMain& openMain() {
         frmMain& w = open();
-        w.setShowChooser([this, &w](ChooserModes mode) {
+        editor().setShowChooser([this](ChooserModes mode) {
             ++chooserShowings;
-            chooser = new frmFile(settings, messages, w.chooserHost(), mode);
+            chooser = new frmFile(settings, messages, editor().chooserHost(), mode);
             chooser->show();
         });
         return w;

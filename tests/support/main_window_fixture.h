@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,9 +18,26 @@
 #include "story/errors.h"
 #include "support/files.h"
 #include "support/recording_message_boxes.h"
+#include "ui/main/editor.h"
 #include "ui/main/frm_main.h"
 
 namespace yarnloom::testing {
+
+// The editor under test, reached as its main window (window->, *window, window.get()); reset()
+// ends the editor with every window it owns.
+struct EditorUnderTest {
+    std::unique_ptr<Editor> editor;
+
+    EditorUnderTest& operator=(std::unique_ptr<Editor> made) {
+        editor = std::move(made);
+        return *this;
+    }
+    frmMain* get() const { return editor ? &editor->window() : nullptr; }
+    frmMain* operator->() const { return get(); }
+    frmMain& operator*() const { return *get(); }
+    explicit operator bool() const { return editor != nullptr; }
+    void reset() { editor.reset(); }
+};
 
 // A home folder holding a copy of the program's pictures, an empty game folder, and the main
 // window on them, shown and active.
@@ -29,7 +47,7 @@ struct MainWindowTest : ::testing::Test {
     EditorSettings settings;
     StoryDocument document;
     RecordingMessageBoxes messages;
-    std::unique_ptr<frmMain> window;
+    EditorUnderTest window;
 
     MainWindowTest() {
         copyArt(home.path() + "/Art");
@@ -47,7 +65,7 @@ struct MainWindowTest : ::testing::Test {
     // The window after its load sequence, not yet shown: no event has been handled, so its timer
     // has not ticked.
     frmMain& create() {
-        window = std::make_unique<frmMain>(settings, document, messages);
+        window = std::make_unique<Editor>(settings, document, messages);
         return *window;
     }
 
@@ -61,6 +79,9 @@ struct MainWindowTest : ::testing::Test {
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         return *window;
     }
+
+    // What runs the main window's commands and owns the windows beside it.
+    Editor& editor() { return *window.editor; }
 
     // The game folder with its four theme folders, as the folder box would hold it.
     std::string makeThemes() {

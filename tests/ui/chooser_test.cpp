@@ -240,7 +240,7 @@ TEST_F(ChooserTest, CancelAndTheCloseBoxReturnToTheMainWindowOnPartOne) {
         SCOPED_TRACE(closeBox);
         setLine(1, 1, "Part one statement");
         setLine(3, 1, "Part three statement");
-        w.LoadStory();
+        document.LoadStory();
         click(w, "lblChange", 2);
         click(w, "lblChange", 2);
         ASSERT_EQ(document.CurrentPart(), 3);

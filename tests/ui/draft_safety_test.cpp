@@ -82,8 +82,8 @@ TEST_F(DraftSafetyTest, ASignalAtTheRestoreQuestionChangesNoDraft) {
     const std::string firstBytes = readBytes(drafts() + first);
 
     InterruptedBoxes boxes;
-    window = std::make_unique<frmMain>(settings, document, boxes);
-    boxes.atFirstQuestion = [&] { window->closeForSignal(); };
+    window = std::make_unique<Editor>(settings, document, boxes);
+    boxes.atFirstQuestion = [&] { editor().closeForSignal(); };
     window->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes.empty(); }));
     QTest::qWait(50);

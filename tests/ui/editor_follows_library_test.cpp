@@ -85,8 +85,8 @@ TEST_F(FollowTest, ARenamedStoryIsTheNewFileWithItsTitleAndTextAndUndoTakesItBac
 TEST_F(FollowTest, TheEditorFollowsWhileTheChooserIsOpen) {
     frmMain& w = open();
     QPointer<frmFile> chooser;
-    w.setShowChooser([&](ChooserModes mode) {
-        chooser = new frmFile(settings, messages, w.chooserHost(), mode);
+    editor().setShowChooser([&](ChooserModes mode) {
+        chooser = new frmFile(settings, messages, editor().chooserHost(), mode);
         chooser->show();
     });
     StoryLibrary& library = openMissing(w);

@@ -3,6 +3,7 @@
 
 #include "support/controls.h"
 #include "support/main_window_fixture.h"
+#include "ui/main/game_folder_box.h"
 
 using namespace yarnloom;
 using yarnloom::testing::attributeList;
@@ -67,7 +68,7 @@ TEST_F(MainWindowTest, TheOpenButtonStoresTheFolderThenDisablesTheWindowAndShows
     frmMain& w = open();
     bool enabledWhenShown = true;
     int shown = 0;
-    w.setShowChooser([&](ChooserModes mode) {
+    editor().setShowChooser([&](ChooserModes mode) {
         ++shown;
         EXPECT_EQ(mode, ChooserModes::OpenMode);
         enabledWhenShown = w.isEnabled();
@@ -78,7 +79,7 @@ TEST_F(MainWindowTest, TheOpenButtonStoresTheFolderThenDisablesTheWindowAndShows
     QTest::mouseClick(w.findChild<QWidget*>("cmdOpen"), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(enabledWhenShown);
-    EXPECT_EQ(window->ChooserMode(), ChooserModes::OpenMode);
+    EXPECT_EQ(editor().ChooserMode(), ChooserModes::OpenMode);
     EXPECT_EQ(settings.SimGolfDir, "C:\\SimGolf/");
     // A disabled window takes no clicks.
     QTest::mouseClick(control<ImageButton>(w, "lblChange", 2), Qt::LeftButton, {}, QPoint(5, 5));
@@ -89,12 +90,12 @@ TEST_F(MainWindowTest, TheBrowseButtonDisablesTheWindowAndShowsTheChooserWithout
     frmMain& w = open();
     writeBytes(dirDatPath(), OldDirDat);
     int shown = 0;
-    w.setShowChooser([&](ChooserModes) { ++shown; });
+    editor().setShowChooser([&](ChooserModes) { ++shown; });
     type(control<QLineEdit>(w, "txtDirectory"), "D:\\Typed");
     QTest::mouseClick(w.findChild<QWidget*>("cmdFindFolder"), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(w.isEnabled());
-    EXPECT_EQ(window->ChooserMode(), ChooserModes::FolderMode);
+    EXPECT_EQ(editor().ChooserMode(), ChooserModes::FolderMode);
     EXPECT_EQ(readBytes(dirDatPath()), OldDirDat);
 }
 
@@ -110,7 +111,7 @@ TEST_F(MainWindowTest, ClosingStoresTheFolderAsReadAtStartUpNormalised) {
 TEST_F(MainWindowTest, TheCloseBoxOfTheDisabledWindowDoesNothing) {
     frmMain& w = open();
     writeBytes(dirDatPath(), OldDirDat);
-    w.setShowChooser([](ChooserModes) {});
+    editor().setShowChooser([](ChooserModes) {});
     QTest::mouseClick(w.findChild<QWidget*>("cmdFindFolder"), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_FALSE(w.isEnabled());
     EXPECT_FALSE(w.close());
@@ -151,7 +152,7 @@ TEST_F(MainWindowTest, ADirDatThatCannotBeWrittenIsReportedAndTheProgramCarriesO
     EXPECT_EQ(messages.boxes.size(), 1u);
 
     int shown = 0;
-    w.setShowChooser([&](ChooserModes) { ++shown; });
+    editor().setShowChooser([&](ChooserModes) { ++shown; });
     control<QLineEdit>(w, "txtDirectory")->setText("C:\\Two");
     click(w, "cmdOpen");
     lastBoxIsTheFailure();
@@ -171,7 +172,7 @@ TEST_F(MainWindowTest, SaveDirectoryThrowsWhenTheHomeFolderIsMissing) {
     frmMain& w = open();
     settings.AppDir = home.path().toStdString() + "/missing";
     control<QLineEdit>(w, "txtDirectory")->setText("E:");
-    EXPECT_THROW(w.SaveDirectory(), Error);
+    EXPECT_THROW(editor().gameFolder().SaveDirectory(), Error);
     EXPECT_EQ(settings.SimGolfDir, "E:/");
 }
 

@@ -121,7 +121,7 @@ TEST_F(KeyboardTest, EachMainWindowKeyDoesWhatItsControlsClickDoesFromAnyControl
             const int before = chooserShowings;
             press(key);
             ASSERT_EQ(chooserShowings, before + 1);
-            EXPECT_EQ(window->ChooserMode(), mode);
+            EXPECT_EQ(editor().ChooserMode(), mode);
             EXPECT_EQ(chooser->windowTitle(), caption);
             EXPECT_FALSE(w.isEnabled());
             chooser->cmdCancel_Click();
@@ -183,7 +183,7 @@ TEST_F(KeyboardTest, WhileTheChooserIsOpenTheMainWindowsKeysDoNothingEvenWhenItI
     EXPECT_EQ(chooserShowings, 1);
     EXPECT_EQ(document.CurrentPart(), 1);
     EXPECT_EQ(colours(), running);
-    EXPECT_EQ(window->ChooserMode(), ChooserModes::FolderMode);
+    EXPECT_EQ(editor().ChooserMode(), ChooserModes::FolderMode);
 }
 
 // ---- The chooser's keys ----

@@ -326,7 +326,7 @@ TEST_F(MainWindowTest, ButtonsShowTheirPressedPictureFromPressToRelease) {
         {"cmdInfo", "Info.gif", "Info.gif"},
     };
     int chooserShown = 0;
-    w.setShowChooser([&](ChooserModes) { ++chooserShown; });
+    editor().setShowChooser([&](ChooserModes) { ++chooserShown; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* button = w.findChild<ImageButton*>(c.name);

@@ -41,7 +41,7 @@ struct OpenStoryTest : ChooserTest {
             }
         }
         setLoadedChoices({0, 0, 0, 0, 0, 0, 0, 0});
-        w.LoadStory();
+        document.LoadStory();
         click(w, "lblChange", 2);
         control<QLineEdit>(w, "txtStoryTitle")->setText("Old Title");
         control<QLineEdit>(w, "txtAuthorName")->setText("Old Author");

@@ -44,7 +44,7 @@ struct SaveCommandTest : MainWindowTest {
         const Story story = yarnloom::testing::rainyDayChat();
         setGrid(story.StoryLines);
         setLine(1, 1, ""); // still only in its box
-        w.LoadStory();
+        document.LoadStory();
         control<QLineEdit>(w, "txtStatement")
             ->setText(QString::fromStdString(story.StoryLines(1, 1)));
         control<QLineEdit>(w, "txtStoryTitle")->setText("Rainy Day Chat");

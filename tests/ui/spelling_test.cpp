@@ -111,7 +111,7 @@ struct SpellingTest : MainWindowTest {
 };
 
 TEST_F(SpellingTest, TheDictionaryLoadsOnlyAfterTheFirstPaint) {
-    window = std::make_unique<frmMain>(settings, document, messages);
+    window = std::make_unique<Editor>(settings, document, messages);
     typeKeys(box("txtStatement"), "The fariway");
     QApplication::processEvents();
     EXPECT_FALSE(spelling()->loaded());

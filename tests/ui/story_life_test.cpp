@@ -196,7 +196,7 @@ TEST_F(StoryLifeTest, NewShowsExactlyAFreshStartAndKeepsTheFolderAndTheTicks) {
         }
     }
     setGrid(grid);
-    w.LoadStory();
+    document.LoadStory();
     box("txtStoryTitle")->setText("Lost Ball");
     click(w, "cmdSave");
     ASSERT_EQ(messages.boxes.size(), 2u);
@@ -359,7 +359,7 @@ TEST_P(DroppingTest, SaveWritesTheStoryFirstAndGoesOnOnlyWhenItWasWritten) {
             setLine(part, line, "Line " + std::to_string(part) + "." + std::to_string(line));
         }
     }
-    window->LoadStory();
+    document.LoadStory();
     box("txtStatement")->setFocus(Qt::TabFocusReason);
 
     // Complete, and No at the confirmation: nothing written, the story stays.
@@ -678,7 +678,7 @@ TEST_F(RenameTest, NoLeavesBothAndTheNextRenameAsksAboutTheNameLastSaved) {
         }
     }
     setGrid(grid);
-    window->LoadStory();
+    document.LoadStory();
     retitle("The Lost Ball");
     // A story begun here and saved for the first time has no earlier file.
     save();

@@ -1,4 +1,4 @@
-// The help window, and the main window's F1 that shows it with the keys of every window.
+// The help window: how the editor is used, and the keys of every window.
 
 #include "help_window.h"
 
@@ -6,11 +6,6 @@
 #include <QVBoxLayout>
 
 #include "platform/look/design_fonts.h"
-#include "ui/chooser/frm_file.h"
-#include "ui/library/compare_view.h"
-#include "ui/library/story_library.h"
-#include "ui/main/frm_main.h"
-#include "ui/play/play_window.h"
 #include "ui/window_icon.h"
 
 namespace yarnloom {
@@ -98,26 +93,6 @@ HelpWindow::HelpWindow(const std::vector<WindowKeys>& windows, QWidget* parent)
                              close();
                          }}});
     txtHelp_->setFocus();
-}
-
-void frmMain::showHelp() {
-    if (!help_) {
-        const std::vector<WindowKeys> windows = {
-            {QStringLiteral("Main window"), keyRows(nullptr)},
-            {QStringLiteral("Chooser"), frmFile::keyRows(nullptr),
-             QStringLiteral("Return in the folder list opens the highlighted folder, in the file "
-                            "list the highlighted story.")},
-            {QStringLiteral("Play Story"), PlayWindow::keyRows(nullptr)},
-            {QStringLiteral("Story Library"), StoryLibrary::keyRows(nullptr),
-             QStringLiteral("Return in the table opens the story in the editor; Delete moves the "
-                            "selected stories to the trash.")},
-            {QStringLiteral("Compare Copies"), CompareView::keyRows(nullptr)},
-        };
-        help_ = std::make_unique<HelpWindow>(windows);
-    }
-    help_->show();
-    help_->raise();
-    help_->activateWindow();
 }
 
 } // namespace yarnloom

@@ -9,6 +9,7 @@
 #include "spell/dictionaries.h"
 #endif
 #include "ui/chooser/frm_file.h"
+#include "ui/main/editor.h"
 #include "ui/main/frm_main.h"
 #include "ui/window_icon.h"
 
@@ -28,15 +29,15 @@ Main::Main() {
 #endif
     QApplication::setWindowIcon(yarnloomWindowIcon());
     installAccessibility();
-    frmMain_ = std::make_unique<frmMain>(settings_, document_, messages_);
+    editor_ = std::make_unique<Editor>(settings_, document_, messages_);
     // A new chooser at every showing, without an owner window; it deletes itself on closing.
-    frmMain_->setShowChooser([this](ChooserModes mode) {
-        chooser_ = new frmFile(settings_, messages_, frmMain_->chooserHost(), mode);
+    editor_->setShowChooser([this](ChooserModes mode) {
+        chooser_ = new frmFile(settings_, messages_, editor_->chooserHost(), mode);
         chooser_->show();
     });
     // A window manager raises the window clicked on, also a disabled one; the chooser that
     // disabled it comes back on top, so it is never lost behind its main window.
-    QObject::connect(frmMain_.get(), &frmMain::activatedWhileDisabled, frmMain_.get(), [this] {
+    QObject::connect(&mainWindow(), &frmMain::activatedWhileDisabled, &mainWindow(), [this] {
         if (chooser_) {
             chooser_->raise();
             chooser_->activateWindow();
@@ -44,14 +45,14 @@ Main::Main() {
     });
     // Asked to end, the program ends as a close does: the draft is kept first.
     quitSignals_ = std::make_unique<QuitSignals>();
-    QObject::connect(quitSignals_.get(), &QuitSignals::quitRequested, frmMain_.get(), [this] {
-        frmMain_->closeForSignal();
+    QObject::connect(quitSignals_.get(), &QuitSignals::quitRequested, &mainWindow(), [this] {
+        editor_->closeForSignal();
         if (chooser_) {
             chooser_->hide();
         }
         QCoreApplication::quit();
     });
-    frmMain_->show();
+    mainWindow().show();
     if (home.Made) {
         messages_.show("SimGolf Yarnloom cannot write in " + start + ".\rIt keeps dir.dat, " +
                            "its settings and its drafts in " + home.AppDir + " instead",
@@ -60,5 +61,9 @@ Main::Main() {
 }
 
 Main::~Main() = default;
+
+frmMain& Main::mainWindow() {
+    return editor_->window();
+}
 
 } // namespace yarnloom

@@ -10,12 +10,13 @@
 
 namespace yarnloom {
 
+class Editor;
 class QuitSignals;
 class frmFile;
 class frmMain;
 
-// The program's start-up: records the home folder, then shows the main window, whose load
-// prepares everything else. Lives as long as the program runs.
+// The program's start-up: records the home folder, then shows the editor's main window; the
+// editor's load prepares everything else. Lives as long as the program runs.
 class Main {
 public:
     Main();
@@ -25,13 +26,13 @@ public:
 
     EditorSettings& settings() { return settings_; }
     StoryDocument& document() { return document_; }
-    frmMain& mainWindow() { return *frmMain_; }
+    frmMain& mainWindow();
 
 private:
     EditorSettings settings_;
     StoryDocument document_;
     QtMessageBoxes messages_;
-    std::unique_ptr<frmMain> frmMain_;
+    std::unique_ptr<Editor> editor_;
     std::unique_ptr<QuitSignals> quitSignals_;
     QPointer<frmFile> chooser_; // the chooser on show, if any; it deletes itself on closing
 };

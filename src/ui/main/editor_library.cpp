@@ -11,24 +11,27 @@
 #include "story/open_story_file.h"
 #include "ui/library/kept_drafts_tab.h"
 #include "ui/library/story_library.h"
-#include "ui/main/chooser_hosting.h"
 #include "ui/main/draft_keeper.h"
+#include "ui/main/editor.h"
 #include "ui/main/frm_main.h"
+#include "ui/main/game_folder_box.h"
+#include "ui/main/main_chooser_host.h"
+#include "ui/main/story_fields.h"
 
 namespace yarnloom {
 
-void frmMain::showLibrary() {
+void Editor::showLibrary() {
     if (!library_) {
         library_ = std::make_unique<StoryLibrary>(messages_);
-        connect(library_.get(), &StoryLibrary::openRequested, this, &frmMain::openFromLibrary);
-        connect(library_.get(), &StoryLibrary::openAtRequested, this, &frmMain::openFromLibraryAt);
-        connect(library_.get(), &StoryLibrary::filesChanged, this, &frmMain::followLibraryChanges);
-        connect(library_.get(), &StoryLibrary::recoverRequested, this, &frmMain::recoverDraft);
+        connect(library_.get(), &StoryLibrary::openRequested, this, &Editor::openFromLibrary);
+        connect(library_.get(), &StoryLibrary::openAtRequested, this, &Editor::openFromLibraryAt);
+        connect(library_.get(), &StoryLibrary::filesChanged, this, &Editor::followLibraryChanges);
+        connect(library_.get(), &StoryLibrary::recoverRequested, this, &Editor::recoverDraft);
         library_->keptDrafts().setLister([this] { return drafts_->keptDrafts(); });
-        placeBeside(*library_, *this);
+        placeBeside(*library_, *window_);
     }
     // As the open button does: the library reads the folder the box holds.
-    saveDirectoryReportingFailure();
+    gameFolder_->saveReportingFailure();
     library_->setGameFolder(settings_.SimGolfDir, settings_.Separator);
     library_->show();
     library_->raise();
@@ -38,9 +41,10 @@ void frmMain::showLibrary() {
 // The chooser's open: the question before unsaved changes are dropped, then the file read into a
 // story of its own, so a file that does not open leaves the editor's story as it was, then the
 // same steps as the chooser's host runs.
-bool frmMain::openFromLibrary(const QString& path) {
-    if (!isEnabled()) {
-        emit activatedWhileDisabled(); // the chooser is open: it comes to the front instead
+bool Editor::openFromLibrary(const QString& path) {
+    if (!window_->isEnabled()) {
+        // The chooser is open: it comes to the front instead.
+        emit window_->activatedWhileDisabled();
         return false;
     }
     showAndEnable();
@@ -61,27 +65,29 @@ bool frmMain::openFromLibrary(const QString& path) {
 // A match of the library's search: the story opened as above, then its part on show and the
 // match selected, as the find bar shows one. A file changed since the library read it may no
 // longer hold the match there: then the story shows its first part, as an open does.
-bool frmMain::openFromLibraryAt(const QString& path, const StoryMatch& match) {
+bool Editor::openFromLibraryAt(const QString& path, const StoryMatch& match) {
     if (!openFromLibrary(path)) {
         return false;
     }
-    if (fieldText(match.field) == match.text &&
+    StoryFields& fields = window_->fields();
+    if (fields.fieldText(match.field) == match.text &&
         match.match.start + match.match.length <= match.text.size()) {
-        selectInField(match.field, match.match.start, match.match.length);
+        fields.selectInField(match.field, match.match.start, match.match.length);
     }
     return true;
 }
 
-void frmMain::showRecover() {
+void Editor::showRecover() {
     showLibrary();
     library_->showRecover();
 }
 
 // As a restore at the start, once the story in the editor may go; the list then shows what is
 // kept now (a draft of an ended copy taken back is no longer there).
-void frmMain::recoverDraft(const QString& name) {
-    if (!isEnabled()) {
-        emit activatedWhileDisabled(); // the chooser is open: it comes to the front instead
+void Editor::recoverDraft(const QString& name) {
+    if (!window_->isEnabled()) {
+        // The chooser is open: it comes to the front instead.
+        emit window_->activatedWhileDisabled();
         return;
     }
     showAndEnable();
@@ -100,8 +106,8 @@ void frmMain::recoverDraft(const QString& name) {
 // new name from then on, whatever the answer. A file the step took away leaves the story in the
 // editor as it is. The chooser being open changes nothing: it opens a story of its own, and until
 // then the editor's story is the one the library changed.
-void frmMain::followLibraryChanges(const QStringList& paths,
-                                   const QHash<QString, QString>& movedTo) {
+void Editor::followLibraryChanges(const QStringList& paths,
+                                  const QHash<QString, QString>& movedTo) {
     for (auto move = movedTo.cbegin(); move != movedTo.cend(); ++move) {
         document_.fileMoved(move.key().toStdString(), move.value().toStdString());
     }
@@ -136,7 +142,7 @@ void frmMain::followLibraryChanges(const QStringList& paths,
         return;
     }
     document_.setCurrentPart(part);
-    LoadStory();
+    document_.LoadStory();
 }
 
 } // namespace yarnloom
