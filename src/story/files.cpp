@@ -28,6 +28,44 @@ bool isRefusedFileName(std::string_view name) {
 
 namespace {
 
+// The UTF-16 characters of a UTF-8 text, as Windows counts a name (a byte that is no UTF-8
+// counts as one).
+std::size_t utf16Length(std::string_view text) {
+    std::size_t count = 0;
+    while (!text.empty()) {
+        const Utf8Char next = decodeUtf8(text);
+        count += next.valid && next.codePoint > 0xFFFF ? 2 : 1;
+        text.remove_prefix(next.length);
+    }
+    return count;
+}
+
+} // namespace
+
+std::string NameTooLongReason(std::string_view folder, std::string_view name, NameRules rules) {
+    constexpr std::size_t MostInAName = 255;
+    constexpr std::size_t MostInAWindowsPath = 259; // MAX_PATH, less the closing NUL
+    if (rules == NameRules::Posix) {
+        if (name.size() > MostInAName) {
+            return "The file name is too long: " + std::to_string(name.size()) +
+                   " bytes, where the file system takes at most " + std::to_string(MostInAName);
+        }
+        return {};
+    }
+    if (const std::size_t length = utf16Length(name); length > MostInAName) {
+        return "The file name is too long: " + std::to_string(length) +
+               " characters, where Windows takes at most " + std::to_string(MostInAName);
+    }
+    if (const std::size_t length = utf16Length(folder) + utf16Length(name);
+        length > MostInAWindowsPath) {
+        return "The path is too long: " + std::to_string(length) +
+               " characters, where Windows takes at most " + std::to_string(MostInAWindowsPath);
+    }
+    return {};
+}
+
+namespace {
+
 constexpr std::size_t PendingBytes = 64 * 1024;
 constexpr int MaxLinkDepth = 40;
 constexpr std::string_view TemporaryPrefix = ".yarnloom-";
@@ -203,7 +241,8 @@ SaveFile::SaveFile(std::string_view folder, std::string_view name, FileEncoding 
         }
     }
     if (file_ == host::NoFile) {
-        throw FileError("Cannot create the file", target_);
+        throw host::failedForWantOfRoom() ? FileError::diskFull(target_)
+                                          : FileError("Cannot create the file", target_);
     }
     host::copyModeAndOwner(file_, previous);
 }
@@ -226,9 +265,10 @@ void SaveFile::discard() noexcept {
 
 void SaveFile::writePending() {
     const bool ok = host::writeFile(file_, pending_.data(), pending_.size());
+    const bool full = !ok && host::failedForWantOfRoom();
     pending_.clear();
     if (!ok) {
-        throw FileError("Cannot write the file", target_);
+        throw full ? FileError::diskFull(target_) : FileError("Cannot write the file", target_);
     }
 }
 
@@ -275,7 +315,9 @@ void SaveFile::close(bool flush) {
     }
     writePending();
     if (flush && !host::flushFile(file_)) {
-        throw FileError("Cannot write the file", target_);
+        // Space is taken at the flush on file systems that allocate late.
+        throw host::failedForWantOfRoom() ? FileError::diskFull(target_)
+                                          : FileError("Cannot write the file", target_);
     }
     // An unnamed file gets a temporary name first: a name can only be given to a free name.
     if (tempPath_.empty()) {

@@ -15,6 +15,21 @@ namespace yarnloom {
 // character. Such names are refused on every platform, so no name can reach another folder.
 bool isRefusedFileName(std::string_view name);
 
+// The file systems whose length rules NameTooLongReason follows.
+enum class NameRules { Posix, Windows };
+#ifdef _WIN32
+inline constexpr NameRules HostNameRules = NameRules::Windows;
+#else
+inline constexpr NameRules HostNameRules = NameRules::Posix;
+#endif
+
+// Why folder + name (UTF-8) is too long to be written, or empty when it is not: on POSIX a name of
+// more than 255 bytes, the limit of Linux's file systems; on Windows a name of more than 255
+// UTF-16 characters, or a whole path of more than 259, past which programs that do not ask for
+// long paths (the game among them) cannot open the file.
+std::string NameTooLongReason(std::string_view folder, std::string_view name,
+                              NameRules rules = HostNameRules);
+
 // Whose file a save writes. A game file (a story, a copy, a pack) may be reached through links,
 // which in the game folder are the user's business. The editor's own files (dir.dat, yarnloom.ini,
 // drafts, their locks, words.txt) are never written through a link nor into a folder that belongs

@@ -359,4 +359,12 @@ bool flushFolder(const std::filesystem::path& folder) {
 
 #endif
 
+bool failedForWantOfRoom() {
+#ifdef EDQUOT
+    return errno == ENOSPC || errno == EDQUOT;
+#else
+    return errno == ENOSPC;
+#endif
+}
+
 } // namespace yarnloom::host

@@ -27,6 +27,9 @@ bool writeFile(FileHandle file, const char* bytes, std::size_t size);
 
 // Puts the file's bytes on the disk.
 bool flushFile(FileHandle file);
+// True when the call that just failed (a write, a flush, a create) failed for want of room: the
+// disk or the user's quota is full.
+bool failedForWantOfRoom();
 
 void closeFile(FileHandle file);
 

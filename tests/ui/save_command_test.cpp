@@ -10,6 +10,7 @@
 
 #if defined(__unix__)
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -194,6 +195,51 @@ TEST_F(SaveCommandTest, ATitleThatWindowsRefusesFailsAtTheOpenOnEveryPlatform) {
         EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
         EXPECT_EQ(entries(folder + "/Themes"), 0);
     }
+}
+
+// A name longer than the file system takes (255 bytes on Linux) is said before the question,
+// with the usual text and the reason; one of 255 bytes saves.
+TEST_F(SaveCommandTest, ANameTooLongForTheFileSystemIsSaidBeforeTheQuestion) {
+    frmMain& w = openWithRainyDay();
+    control<QLineEdit>(w, "txtStoryTitle")->setText(QString(250, 'a'));
+    click(w, "cmdSave");
+    expectBoxes({"Error"});
+    EXPECT_EQ(
+        messages.boxes[0].text,
+        FailureText +
+            "\rThe file name is too long: 262 bytes, where the file system takes at most 255");
+    EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
+
+    messages.boxes.clear();
+    control<QLineEdit>(w, "txtStoryTitle")->setText(QString(243, 'a'));
+    click(w, "cmdSave");
+    expectBoxes({"Proceed?", "Success"});
+    EXPECT_EQ(entries(folder + "/Themes/Standard"), 1);
+}
+
+// A full disk at the save: the usual text, then why.
+TEST_F(SaveCommandTest, AFullDiskIsSaidAsTheReason) {
+    frmMain& w = openWithRainyDay();
+    const std::string standard = folder + "/Themes/Standard";
+    if (std::system(("mount -t tmpfs -o size=16k tmpfs '" + standard + "' 2>/dev/null").c_str()) !=
+        0) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    {
+        std::FILE* filler = std::fopen((standard + "/filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 16; ++i) {
+            std::fwrite(block.data(), 1, block.size(), filler);
+        }
+        std::fclose(filler);
+    }
+    click(w, "cmdSave");
+    EXPECT_EQ(std::system(("umount '" + standard + "'").c_str()), 0);
+    expectBoxes({"Proceed?", "Error"});
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[1].text, FailureText + "\rThe disk is full");
 }
 
 TEST_F(SaveCommandTest, TitleAndAuthorAreTakenUntrimmed) {

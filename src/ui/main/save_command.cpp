@@ -10,6 +10,7 @@
 #include "platform/host/trash.h"
 #include "platform/qt_text.h"
 #include "settings/story_index.h"
+#include "story/errors.h"
 #include "story/file_copy.h"
 #include "story/files.h"
 #include "story/paths.h"
@@ -88,6 +89,19 @@ bool SaveCommand::run() {
             return false;
         }
 
+        // A name the file system cannot hold is said now, before a question and a write that
+        // could only fail.
+        for (std::size_t index = 0; index < ticked.size(); ++index) {
+            const std::string folder = settings_.SimGolfDir + settings_.ThemeFolders.at(index);
+            if (const std::string why =
+                    NameTooLongReason(folder, existingFileName(folder, document_.StoryFileName()));
+                ticked[index] && !why.empty()) {
+                messages_.show(std::string(FailureText) + "\r" + why, "Error", MessageButtons::Ok,
+                               MessageIcon::Exclamation);
+                return false;
+            }
+        }
+
         const std::string question = "Your story will be saved as " + document_.StoryFileName() +
                                      ". Your chosen SimGolf directory is " + settings_.SimGolfDir +
                                      ". Continue?";
@@ -113,9 +127,13 @@ bool SaveCommand::run() {
         written = true;
         offerUpdate(earlierName, ticked, writtenFolders);
         offerTrash(earlierFiles, writtenFolders);
-    } catch (const std::exception&) {
-        messages_.show(std::string(FailureText), "Error", MessageButtons::Ok,
-                       MessageIcon::Exclamation);
+    } catch (const std::exception& error) {
+        // Where the host says why, the reason follows the usual text.
+        const auto* file = dynamic_cast<const FileError*>(&error);
+        messages_.show(std::string(FailureText) + (file != nullptr && file->isDiskFull()
+                                                       ? std::string("\r") + FileError::DiskFullText
+                                                       : std::string()),
+                       "Error", MessageButtons::Ok, MessageIcon::Exclamation);
     }
     return written;
 }
