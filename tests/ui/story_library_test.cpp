@@ -237,7 +237,15 @@ TEST_F(LibraryTest, EveryStoryFileIsOneRowWithItsAttributesInWords) {
     };
     for (const auto& [file, texts] : rows) {
         EXPECT_EQ(rowTexts(file), texts) << file;
+        // A file that does not open is marked in its row, where its reason stands.
+        const bool opens = !texts[StoryTableModel::FindingsColumn].startsWith("the file");
+        const QModelIndex findings =
+            table()->model()->index(rowOf(file), StoryTableModel::FindingsColumn);
+        EXPECT_EQ(findings.data(Qt::DecorationRole).isNull(), opens) << file;
     }
+    // The findings come right after the title, where a narrow window still shows them.
+    EXPECT_EQ(table()->horizontalHeader()->visualIndex(StoryTableModel::FindingsColumn), 1);
+    EXPECT_EQ(table()->horizontalHeader()->visualIndex(StoryTableModel::AuthorColumn), 2);
     // Sorted by title at first, in any letter case.
     EXPECT_EQ(column(StoryTableModel::TitleColumn),
               QStringList({"Double Bogey Blues", "Fog on the Fairway", "Lost Ball", "Lost Ball",
