@@ -252,6 +252,66 @@ TEST_F(LibraryTest, EveryStoryFileIsOneRowWithItsAttributesInWords) {
                            "Tee Time", "The Missing Putter", "Three Parts", "Wrong Age"}));
 }
 
+// Names of one folder that differ only in letter case are one file on Windows: one row, marked,
+// with the folders of both and the lint's case-twin among its findings; in folders apart the
+// names keep a row each.
+TEST_F(LibraryTest, CaseTwinsOfOneFolderAreOneMarkedRow) {
+    const fs::path upper = theme("The Sims") / "LMSAYFMNTee Time.TXT";
+    const fs::path lower = theme("The Sims") / "LMSAYFMNTee Time.txt";
+    fs::copy_file(upper, lower);
+    open();
+    EXPECT_GE(rowOf("LMSAYFMNTee Time.TXT"), 0);
+    EXPECT_EQ(rowOf("LMSAYFMNTee Time.txt"), -1);
+    EXPECT_EQ(column(StoryTableModel::TitleColumn).count("Tee Time"), 1);
+    const QModelIndex title =
+        table()->model()->index(rowOf("LMSAYFMNTee Time.TXT"), StoryTableModel::TitleColumn);
+    EXPECT_FALSE(title.data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_EQ(title.data(Qt::ToolTipRole).toString(),
+              "LMSAYFMNTee Time.TXT is also in its folder as LMSAYFMNTee Time.txt: on Windows, "
+              "where the game runs, they are one file");
+    const int source = library->stories().rowOf("LMSAYFMNTee Time.TXT");
+    ASSERT_GE(source, 0);
+    const std::vector<LintFinding> found = library->stories().findings(source);
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(), [](const LintFinding& finding) {
+        return finding.rule == LintRule::CaseTwin;
+    }));
+    EXPECT_EQ(library->stories().caseTwins(source),
+              std::vector<std::string>{"LMSAYFMNTee Time.txt"});
+    EXPECT_EQ(library->stories().shownAs(library->stories().rowOf("LMSAYFMNTee Time.txt")),
+              "LMSAYFMNTee Time.TXT");
+    // The search and the filters never bring the folded row back.
+    child<QLineEdit>("txtSearch")->setText("Tee");
+    EXPECT_EQ(column(StoryTableModel::TitleColumn), QStringList{"Tee Time"});
+    child<QLineEdit>("txtSearch")->clear();
+
+    const auto marked = [&](const char* name) {
+        return !table()
+                    ->model()
+                    ->index(rowOf(name), StoryTableModel::TitleColumn)
+                    .data(Qt::DecorationRole)
+                    .value<QIcon>()
+                    .isNull();
+    };
+    EXPECT_EQ(rowTexts("LMSAYFMNTee Time.TXT")[StoryTableModel::ThemesColumn], "The Sims");
+    // A copy of the twin in another folder goes with it: the row names that folder too.
+    fs::copy_file(upper, theme("Firaxis") / "LMSAYFMNTee Time.txt");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !library->reading() &&
+                   rowTexts("LMSAYFMNTee Time.TXT")[StoryTableModel::ThemesColumn] ==
+                       "Firaxis, The Sims";
+        },
+        10'000));
+    EXPECT_EQ(rowOf("LMSAYFMNTee Time.txt"), -1);
+    EXPECT_TRUE(marked("LMSAYFMNTee Time.TXT"));
+    // The same names in folders apart are no twins: a row each, unmarked.
+    fs::remove(lower);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !library->reading() && rowOf("LMSAYFMNTee Time.txt") >= 0; }, 10'000));
+    EXPECT_FALSE(marked("LMSAYFMNTee Time.txt"));
+    EXPECT_FALSE(marked("LMSAYFMNTee Time.TXT"));
+}
+
 TEST_F(LibraryTest, ColumnsSortByWhatTheyMean) {
     open();
     // Attributes by their list order, not alphabetically; files that do not open after counts.
