@@ -338,6 +338,7 @@ void StoryLibrary::takeReport(const LibraryReportPtr& step) {
         if (--pending_ <= 0) {
             pending_ = 0;
             reading_ = false;
+            emit readingFinished();
         }
     }
     updateCount();

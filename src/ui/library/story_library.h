@@ -127,6 +127,8 @@ protected:
 signals:
     // Return or a double-click on a story: the editor is to open the file at path.
     void openRequested(const QString& path);
+    // A reading has reported all its stories.
+    void readingFinished();
     // Files a step of the history wrote, removed or put back (paths as the rows give them).
     void filesChanged(const QStringList& paths);
     // A kept draft (its file name in the drafts folder) to be taken back into the editor.
