@@ -28,6 +28,7 @@
 #include "platform/a11y/accessibility.h"
 #include "support/controls.h"
 #include "support/files.h"
+#include "support/host_trash.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_input.h"
 #include "support/recording_message_boxes.h"
@@ -556,7 +557,9 @@ TEST_F(LibraryTest, TheSameTitleUnderOtherCodesAndCopiesThatDifferAreMarked) {
         }
     }
 
-    // Made the same again on disk, the copies lose their mark.
+#ifndef _WIN32
+    // Made the same again on disk, the copies lose their mark. (Qt's watch of a folder on Windows
+    // tells of names that come and go, not of a file rewritten in place.)
     fs::copy_file(theme("Standard") / "CFDPYMWGDouble Bogey Blues.txt",
                   theme("More Stories") / "CFDPYMWGDouble Bogey Blues.txt",
                   fs::copy_options::overwrite_existing);
@@ -564,6 +567,7 @@ TEST_F(LibraryTest, TheSameTitleUnderOtherCodesAndCopiesThatDifferAreMarked) {
         [&] { return !icon("CFDPYMWGDouble Bogey Blues.txt", StoryTableModel::ThemesColumn); },
         5000));
     EXPECT_EQ(rowTexts("CFDPYMWGDouble Bogey Blues.txt")[StoryTableModel::FindingsColumn], "0");
+#endif
 }
 
 TEST_F(LibraryTest, ReturnAndADoubleClickAskToOpenTheStorysFirstCopy) {
@@ -587,6 +591,7 @@ TEST_F(LibraryTest, ReturnAndADoubleClickAskToOpenTheStorysFirstCopy) {
 }
 
 TEST_F(LibraryTest, DeleteMovesTheSelectedStoriesToTheTrashAfterAskingWithTheCount) {
+    YARNLOOM_SKIP_WITHOUT_TRASH();
     TempFolder home;
     fs::create_directories(home.path() / "data");
     const ScopedEnv homeEnv("HOME", QByteArray::fromStdString(utf8FromPath(home.path())));
@@ -636,6 +641,9 @@ TEST_F(LibraryTest, DeleteMovesTheSelectedStoriesToTheTrashAfterAskingWithTheCou
 }
 
 TEST_F(LibraryTest, AStoryTheTrashCannotTakeStaysWhereItIsAndTheBoxSaysWhy) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the freedesktop trash's folders: Windows has its recycle bin";
+#endif
     // No trash folder can be made: the data folder is a file. Qt then puts the file below the
     // current folder and says it worked; it must stay where it was.
     TempFolder home;
@@ -714,7 +722,9 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     ASSERT_EQ(messages.boxes.size(), 3u);
     EXPECT_EQ(messages.boxes[2].text, "Copied 1 story into 'More Stories'.");
 
-    // A theme folder that is gone: the copy fails with a message, nothing is made.
+#ifndef _WIN32
+    // A theme folder that is gone: the copy fails with a message, nothing is made. (Windows
+    // keeps a folder the library watches until the watch lets go of it.)
     fs::remove_all(theme("The Sims"));
     select({"RSNSSOxTFog on the Fairway.txt"});
     into->setCurrentIndex(3);
@@ -724,6 +734,7 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     EXPECT_EQ(messages.boxes[3].text.rfind("These stories could not be copied into The Sims:\r", 0),
               0u);
     EXPECT_FALSE(fs::exists(theme("The Sims")));
+#endif
 }
 
 // Another program wrote the target a moment before the copy, before the table could see it: the
@@ -1117,7 +1128,7 @@ TEST_F(LibraryWithEditorTest, CtrlLShowsTheLibraryBesideTheEditorAndReturnOpensT
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
     StoryLibrary* shown = library();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(settings.SimGolfDir, game.path().toStdString() + "/"); // stored, as Open does
+    EXPECT_EQ(settings.SimGolfDir, game.path().toStdString() + Sep); // stored, as Open does
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->reading(); }, 10'000));
     EXPECT_EQ(shown->stories().rowCount(), 8);
     EXPECT_TRUE(w.isEnabled()); // not modal: the editor stays usable
