@@ -84,6 +84,8 @@ Main::Main(const QStringList& arguments) {
     if (const QString pack = packInArguments(arguments); !pack.isEmpty()) {
         QTimer::singleShot(0, &mainWindow(), [this, pack] { editor_->installPack(pack); });
     }
+#else
+    (void)arguments; // no packs in this build
 #endif
 }
 
