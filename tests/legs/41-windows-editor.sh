@@ -217,7 +217,7 @@ keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift
 write "Changed"
 keys ctrl+o
 answer Yarnloom alt+d # Don't Save: the change to the title goes
-chooser=$(wait_window "Select File To Open" 20) || fail "no chooser showed"
+wait_window "Select File To Open" 20 >/dev/null || fail "no chooser showed"
 sleep 1
 keys Tab Down Down Down Return # the folders: Firaxis, More Stories, Standard: open it
 sleep 1
@@ -226,7 +226,7 @@ gone "Select File To Open"
 # A key makes a change the close keeps as a draft: what the boxes hold then.
 keys End exclam
 x11_close "$win" || fail "the window manager did not take the close"
-for i in $(seq 200); do
+for _ in $(seq 200); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
