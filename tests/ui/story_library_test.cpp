@@ -827,6 +827,7 @@ TEST_F(LibraryTest, ChangesOnDiskUpdateTheRows) {
     EXPECT_EQ(count(), "8 of 8 stories");
 }
 
+#ifndef _WIN32 // the other program is the shell's cat and dd, and the file's inode is stat's
 // Another program rewrites a story in place (the same file, no rename, no new name in the folder):
 // within 2 s the row shows the new text. Both a rewrite from the start (cat's > truncates) and
 // bytes overwritten in the middle, the size unchanged.
@@ -856,6 +857,7 @@ TEST_F(LibraryTest, AStoryRewrittenInPlaceByAnotherProgramShowsItsNewText) {
         [&] { return rowTexts("RSNSSOxTFog on the Fairway.txt")[0] == "Rain Again"; }, 2000));
     EXPECT_EQ(inode(story), before) << "written in place, not replaced";
 }
+#endif
 
 TEST_F(LibraryTest, RowsAppearAsTheyAreReadWithTheProgressShown) {
     const std::string story =
