@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <set>
@@ -314,6 +316,7 @@ void SaveFile::close(bool flush) {
         throw FileError("The file is already closed", target_);
     }
     writePending();
+    std::string().swap(pending_); // a batch holds many closed files at once
     if (flush && !host::flushFile(file_)) {
         // Space is taken at the flush on file systems that allocate late.
         throw host::failedForWantOfRoom() ? FileError::diskFull(target_)
@@ -349,6 +352,42 @@ void SaveFile::replace() {
 void SyncFileSystem(std::string_view folder) {
     if (host::syncsFileSystemAtOnce() && !host::syncFileSystem(pathFromUtf8(folder))) {
         throw FileError("Cannot write the file", std::string(folder));
+    }
+}
+
+void SaveFilesAtOnce(const std::vector<BatchFile>& files,
+                     const std::function<void(std::size_t)>& replaced) {
+    std::vector<std::unique_ptr<SaveFile>> saves;
+    saves.reserve(files.size());
+    // Each folder, with a target in it to name when its flush fails.
+    std::map<std::filesystem::path, std::string> folders;
+    for (const BatchFile& file : files) {
+        // Named from the start: a batch's temporary files get their names before the renames
+        // anyway, and naming an unnamed file costs a call more.
+        auto save = std::make_unique<SaveFile>(file.folder, file.name, FileEncoding::Host,
+                                               SaveFile::Temporary::Named);
+        save->writeBytes(file.bytes);
+        save->prepare();
+        folders.emplace(save->folderWritten(), save->target());
+        saves.push_back(std::move(save));
+    }
+    if (host::syncsFileSystemAtOnce()) {
+        std::set<unsigned long long> synced;
+        for (const auto& [folder, target] : folders) {
+            if (synced.insert(host::fileSystemOf(folder)).second && !host::syncFileSystem(folder)) {
+                throw FileError("Cannot write the file", target);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        saves[i]->replace();
+        saves[i].reset();
+        replaced(i);
+    }
+    for (const auto& [folder, target] : folders) {
+        if (!host::flushFolder(folder)) {
+            throw FileError("Cannot write the file", target);
+        }
     }
 }
 

@@ -98,4 +98,8 @@ bool syncFileSystem(const std::filesystem::path& folder);
 // Puts a rename in folder on the disk; false only when the disk reports a failure.
 bool flushFolder(const std::filesystem::path& folder);
 
+// Which file system holds path, so a batch flushes each one once; the same for every path where
+// the host cannot tell (or syncFileSystem does nothing).
+unsigned long long fileSystemOf(const std::filesystem::path& path);
+
 } // namespace yarnloom::host

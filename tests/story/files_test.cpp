@@ -123,6 +123,38 @@ TEST(SaveFile, ABatchReplacesEachTargetOnlyAtItsRename) {
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"a.txt"});
 }
 
+// Many files at once: each in place in the order given, and no temporary file left; when one
+// cannot even be started (its folder is missing), no target has changed yet and none is left.
+TEST(SaveFile, ABatchPutsEachFileInPlaceOrNoneBeforeAFailure) {
+    TempFolder dir;
+    writeWholeFile(dir.path() / "a.txt", "old a\r\n");
+    fs::create_directory(dir.path() / "sub");
+    const std::string sub = dir.folder() + "sub" + static_cast<char>(fs::path::preferred_separator);
+    std::vector<std::size_t> order;
+    SaveFilesAtOnce({{dir.folder(), "a.txt", "new a\r\n"},
+                     {sub, "b.txt", "new b\r\n"},
+                     {dir.folder(), "c.txt", "new c\r\n"}},
+                    [&order](std::size_t i) { order.push_back(i); });
+    EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(readWholeFile(dir.path() / "a.txt"), "new a\r\n");
+    EXPECT_EQ(readWholeFile(dir.path() / "sub" / "b.txt"), "new b\r\n");
+    EXPECT_EQ(readWholeFile(dir.path() / "c.txt"), "new c\r\n");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.txt", "c.txt", "sub"}));
+
+    order.clear();
+    const std::string missing =
+        dir.folder() + "missing" + static_cast<char>(fs::path::preferred_separator);
+    EXPECT_THROW(SaveFilesAtOnce({{dir.folder(), "a.txt", "newer a\r\n"},
+                                  {missing, "d.txt", "d\r\n"},
+                                  {dir.folder(), "c.txt", "newer c\r\n"}},
+                                 [&order](std::size_t i) { order.push_back(i); }),
+                 FileError);
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(readWholeFile(dir.path() / "a.txt"), "new a\r\n");
+    EXPECT_EQ(readWholeFile(dir.path() / "c.txt"), "new c\r\n");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.txt", "c.txt", "sub"}));
+}
+
 TEST(SaveFile, MissingFolderFailsAndIsNotCreated) {
     TempFolder dir;
     EXPECT_THROW(SaveFile(dir.folder() + "Themes/Standard/", "story.txt", FileEncoding::Cp1252),

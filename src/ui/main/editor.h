@@ -57,6 +57,11 @@ public:
     void closeForSignal();
     // The story as the boxes show it, played in the Play Story window from part 1 to 4.
     void showPlayWindow(int fromPart);
+#ifdef YARNLOOM_PACKS
+    // A pack given on the command line: the library, on the game folder, previews it and asks
+    // to install it, as its Install Pack does (editor_library.cpp).
+    void installPack(const QString& path);
+#endif
 
     // The commands' rows; without an editor (null) they only describe them, as the help lists
     // them.

@@ -39,6 +39,13 @@ void Editor::showLibrary() {
 // The chooser's open: the question before unsaved changes are dropped, then the file read into a
 // story of its own, so a file that does not open leaves the editor's story as it was, then the
 // same steps as the chooser's host runs.
+#ifdef YARNLOOM_PACKS
+void Editor::installPack(const QString& path) {
+    showLibrary();
+    library_->installPackWhenRead(path);
+}
+#endif
+
 void Editor::openFromLibrary(const QString& path) {
     if (!window_->isEnabled()) {
         // The chooser is open: it comes to the front instead.

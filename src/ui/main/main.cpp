@@ -1,6 +1,8 @@
 #include "main.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
 
 #include "platform/a11y/accessibility.h"
 #include "platform/host/quit_signals.h"
@@ -13,9 +15,28 @@
 #include "ui/main/frm_main.h"
 #include "ui/window_icon.h"
 
+#ifdef YARNLOOM_PACKS
+#include "pack/pack_reader.h"
+#include "platform/qt_text.h"
+#endif
+
 namespace yarnloom {
 
-Main::Main() {
+QString packInArguments(const QStringList& arguments) {
+#ifdef YARNLOOM_PACKS
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!argument.startsWith(QLatin1Char('-')) && isPackFileName(toStdString(argument))) {
+            return QFileInfo(argument).absoluteFilePath();
+        }
+    }
+#else
+    (void)arguments;
+#endif
+    return {};
+}
+
+Main::Main(const QStringList& arguments) {
     // A folder that cannot be written (Windows' Program Files) keeps the pictures, and the home
     // moves to where the settings and drafts can be kept.
     const std::string start = CurrentDirectory();
@@ -58,6 +79,12 @@ Main::Main() {
                            "its settings and its drafts in " + home.AppDir + " instead",
                        "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation);
     }
+#ifdef YARNLOOM_PACKS
+    // Once the program runs, as a click on Install Pack would come.
+    if (const QString pack = packInArguments(arguments); !pack.isEmpty()) {
+        QTimer::singleShot(0, &mainWindow(), [this, pack] { editor_->installPack(pack); });
+    }
+#endif
 }
 
 Main::~Main() = default;
