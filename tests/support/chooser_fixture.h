@@ -37,8 +37,8 @@ struct ChooserTest : MainWindowTest {
         return w;
     }
 
-    QString gamePath() const { return game.path(); }
-    QString themesPath() const { return game.path() + "/Themes"; }
+    QString gamePath() const { return native(game.path()); }
+    QString themesPath() const { return native(game.path() + "/Themes"); }
 
     // The open button with the folder box holding the game folder, or another folder.
     frmFile& openInOpenMode(const QString& folder = QString()) {

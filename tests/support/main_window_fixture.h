@@ -15,6 +15,7 @@
 #include "document/story_document.h"
 #include "platform/widgets/image_button.h"
 #include "settings/editor_settings.h"
+#include "settings/settings.h"
 #include "story/errors.h"
 #include "support/files.h"
 #include "support/recording_message_boxes.h"
@@ -49,9 +50,15 @@ struct MainWindowTest : ::testing::Test {
     RecordingMessageBoxes messages;
     EditorUnderTest window;
 
+    // The host's separator, which the program puts after a folder and between a folder and a file.
+    static inline const std::string Sep = std::string(1, NativeSeparator);
+
+    // A path as the program shows and stores it, with the host's separators.
+    static QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
     MainWindowTest() {
         copyArt(home.path() + "/Art");
-        settings.AppDir = home.path().toStdString();
+        settings.AppDir = native(home.path()).toStdString();
     }
 
     static void copyArt(const QString& to) {
@@ -88,10 +95,10 @@ struct MainWindowTest : ::testing::Test {
         for (const char* theme : {"Standard", "Firaxis", "More Stories", "The Sims"}) {
             QDir().mkpath(game.path() + "/Themes/" + theme);
         }
-        return game.path().toStdString();
+        return native(game.path()).toStdString();
     }
 
-    std::string dirDatPath() const { return settings.AppDir + "/dir.dat"; }
+    std::string dirDatPath() const { return settings.AppDir + Sep + "dir.dat"; }
 
     static bool exists(const std::string& path) {
         return QFile::exists(QString::fromStdString(path));

@@ -90,7 +90,7 @@ TEST_F(SaveCommandTest, WritesTheStoryIntoTheTickedFoldersWithTheExactBytes) {
     expectBoxes({"Proceed?", "Success"});
     const auto& ask = messages.boxes[0];
     EXPECT_EQ(ask.text, "Your story will be saved as " + RainyName +
-                            ". Your chosen SimGolf directory is " + folder + "/. Continue?");
+                            ". Your chosen SimGolf directory is " + folder + Sep + ". Continue?");
     EXPECT_EQ(ask.buttons, MessageButtons::YesNo);
     EXPECT_EQ(ask.icon, MessageIcon::None);
     EXPECT_EQ(messages.boxes[1].text, "Story saved successfully");
@@ -102,7 +102,7 @@ TEST_F(SaveCommandTest, WritesTheStoryIntoTheTickedFoldersWithTheExactBytes) {
     EXPECT_EQ(entries(folder + "/Themes/Standard"), 1); // no temporary file left behind
     EXPECT_EQ(entries(folder + "/Themes/Firaxis"), 0);
     EXPECT_EQ(entries(folder + "/Themes/The Sims"), 0);
-    EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
+    EXPECT_EQ(readBytes(dirDatPath()), folder + Sep + "\r\n");
     EXPECT_EQ(document.StoryFileName(), RainyName);
     EXPECT_EQ(document.StoryTitle(), "Rainy Day Chat");
     EXPECT_EQ(document.AuthorName(), "Course Crew");
@@ -146,7 +146,7 @@ TEST_F(SaveCommandTest, AnsweringNoWritesNoStoryButHasStoredTheFolder) {
     click(w, "cmdSave");
     expectBoxes({"Proceed?"});
     EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
-    EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
+    EXPECT_EQ(readBytes(dirDatPath()), folder + Sep + "\r\n");
     EXPECT_EQ(document.StoryLines()(1, 1), "Looks like rain again.");
 }
 
@@ -159,7 +159,7 @@ TEST_F(SaveCommandTest, WithNoBoxTickedItSaysSoInsteadOfAskingAndWritesNothing) 
     EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
     // Steps up to the file name have run.
-    EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
+    EXPECT_EQ(readBytes(dirDatPath()), folder + Sep + "\r\n");
     EXPECT_EQ(document.StoryFileName(), RainyName);
     for (const char* theme : {"Standard", "Firaxis", "More Stories", "The Sims"}) {
         EXPECT_EQ(entries(folder + "/Themes/" + theme), 0);
@@ -288,7 +288,7 @@ TEST_F(SaveCommandTest, ADirDatThatCannotBeWrittenFailsBeforeAnyStory) {
     click(w, "cmdSave");
     expectBoxes({"Error"});
     EXPECT_EQ(messages.boxes[0].text, FailureText);
-    EXPECT_EQ(settings.SimGolfDir, folder + "/");
+    EXPECT_EQ(settings.SimGolfDir, folder + Sep);
     EXPECT_EQ(document.StoryFileName(), "");
     EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
 }

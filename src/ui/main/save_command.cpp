@@ -46,6 +46,13 @@ bool isFile(const std::string& path) {
     return std::filesystem::is_regular_file(pathFromUtf8(path), error);
 }
 
+// A theme folder (ending in the separator) as a path to compare: Windows finds no folder by a
+// name that ends in a backslash, so it could never be the same as another.
+std::filesystem::path folderPath(const std::string& folder) {
+    const std::filesystem::path path = pathFromUtf8(folder);
+    return path.has_filename() ? path : path.parent_path();
+}
+
 // On a file system that ignores letter case a name that differs only in case is the new file.
 bool sameFile(const std::string& one, const std::string& other) {
     std::error_code error;
@@ -165,7 +172,7 @@ void SaveCommand::offerUpdate(const std::string& earlierName,
         fromThisGame =
             fromThisGame ||
             std::filesystem::equivalent(
-                openedIn, pathFromUtf8(settings_.SimGolfDir + settings_.ThemeFolders.at(index)),
+                openedIn, folderPath(settings_.SimGolfDir + settings_.ThemeFolders.at(index)),
                 error);
     }
     if (!fromThisGame) {
@@ -238,7 +245,7 @@ void SaveCommand::offerTrash(const std::vector<StoryDocument::KnownFile>& earlie
             const std::string folder = settings_.SimGolfDir + settings_.ThemeFolders.at(index);
             std::error_code error;
             return std::filesystem::equivalent(pathFromUtf8(file.path).parent_path(),
-                                               pathFromUtf8(folder), error) &&
+                                               folderPath(folder), error) &&
                    !sameFile(file.path, folder + document_.StoryFileName());
         };
         if (!file.held || !std::any_of(written.begin(), written.end(), wrote) ||
