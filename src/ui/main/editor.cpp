@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 #include "ui/chooser/frm_file.h"
 #include "ui/library/compare_view.h"
+#include "ui/library/replace_stories.h"
 #include "ui/library/story_library.h"
 #ifdef YARNLOOM_SPELL
 #include "ui/main/story_spelling.h"
@@ -239,6 +240,11 @@ void Editor::showHelp() {
              QStringLiteral("Return in the table opens the story in the editor; Delete moves the "
                             "selected stories to the trash.")},
             {QStringLiteral("Compare Copies"), CompareView::keyRows(nullptr)},
+            {QStringLiteral("Replace in Stories"), ReplaceStories::keyRows(nullptr),
+             QStringLiteral("Return in either box shows the preview.")},
+            {QStringLiteral("Edit History"), EditHistory::keyRows(nullptr),
+             QStringLiteral("Choosing a step (the arrows or a click) takes the story back or "
+                            "forward to it.")},
         };
         help_ = std::make_unique<HelpWindow>(windows);
     }
