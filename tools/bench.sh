@@ -91,7 +91,9 @@ trap 'rm -f "$table"' EXIT
 export YARNLOOM_BENCH_TABLE=$table
 log=$build/bench.log
 : >"$log"
-for program in process_bench save_bench pack_bench lists_bench library_bench; do
+for program in process_bench save_bench pack_bench lists_bench library_bench restore_bench; do
+    # restore_bench needs spell checking, which a build may leave out.
+    [ -x "$build/bench/$program" ] || continue
     echo "Running $program ..." >&2
     "$build/bench/$program" --benchmark_color=false >>"$log" 2>&1
 done
