@@ -63,8 +63,8 @@ void measurePair(benchmark::State& state, Subject&& subject, Reference&& referen
 // (see measurePair), appended to the file named by YARNLOOM_BENCH_TABLE when it is set. The
 // benchmark's label reads "what;reference". A benchmark that also reports "MiB" and "ref_MiB"
 // gets a second row for memory, one that reports "stall_ms" and "ref_stall_ms" a second row for
-// the longest the window left input waiting; one that reports "KiB" and "ref_KiB" instead of times is a row of
-// memory against a target.
+// the longest the window left input waiting; one that reports "KiB" and "ref_KiB" instead of
+// times is a row of memory against a target.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
