@@ -7,7 +7,8 @@
 #   nothing of platform/; ui/chooser/ never includes ui/main/, ui/play/ and ui/library/ neither
 #   ui/main/ nor ui/chooser/; spell/ includes the standard library, Nuspell, story/ and itself;
 #   pack/ the standard library, the system's C headers, libarchive, nettle, nlohmann-json, CLI11
-#   (its program), story/, settings/, check/console.h (its program) and itself.
+#   (its program), story/, settings/, check/console.h and check/json_path.h (its program) and
+#   itself.
 #   Prints each offending include as file:line: include, and fails when there is one.
 set -euo pipefail
 src=$(cd "${1:-$(dirname "$0")/../src}" && pwd)
@@ -103,8 +104,9 @@ while IFS= read -r -d '' file; do
             offend "$rel" "$line" "$include" "settings/ includes only story/ and settings/" ;;
         spell) [[ $to == story || $to == spell ]] ||
             offend "$rel" "$line" "$include" "spell/ includes only story/ and spell/" ;;
-        pack) [[ $to == story || $to == settings || $to == pack || $target == check/console.h ]] ||
-            offend "$rel" "$line" "$include" "pack/ includes only story/, settings/, pack/ and check/console.h" ;;
+        pack) [[ $to == story || $to == settings || $to == pack || $target == check/console.h ||
+                 $target == check/json_path.h ]] ||
+            offend "$rel" "$line" "$include" "pack/ includes only story/, settings/, pack/, check/console.h and check/json_path.h" ;;
         document) [[ $to == story || $to == settings || $to == document ]] ||
             offend "$rel" "$line" "$include" "document/ includes only story/, settings/ and document/" ;;
         platform*)

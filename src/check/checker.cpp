@@ -11,6 +11,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "check/json_path.h"
 #include "story/attributes.h"
 #include "story/errors.h"
 #include "story/files.h"
@@ -263,7 +264,7 @@ std::vector<LintMisspelling> ReportAddition::misspellings(const CheckResult&) co
 
 nlohmann::ordered_json toJson(const CheckResult& result) {
     nlohmann::ordered_json json;
-    json["file"] = result.file;
+    putPath(json, "file", result.file);
     json["ok"] = result.ok();
     if (!result.ok()) {
         json["error"] = failureText(result.failure);

@@ -211,6 +211,7 @@ void StoryDocument::startEmpty() {
     CurrentPart_ = 1;
     openedFrom_.clear();
     savedTo_.clear();
+    held_.clear();
     savePending_ = false;
     boxes_ = {};
     title_ = startTitle_;
@@ -228,6 +229,9 @@ void StoryDocument::open(OpenedStory opened, std::string path) {
     LoadedChoices_ = opened.choices;
     openedFrom_ = std::move(path);
     savedTo_.clear();
+    // Read once more for what it holds: a later step that takes it away (the trash offer of a
+    // renamed story) must know it is still this file.
+    held_ = {FingerprintFile(openedFrom_)};
     boxes_ = {};
     title_ = story_.StoryTitle;
     author_ = story_.AuthorName;
@@ -263,13 +267,27 @@ void StoryDocument::savedOne(std::string path) {
     const bool first = std::exchange(savePending_, false);
     if (first) {
         savedTo_.clear();
+        held_.clear();
         draftStale_ = false;
     }
+    held_.push_back(FingerprintFile(path));
     savedTo_.push_back(std::move(path));
     tell(StoryChange::File);
     if (first) {
         setModified(false);
     }
+}
+
+std::vector<StoryDocument::KnownFile> StoryDocument::knownFiles() const {
+    std::vector<KnownFile> known;
+    if (!savedTo_.empty()) {
+        for (std::size_t n = 0; n < savedTo_.size(); ++n) {
+            known.push_back({savedTo_[n], n < held_.size() ? held_[n] : std::nullopt});
+        }
+    } else if (!openedFrom_.empty()) {
+        known.push_back({openedFrom_, held_.empty() ? std::nullopt : held_.front()});
+    }
+    return known;
 }
 
 void StoryDocument::restore(const Draft& draft) {

@@ -3,12 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "settings/settings.h"
 #include "story/attributes.h"
 #include "story/draft.h"
+#include "story/file_copy.h"
 #include "story/open_story_file.h"
 #include "story/story.h"
 
@@ -99,6 +101,15 @@ public:
     const std::string& openedFrom() const { return openedFrom_; }
     // The files the last save wrote, in theme order; empty before a save.
     const std::vector<std::string>& savedTo() const { return savedTo_; }
+    // A file the story is in, with what it held when the editor read it or wrote it (none when it
+    // could not be read back).
+    struct KnownFile {
+        std::string path;
+        std::optional<FileFingerprint> held;
+    };
+    // The files the story is in as the editor last read or wrote them: those the last save wrote,
+    // else the one it was opened from; empty for a story begun in the editor and never saved.
+    std::vector<KnownFile> knownFiles() const;
     // True while the story holds changes that were neither saved nor opened over.
     bool isModified() const { return modified_; }
     // True while a change is not yet in a kept draft.
@@ -187,6 +198,8 @@ private:
     std::int16_t CurrentPart_ = 1;
     std::string openedFrom_;
     std::vector<std::string> savedTo_;
+    // What openedFrom_, or each of savedTo_, held when it was read or written.
+    std::vector<std::optional<FileFingerprint>> held_;
     bool saving_ = false;
     bool savePending_ = false; // a save has begun and written nothing yet
     bool modified_ = false;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "check/console.h"
+#include "check/json_path.h"
 #include "pack/pack_install.h"
 #include "pack/pack_reader.h"
 #include "pack/pack_writer.h"
@@ -20,6 +21,19 @@ namespace {
 
 using namespace yarnloom;
 using Json = nlohmann::ordered_json;
+
+// One line of JSON. A path need not be UTF-8 (putPath adds its bytes): its readable form holds
+// U+FFFD for each byte that is not.
+std::string line(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// An object that starts with path under key, as putPath puts it.
+Json withPath(const std::string& key, const std::string& path) {
+    Json json = Json::object();
+    putPath(json, key, path);
+    return json;
+}
 
 constexpr const char* Footer =
     R"help(A pack is a zip holding manifest.json and Themes/<theme>/<story file>.txt for the
@@ -129,7 +143,9 @@ int verify(const std::string& path, bool json) {
         pack = ReadPack(path);
     } catch (const PackError& error) {
         if (json) {
-            std::cout << Json{{"pack", path}, {"error", error.what()}}.dump() << '\n';
+            Json report = withPath("pack", path);
+            report["error"] = error.what();
+            std::cout << line(report) << '\n';
         } else {
             std::cerr << "yarnloom-pack: " << shown(path)
                       << ": cannot be read: " << shown(error.what()) << '\n';
@@ -137,25 +153,29 @@ int verify(const std::string& path, bool json) {
         return 2;
     }
     Json findings = Json::array();
+    const auto refuse = [&findings](const std::string& where, const std::string& reason) {
+        Json finding = withPath("path", where);
+        finding["reason"] = reason;
+        findings.push_back(std::move(finding));
+    };
     if (!pack.refused.empty()) {
-        findings.push_back({{"path", path}, {"reason", pack.refused}});
+        refuse(path, pack.refused);
     }
     for (const PackEntry& file : pack.files) {
         if (!file.refused.empty()) {
-            findings.push_back({{"path", file.path}, {"reason", file.refused}});
+            refuse(file.path, file.refused);
         }
     }
     const auto stories = std::count_if(pack.files.begin(), pack.files.end(),
                                        [](const PackEntry& file) { return file.refused.empty(); });
     if (json) {
-        std::cout << Json{{"pack", path},
-                          {"sound", findings.empty()},
-                          {"name", pack.manifest.info.name},
-                          {"version", pack.manifest.info.version},
-                          {"files", stories},
-                          {"findings", findings}}
-                         .dump()
-                  << '\n';
+        Json report = withPath("pack", path);
+        report["sound"] = findings.empty();
+        report["name"] = pack.manifest.info.name;
+        report["version"] = pack.manifest.info.version;
+        report["files"] = stories;
+        report["findings"] = findings;
+        std::cout << line(report) << '\n';
     } else {
         for (const Json& finding : findings) {
             std::cout << shown(finding["path"].get<std::string>())
@@ -198,12 +218,11 @@ int install(const std::string& path, const std::string& game, bool dryRun, bool 
     }
     if (!plan.refused.empty()) {
         if (json) {
-            std::cout << Json{{"path", path},
-                              {"status", "refused"},
-                              {"reason", plan.refused},
-                              {"action", "none"}}
-                             .dump()
-                      << '\n';
+            Json report = withPath("path", path);
+            report["status"] = "refused";
+            report["reason"] = plan.refused;
+            report["action"] = "none";
+            std::cout << line(report) << '\n';
         } else {
             std::cout << "refused " << shown(path) << " (" << shown(plan.refused) << ")\n";
         }
@@ -211,12 +230,11 @@ int install(const std::string& path, const std::string& game, bool dryRun, bool 
     for (const PackPlanFile& file : plan.files) {
         const std::string_view status = packFileStatusId(file.status);
         if (json) {
-            std::cout << Json{{"path", file.path},
-                              {"status", status},
-                              {"reason", file.reason},
-                              {"action", actionOf(file)}}
-                             .dump()
-                      << '\n';
+            Json report = withPath("path", file.path);
+            report["status"] = status;
+            report["reason"] = file.reason;
+            report["action"] = actionOf(file);
+            std::cout << line(report) << '\n';
             continue;
         }
         std::cout << status << ' ' << shown(file.path);

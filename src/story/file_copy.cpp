@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "errors.h"
 #include "files.h"
@@ -78,6 +79,17 @@ bool SameFileBytes(std::string_view a, std::string_view b) {
         }
     } catch (const FileError&) {
         return false;
+    }
+}
+
+std::optional<FileFingerprint> FingerprintFile(std::string_view path) {
+    // Far above any story the editor opens; a bigger file is simply never recognised.
+    constexpr std::size_t Limit = 64 * 1024 * 1024;
+    try {
+        const std::string bytes = ReadFileBytes(path, Limit);
+        return FileFingerprint{bytes.size(), std::hash<std::string_view>{}(bytes)};
+    } catch (const FileError&) {
+        return std::nullopt;
     }
 }
 

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "check/checker.h"
+#include "check/json_path.h"
 #include "story/errors.h"
 #include "story/files.h"
 #include "story/story_text.h"
@@ -330,7 +332,48 @@ TEST(RunCheckerJson, FileNameThatIsNoUtf8IsReplacedInTheOutput) {
     EXPECT_EQ(object.at("file"), utf8FromPath(dir.path()) + "/LMSAYFMN\uFFFD.txt");
     EXPECT_EQ(object.at("title"), "Tee Time");
 }
+
+// Besides its readable form, a path that is no UTF-8 gives its bytes in base64 ("file_bytes"),
+// with the lint too, so a reader can map the line back to the file; a UTF-8 path has none.
+TEST(RunCheckerJson, AFileNameThatIsNoUtf8KeepsItsBytesInBase64) {
+    TempFolder dir;
+    const std::string name = "GMSOOFMN\xff\xfe.txt";
+    dir.file(name, readWholeFile(fixture("LMSAYFMNTee Time.txt")));
+    dir.file("GMSOOFMNTee Time.txt", readWholeFile(fixture("LMSAYFMNTee Time.txt")));
+    const std::string folder = utf8FromPath(dir.path());
+    for (const bool lint : {false, true}) {
+        std::ostringstream out;
+        std::ostringstream err;
+        runChecker({folder}, CheckOptions{true, lint, nullptr}, out, err);
+        std::istringstream lines(out.str());
+        std::map<std::string, nlohmann::json> byFile;
+        for (std::string line; std::getline(lines, line);) {
+            const nlohmann::json object = nlohmann::json::parse(line);
+            byFile[object.at("file").get<std::string>()] = object;
+        }
+        ASSERT_EQ(byFile.size(), 2u) << out.str();
+        const nlohmann::json& odd = byFile.at(folder + "/GMSOOFMN\uFFFD\uFFFD.txt");
+        EXPECT_EQ(odd.at("file_bytes"), base64(folder + "/" + name)) << lint;
+        EXPECT_EQ(odd.at("title"), "Tee Time");
+        EXPECT_EQ(odd.contains("lint"), lint);
+        EXPECT_FALSE(byFile.at(folder + "/GMSOOFMNTee Time.txt").contains("file_bytes"));
+    }
+}
 #endif
+
+TEST(Base64, FollowsTheRfcVectors) {
+    for (const auto& [bytes, text] :
+         std::vector<std::pair<std::string, std::string>>{{"", ""},
+                                                          {"f", "Zg=="},
+                                                          {"fo", "Zm8="},
+                                                          {"foo", "Zm9v"},
+                                                          {"foob", "Zm9vYg=="},
+                                                          {"fooba", "Zm9vYmE="},
+                                                          {"foobar", "Zm9vYmFy"},
+                                                          {"/a\xff\xfe", "L2H//g=="}}) {
+        EXPECT_EQ(base64(bytes), text) << bytes;
+    }
+}
 
 // Runs the built yarnloom-check, its output caught in files of dir.
 ProgramRun runProgram(const TempFolder& dir, const std::vector<std::string>& args) {

@@ -220,9 +220,9 @@ def write_open_and_raise():
     keys(*["shift+Tab"] * 10, "ctrl+a")
     type_text("Changed")
     wait_for("the title box not changed", lambda: text_of(texts["Story Title"]) == "Changed")
-    # The change is not saved: Ctrl+O asks first, and Yes lets it go.
+    # The change is not saved: Ctrl+O asks first, and Don't Save lets it go.
     keys("ctrl+o")
-    answer(editor, None, "alt+y")
+    answer(editor, None, "alt+d")
     chooser = editor.window(OPEN_CHOOSER)
     files = editor.control(chooser, "Files", "list")
     folders = editor.control(chooser, "Folders", "tree")
@@ -263,7 +263,9 @@ def write_open_and_raise():
     editor.quit()
 
 
-DISCARD = "This story has changes that are not saved.\nDiscard them?"
+INCOMPLETE = ("Your story lines are incomplete. You need to have at least 4 statements, with at "
+              "least 2 correct responses")
+DISCARD = "This story has changes that are not saved.\nSave them first?"
 
 
 def never(what, probe, seconds=1.5):
@@ -281,10 +283,14 @@ def never(what, probe, seconds=1.5):
 
 
 def answer(editor, main, key):
-    """The question before changes are dropped, answered with key (alt+y, alt+n); main is the
-    window that is to be active afterwards, or None where another window follows."""
+    """The question before changes are dropped, answered with key (Return saves, alt+d is Don't
+    Save, Escape cancels); main is the window that is to be active afterwards, or None where
+    another window follows."""
     box = editor.window("Yarnloom")
     editor.control(box, DISCARD, "label")
+    editor.control(box, "Save", "push button")
+    editor.control(box, "Don't Save", "push button")
+    editor.control(box, "Cancel", "push button")
     keys(key)
     editor.gone("Yarnloom")
     if main is not None:
@@ -322,19 +328,33 @@ def story_life():
     editor.control(main, "Story Part 2", "label")
     step("a story is typed")
 
-    # Ctrl+O asks first; No leaves the story as it is and shows no chooser.
+    # Ctrl+O asks first; Cancel (Escape) leaves the story as it is and shows no chooser.
     keys("ctrl+o")
-    answer(editor, main, "alt+n")
-    never("the chooser showed after No", lambda: any(
+    answer(editor, main, "Escape")
+    never("the chooser showed after Cancel", lambda: any(
         each.name == OPEN_CHOOSER and has(each, pyatspi.STATE_VISIBLE)
         for each in children(editor.application())))
-    expect("the title box after No", text_of(texts["Story Title"]), "Typed Then Dropped")
+    expect("the title box after Cancel", text_of(texts["Story Title"]), "Typed Then Dropped")
     editor.control(main, "Story Part 2", "label")
-    step("Ctrl+O asked, and No kept the story without showing the chooser")
+    step("Ctrl+O asked, and Cancel kept the story without showing the chooser")
 
-    # Ctrl+N asks too; Yes keeps the story aside and shows a fresh one.
+    # Return is Save: the save command runs, finds the story incomplete and keeps it.
+    keys("ctrl+o")
+    answer(editor, None, "Return")
+    error = editor.window("Error")
+    editor.control(error, INCOMPLETE, "label")
+    keys("Return")
+    editor.gone("Error")
+    wait_for("the main window not active again", lambda: has(main, pyatspi.STATE_ACTIVE))
+    never("the chooser showed after an incomplete save", lambda: any(
+        each.name == OPEN_CHOOSER and has(each, pyatspi.STATE_VISIBLE)
+        for each in children(editor.application())))
+    expect("the title box after Save", text_of(texts["Story Title"]), "Typed Then Dropped")
+    step("Return saved first, and the incomplete story stayed")
+
+    # Ctrl+N asks too; Don't Save keeps the story aside and shows a fresh one.
     keys("ctrl+n")
-    answer(editor, main, "alt+y")
+    answer(editor, main, "alt+d")
     wait_for("the title box not back to its start text",
              lambda: text_of(texts["Story Title"]) == "Enter Name Here")
     editor.control(main, "Story Part 1", "label")
@@ -350,7 +370,7 @@ def story_life():
     with open(os.path.join(drafts, kept[0]), "rb") as f:
         if b"\r\ntitle: Typed Then Dropped\r\n" not in f.read():
             raise StepFailed(f"the discarded draft {kept[0]} lacks the story's title")
-    step("Ctrl+N asked, and Yes kept the story aside and showed a fresh one")
+    step("Ctrl+N asked, and Don't Save kept the story aside and showed a fresh one")
     editor.quit()
 
 

@@ -114,7 +114,7 @@ def undo_and_redo():
     type_text("!")
     shows(2, PART_2 + " Typed twice.!")
     keys("ctrl+n")
-    answer(editor, main, "alt+n")
+    answer(editor, main, "Escape")
     shows(2, PART_2 + " Typed twice.!")
     step("a change after the save asks before Ctrl+N drops it")
     keys("ctrl+z")

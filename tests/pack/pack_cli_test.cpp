@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "check/json_path.h"
 #include "pack/pack_fixtures.h"
 #include "pack/pack_install.h"
 #include "pack/pack_reader.h"
@@ -132,6 +134,29 @@ TEST_F(PackProgramTest, VerifyAndInstallSayWhatIsRefused) {
     EXPECT_EQ(installed.err, "Nothing was installed: the pack has refused files.\n");
     EXPECT_EQ(treeOf(root.path()), before);
 }
+
+#ifndef _WIN32
+// A pack's path that is no UTF-8 keeps its readable form and adds its bytes in base64 under the
+// key's name and "_bytes". (The names inside a pack are UTF-8, or refused by a name of ours.)
+TEST_F(PackProgramTest, APathThatIsNoUtf8KeepsItsBytesInBase64) {
+    ASSERT_EQ(create().status, 0);
+    const std::string odd = utf8FromPath(root.path()) + "/tales\xff\xfe.zip";
+    fs::rename(pathFromUtf8(pack), pathFromUtf8(odd));
+    const ProgramRun verified = run({"verify", odd, "--json"});
+    EXPECT_EQ(verified.status, 0) << verified.err;
+    const nlohmann::json report = nlohmann::json::parse(verified.out);
+    EXPECT_EQ(report["pack"], utf8FromPath(root.path()) + "/tales\uFFFD\uFFFD.zip");
+    EXPECT_EQ(report["pack_bytes"], base64(odd));
+    EXPECT_EQ(report["sound"], true);
+
+    const std::string junk = utf8FromPath(root.path()) + "/junk\xff.zip";
+    writeWholeFile(pathFromUtf8(junk), "not a zip");
+    const ProgramRun unreadable = run({"verify", junk, "--json"});
+    EXPECT_EQ(unreadable.status, 2);
+    const nlohmann::json error = nlohmann::json::parse(unreadable.out);
+    EXPECT_EQ(error["pack_bytes"], base64(junk));
+}
+#endif
 
 TEST_F(PackProgramTest, UnreadablePacksAndUsageErrorsEndWithTwo) {
     const std::string junk = root.file("junk.zip", "not a zip");

@@ -22,8 +22,10 @@ struct ShownBox {
 // Failure messages show a box as its four parts.
 inline void PrintTo(const ShownBox& box, std::ostream* os) {
     *os << "{\"" << box.text << "\", \"" << box.caption << "\", "
-        << (box.buttons == MessageButtons::Ok ? "OK" : "Yes/No") << ", "
-        << (box.icon == MessageIcon::Exclamation ? "exclamation" : "no icon") << "}";
+        << (box.buttons == MessageButtons::Ok      ? "OK"
+            : box.buttons == MessageButtons::YesNo ? "Yes/No"
+                                                   : "Save/Don't Save/Cancel")
+        << ", " << (box.icon == MessageIcon::Exclamation ? "exclamation" : "no icon") << "}";
 }
 
 // The one failure box of a command: caption "Error", an OK button and the exclamation icon.
@@ -31,8 +33,9 @@ inline ShownBox errorBox(std::string text) {
     return {std::move(text), "Error", MessageButtons::Ok, MessageIcon::Exclamation};
 }
 
-// Keeps every box the program shows and answers Yes/No boxes from a script (Yes when the script
-// has run out).
+// Keeps every box the program shows and answers the questions from a script; when the script has
+// run out, Yes, or Don't Save in the question before unsaved changes are dropped (the answers that
+// go on, as a writer who has seen the box before would).
 class RecordingMessageBoxes : public MessageBoxes {
 public:
     MessageAnswer show(const std::string& text, const std::string& caption, MessageButtons buttons,
@@ -42,7 +45,8 @@ public:
             return MessageAnswer::Ok;
         }
         if (answers.empty()) {
-            return MessageAnswer::Yes;
+            return buttons == MessageButtons::SaveDiscardCancel ? MessageAnswer::Discard
+                                                                : MessageAnswer::Yes;
         }
         const MessageAnswer answer = answers.front();
         answers.pop_front();

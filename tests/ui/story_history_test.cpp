@@ -21,8 +21,9 @@
 namespace yarnloom::testing {
 namespace {
 
-const ShownBox DiscardQuestion{"This story has changes that are not saved.\rDiscard them?",
-                               "Yarnloom", MessageButtons::YesNo, MessageIcon::Exclamation};
+const ShownBox DiscardQuestion{"This story has changes that are not saved.\rSave them first?",
+                               "Yarnloom", MessageButtons::SaveDiscardCancel,
+                               MessageIcon::Exclamation};
 
 struct StoryHistoryTest : MainWindowTest {
     QLineEdit* box(const QString& name) { return control<QLineEdit>(*window, name); }

@@ -1047,18 +1047,19 @@ TEST_F(LibraryWithEditorTest, AStoryWithUnsavedChangesIsDroppedOnlyAfterTheQuest
     table->selectionModel()->setCurrentIndex(table->model()->index(0, 0),
                                              QItemSelectionModel::ClearAndSelect |
                                                  QItemSelectionModel::Rows);
-    const ShownBox question{"This story has changes that are not saved.\rDiscard them?", "Yarnloom",
-                            MessageButtons::YesNo, MessageIcon::Exclamation};
+    const ShownBox question{"This story has changes that are not saved.\rSave them first?",
+                            "Yarnloom", MessageButtons::SaveDiscardCancel,
+                            MessageIcon::Exclamation};
 
-    // No: the editor keeps what was typed.
-    messages.answers = {MessageAnswer::No};
+    // Cancel: the editor keeps what was typed.
+    messages.answers = {MessageAnswer::Cancel};
     QTest::keyClick(table, Qt::Key_Return);
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0], question);
     EXPECT_EQ(title->text(), typed);
 
-    // Yes: the story opens.
-    messages.answers = {MessageAnswer::Yes};
+    // Don't Save: the story opens.
+    messages.answers = {MessageAnswer::Discard};
     QTest::keyClick(table, Qt::Key_Return);
     ASSERT_EQ(messages.boxes.size(), 2u);
     EXPECT_EQ(messages.boxes[1], question);

@@ -25,8 +25,9 @@
 namespace yarnloom::testing {
 namespace {
 
-const ShownBox DiscardQuestion{"This story has changes that are not saved.\rDiscard them?",
-                               "Yarnloom", MessageButtons::YesNo, MessageIcon::Exclamation};
+const ShownBox DiscardQuestion{"This story has changes that are not saved.\rSave them first?",
+                               "Yarnloom", MessageButtons::SaveDiscardCancel,
+                               MessageIcon::Exclamation};
 
 // What the window shows of the story: every story box, title and author, the eight lists and
 // the part label. The folder box and the ticks are the window's, not the story's.
@@ -273,7 +274,7 @@ TEST_P(DroppingTest, NoKeepsEverythingAndRunsNothing) {
     typeAStory();
     const ShownStory before = shownStory(*window);
     const std::string draft = readBytes(keptDraftPath());
-    messages.answers = {MessageAnswer::No};
+    messages.answers = {MessageAnswer::Cancel};
     run();
     EXPECT_EQ(messages.boxes, std::vector<ShownBox>{DiscardQuestion});
     EXPECT_EQ(chooserShowings, 0);
@@ -289,7 +290,7 @@ TEST_P(DroppingTest, NoKeepsEverythingAndRunsNothing) {
 TEST_P(DroppingTest, YesKeepsWhatTheEditorHeldAsADiscardedDraftThenGoesOn) {
     typeAStory();
     typeKeys(box("txtAnswer(1)"), "typed after the last draft");
-    messages.answers = {MessageAnswer::Yes};
+    messages.answers = {MessageAnswer::Discard};
     run();
     EXPECT_EQ(messages.boxes, std::vector<ShownBox>{DiscardQuestion});
     EXPECT_EQ(chooserShowings, opens() ? 1 : 0);
@@ -322,7 +323,7 @@ TEST_P(DroppingTest, YesWhenTheDiscardedDraftCannotBeWrittenDropsNothing) {
     // A file takes the drafts folder's place (the draft kept so far goes with it).
     QDir(home.path() + "/drafts").removeRecursively();
     writeBytes(settings.AppDir + "/drafts", "a file where the folder should be");
-    messages.answers = {MessageAnswer::Yes};
+    messages.answers = {MessageAnswer::Discard};
     run();
     ASSERT_EQ(messages.boxes.size(), 2u);
     EXPECT_EQ(messages.boxes[0], DiscardQuestion);
@@ -331,6 +332,78 @@ TEST_P(DroppingTest, YesWhenTheDiscardedDraftCannotBeWrittenDropsNothing) {
     EXPECT_EQ(chooserShowings, 0);
     EXPECT_EQ(box("txtStatement")->text(), "Still here");
     EXPECT_TRUE(document.isModified());
+}
+
+// Save runs the save command with its own boxes, and the command goes on only once the story is
+// in every ticked folder: an incomplete story, a No at the confirmation or a failed write keep it.
+TEST_P(DroppingTest, SaveWritesTheStoryFirstAndGoesOnOnlyWhenItWasWritten) {
+    typeAStory();
+    const auto saveAnswer = [this] {
+        messages.boxes.clear();
+        messages.answers = {MessageAnswer::Save, MessageAnswer::No};
+        run();
+    };
+
+    // Incomplete: the save's own box, and the story stays, not kept aside.
+    saveAnswer();
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[0], DiscardQuestion);
+    EXPECT_EQ(messages.boxes[1].caption, "Error");
+    EXPECT_EQ(chooserShowings, 0);
+    EXPECT_TRUE(document.isModified());
+    EXPECT_EQ(box("txtStatement")->text(), "Not saved yet");
+    EXPECT_TRUE(draftFiles().isEmpty());
+
+    for (int part = 1; part <= 4; ++part) {
+        for (int line = 1; line <= 3; ++line) {
+            setLine(part, line, "Line " + std::to_string(part) + "." + std::to_string(line));
+        }
+    }
+    window->LoadStory();
+    box("txtStatement")->setFocus(Qt::TabFocusReason);
+
+    // Complete, and No at the confirmation: nothing written, the story stays.
+    saveAnswer();
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[1].caption, "Proceed?");
+    EXPECT_EQ(chooserShowings, 0);
+    EXPECT_TRUE(document.isModified());
+    EXPECT_TRUE(QDir(gamePath() + "/Themes/Standard").isEmpty());
+
+    // The first ticked folder is gone: the failure box, the story stays.
+    QDir(gamePath() + "/Themes/Standard").removeRecursively();
+    messages.boxes.clear();
+    messages.answers = {MessageAnswer::Save, MessageAnswer::Yes};
+    run();
+    ASSERT_EQ(messages.boxes.size(), 3u);
+    EXPECT_EQ(messages.boxes[2].caption, "Error");
+    EXPECT_EQ(chooserShowings, 0);
+    EXPECT_TRUE(document.isModified());
+    EXPECT_EQ(box("txtStatement")->text(), "Line 1.1");
+    QDir().mkpath(gamePath() + "/Themes/Standard");
+
+    // Yes at the confirmation: written into both ticked folders, then the command goes on.
+    messages.boxes.clear();
+    messages.answers = {MessageAnswer::Save, MessageAnswer::Yes};
+    run();
+    ASSERT_GE(messages.boxes.size(), 3u);
+    EXPECT_EQ(messages.boxes[1].caption, "Proceed?");
+    EXPECT_EQ(messages.boxes[2], (ShownBox{"Story saved successfully", "Success",
+                                           MessageButtons::Ok, MessageIcon::None}));
+    const std::string saved = document.StoryFileName();
+    EXPECT_TRUE(exists(themeFile("Standard", saved)));
+    EXPECT_TRUE(exists(themeFile("More Stories", saved)));
+    EXPECT_FALSE(document.isModified());
+    // Saved, so nothing is kept aside as discarded.
+    EXPECT_TRUE(draftFiles().isEmpty());
+    if (opens()) {
+        EXPECT_EQ(chooserShowings, 1);
+        chooser->cmdCancel_Click();
+        processDeletes();
+    } else {
+        EXPECT_EQ(box("txtStatement")->text(), "");
+        EXPECT_EQ(box("txtStoryTitle")->text(), "Enter Name Here");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, DroppingTest,
@@ -350,7 +423,7 @@ TEST_F(StoryLifeTest, TheBrowseButtonTheCloseAnOpenedAndASavedStoryAskNothing) {
     copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt");
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    messages.answers = {MessageAnswer::Yes};
+    messages.answers = {MessageAnswer::Discard};
     openFromStandard("GMSOOFMNLost Ball.txt");
     EXPECT_EQ(messages.boxes, std::vector<ShownBox>{DiscardQuestion});
     messages.boxes.clear();
@@ -433,7 +506,7 @@ struct RenameTest : StoryLifeTest {
     }
 };
 
-TEST_F(RenameTest, YesMovesTheEarlierFileFromEveryFolderWrittenToTheTrash) {
+TEST_F(RenameTest, YesMovesTheVeryFileTheStoryWasInToTheTrash) {
     for (const char* folder : {"Standard", "Firaxis", "More Stories"}) {
         copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt", folder);
     }
@@ -450,25 +523,103 @@ TEST_F(RenameTest, YesMovesTheEarlierFileFromEveryFolderWrittenToTheTrash) {
               (ShownBox{"This story was opened from 'Firaxis', which was not ticked, so its copy "
                         "is older.\rUpdate it too?",
                         "Yarnloom", MessageButtons::YesNo, MessageIcon::None}));
+    // Only the file it was opened from, by its path: More Stories' file of that name is one the
+    // story was never read from.
     EXPECT_EQ(messages.boxes[3],
               (ShownBox{"The story was saved under a new name.\rMove the earlier file to the "
-                        "trash?\rGMSOOFMNLost Ball.txt in Standard, More Stories",
+                        "trash?\r" +
+                            themeFile("Standard", "GMSOOFMNLost Ball.txt"),
                         "Yarnloom", MessageButtons::YesNo, MessageIcon::None}));
     EXPECT_EQ(theme("Standard"), QStringList{"GMSOOFMNFound Ball.txt"});
-    EXPECT_EQ(theme("More Stories"), QStringList{"GMSOOFMNFound Ball.txt"});
+    EXPECT_EQ(theme("More Stories"),
+              (QStringList{"GMSOOFMNFound Ball.txt", "GMSOOFMNLost Ball.txt"}));
     // A folder this save did not write keeps its copy: there it is no stale one.
     EXPECT_EQ(theme("Firaxis"), QStringList{"GMSOOFMNLost Ball.txt"});
-    const QStringList trashed = trash.files();
-    ASSERT_EQ(trashed.size(), 2) << trashed.join(", ").toStdString();
-    for (const QString& each : trashed) {
-        EXPECT_TRUE(each.startsWith("GMSOOFMNLost Ball")) << each.toStdString();
-        EXPECT_EQ(trash.file(each), lostBall);
-    }
+    QStringList trashed = trash.files();
+    ASSERT_EQ(trashed.size(), 1) << trashed.join(", ").toStdString();
+    EXPECT_TRUE(trashed.front().startsWith("GMSOOFMNLost Ball")) << trashed.front().toStdString();
+    EXPECT_EQ(trash.file(trashed.front()), lostBall);
+
+    // Renamed once more: the two files the last save wrote are the earlier ones now.
+    const std::string found = readBytes(themeFile("Standard", "GMSOOFMNFound Ball.txt"));
+    retitle("Ball Found");
+    messages.boxes.clear();
+    messages.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    save();
+    ASSERT_EQ(messages.boxes.size(), 3u) << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(messages.boxes[2].text,
+              "The story was saved under a new name.\rMove the earlier files to the trash?\r" +
+                  themeFile("Standard", "GMSOOFMNFound Ball.txt") + "\r" +
+                  themeFile("More Stories", "GMSOOFMNFound Ball.txt"));
+    EXPECT_EQ(theme("Standard"), QStringList{"GMSOOFMNBall Found.txt"});
+    EXPECT_EQ(theme("More Stories"),
+              (QStringList{"GMSOOFMNBall Found.txt", "GMSOOFMNLost Ball.txt"}));
+    trashed = trash.files();
+    ASSERT_EQ(trashed.size(), 3) << trashed.join(", ").toStdString();
+    EXPECT_EQ(trash.file(trashed.filter("Found Ball").front()), found);
 
     // Saved again under the same name: nothing is asked.
     messages.boxes.clear();
     save();
     EXPECT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success"}));
+}
+
+// The story was opened from one game folder and saved into another that holds an unrelated story
+// of the same name: that one is neither offered to the trash nor "updated".
+TEST_F(RenameTest, AFileOfTheSameNameInAnotherGameFolderIsNeverOffered) {
+    copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt");
+    QTemporaryDir other;
+    const std::string otherStory = readBytes(fixture("check/GMSOOFMNShort Author.txt"));
+    ASSERT_NE(otherStory, lostBall);
+    for (const char* folder : {"Standard", "Firaxis", "More Stories", "The Sims"}) {
+        ASSERT_TRUE(QDir(other.path()).mkpath(QString("Themes/") + folder));
+        writeBytes(other.path().toStdString() + "/Themes/" + folder + "/GMSOOFMNLost Ball.txt",
+                   otherStory);
+    }
+    openMain();
+    openFromStandard("GMSOOFMNLost Ball.txt");
+    box("txtDirectory")->setText(other.path());
+    setTicks({true, false, false, false});
+    retitle("Found Ball");
+    messages.answers = {MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::Yes};
+    save();
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success"}))
+        << ::testing::PrintToString(messages.boxes);
+    for (const char* folder : {"Standard", "Firaxis", "More Stories", "The Sims"}) {
+        EXPECT_EQ(
+            readBytes(other.path().toStdString() + "/Themes/" + folder + "/GMSOOFMNLost Ball.txt"),
+            otherStory)
+            << folder;
+    }
+    EXPECT_EQ(readBytes(themeFile("Standard", "GMSOOFMNLost Ball.txt")), lostBall);
+    EXPECT_TRUE(trash.files().isEmpty());
+}
+
+// Another program rewrote the file after it was opened: it is no longer the story's earlier file.
+TEST_F(RenameTest, AFileChangedSinceItWasOpenedOrSavedIsNeverOffered) {
+    const std::string opened = copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt");
+    openMain();
+    openFromStandard("GMSOOFMNLost Ball.txt");
+    const std::string rewritten = readBytes(fixture("check/GMSOOFMNShort Author.txt"));
+    writeBytes(opened, rewritten);
+    setTicks({true, false, false, false});
+    retitle("Found Ball");
+    messages.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    save();
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success"}))
+        << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(readBytes(opened), rewritten);
+
+    // The same for a file the last save wrote.
+    const std::string saved = themeFile("Standard", "GMSOOFMNFound Ball.txt");
+    writeBytes(saved, rewritten);
+    retitle("Ball Found");
+    messages.boxes.clear();
+    save();
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success"}))
+        << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(readBytes(saved), rewritten);
+    EXPECT_TRUE(trash.files().isEmpty());
 }
 
 // A story that lives in theme folders not ticked at the save: Yes updates them too, each file by
@@ -543,7 +694,7 @@ TEST_F(RenameTest, NoLeavesBothAndTheNextRenameAsksAboutTheNameLastSaved) {
     ASSERT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success", "Yarnloom"}));
     EXPECT_EQ(messages.boxes[2].text, "The story was saved under a new name.\rMove the earlier "
                                       "file to the trash?\r" +
-                                          first + " in Standard");
+                                          themeFile("Standard", first));
     const std::string second = document.StoryFileName();
     ASSERT_NE(first, second);
     EXPECT_EQ(themeSet("Standard"),
@@ -558,7 +709,7 @@ TEST_F(RenameTest, NoLeavesBothAndTheNextRenameAsksAboutTheNameLastSaved) {
     ASSERT_EQ(messages.boxes.size(), 3u);
     EXPECT_EQ(messages.boxes[2].text, "The story was saved under a new name.\rMove the earlier "
                                       "file to the trash?\r" +
-                                          second + " in Standard");
+                                          themeFile("Standard", second));
     EXPECT_EQ(trash.files(), QStringList{QString::fromStdString(second)});
     EXPECT_EQ(theme("Standard").size(), 2);
 }
@@ -588,8 +739,8 @@ TEST_F(RenameTest, AFileTheTrashRefusesStaysAndOneBoxSaysWhy) {
     EXPECT_TRUE(
         failure.text.starts_with(prefix + themeFile("Standard", "GMSOOFMNLost Ball.txt") + ": "))
         << failure.text;
-    EXPECT_NE(failure.text.find("\r" + themeFile("The Sims", "GMSOOFMNLost Ball.txt") + ": "),
-              std::string::npos)
+    // The Sims' file of that name is not the one the story was opened from: never offered.
+    EXPECT_EQ(failure.text.find(themeFile("The Sims", "GMSOOFMNLost Ball.txt")), std::string::npos)
         << failure.text;
     EXPECT_EQ(theme("Standard"), (QStringList{"GMSOOFMNFound Ball.txt", "GMSOOFMNLost Ball.txt"}));
     EXPECT_EQ(theme("The Sims"), (QStringList{"GMSOOFMNFound Ball.txt", "GMSOOFMNLost Ball.txt"}));

@@ -3,12 +3,65 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QStorageInfo>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace yarnloom {
 
+namespace {
+
+// The folders a trash of path may make on its way (the trash folders of the desktop's rule, each
+// with its files/ and info/, and Qt 6.4's files/ and info/ below the current folder), children
+// before their parents. Only those missing now are kept: what a failed trash made is taken away
+// again, and nothing else.
+QStringList foldersATrashMayMake(const QString& path) {
+    QStringList trashes;
+#ifdef Q_OS_UNIX
+    const QString user = QString::number(::getuid());
+    const QString root = QStorageInfo(QFileInfo(path).absolutePath()).rootPath();
+    if (!root.isEmpty()) {
+        trashes << root + QStringLiteral("/.Trash/") + user
+                << root + QStringLiteral("/.Trash-") + user;
+    }
+    trashes << QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                   QStringLiteral("/Trash");
+#endif
+    trashes << QDir::currentPath();
+    QStringList missing;
+    for (const QString& trash : trashes) {
+        for (const QString& folder :
+             {trash + QStringLiteral("/files"), trash + QStringLiteral("/info"), trash}) {
+            if (!QFileInfo::exists(folder)) {
+                missing << QDir::cleanPath(folder);
+            }
+        }
+    }
+    return missing;
+}
+
+// Removes those of folders that a failed trash made, as long as they are empty.
+void removeFoldersMade(const QStringList& folders) {
+    for (const QString& folder : folders) {
+        const QFileInfo made(folder);
+        if (made.isDir() && !made.isSymLink()) {
+            QDir().rmdir(folder);
+        }
+    }
+}
+
+} // namespace
+
 QString moveToTrash(const QString& path) {
+    const QStringList missing = foldersATrashMayMake(path);
     QFile file(path);
     if (!file.moveToTrash()) {
+        removeFoldersMade(missing);
         return file.errorString();
     }
     // Where Qt 6.4 can neither find nor make a trash folder, it moves the file into files/ below
@@ -25,8 +78,7 @@ QString moveToTrash(const QString& path) {
     }
     QFile::remove(
         here.filePath(QStringLiteral("info/") + moved.fileName() + QStringLiteral(".trashinfo")));
-    here.rmdir(QStringLiteral("files"));
-    here.rmdir(QStringLiteral("info"));
+    removeFoldersMade(missing);
     return QStringLiteral("no trash folder could be found or made");
 }
 

@@ -1,5 +1,6 @@
 #include "message_box.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -9,16 +10,36 @@ MessageAnswer QtMessageBoxes::show(const std::string& text, const std::string& c
                                    MessageButtons buttons, MessageIcon icon) {
     QString shown = QString::fromStdString(text);
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
-                    QString::fromStdString(caption), shown,
-                    buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                                     : QMessageBox::Ok,
-                    QApplication::activeWindow());
-    const int answer = box.exec();
-    if (buttons == MessageButtons::Ok) {
-        return MessageAnswer::Ok;
+    QMessageBox::StandardButtons standard = QMessageBox::Ok;
+    if (buttons == MessageButtons::YesNo) {
+        standard = QMessageBox::Yes | QMessageBox::No;
+    } else if (buttons == MessageButtons::SaveDiscardCancel) {
+        standard = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     }
-    return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    QMessageBox box(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    QString::fromStdString(caption), shown, standard, QApplication::activeWindow());
+    if (buttons == MessageButtons::SaveDiscardCancel) {
+        // The same words on every desktop (themes name Discard differently), the safe choice on
+        // Return and Cancel on Escape.
+        box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("&Don't Save"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+    }
+    const int answer = box.exec();
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return MessageAnswer::Ok;
+    case MessageButtons::YesNo:
+        return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    case MessageButtons::SaveDiscardCancel:
+        if (answer == QMessageBox::Save) {
+            return MessageAnswer::Save;
+        }
+        return answer == QMessageBox::Discard ? MessageAnswer::Discard : MessageAnswer::Cancel;
+    }
+    return MessageAnswer::Ok;
 }
 
 } // namespace yarnloom

@@ -6,9 +6,11 @@ class QWidget;
 
 namespace yarnloom {
 
-enum class MessageButtons { Ok, YesNo };
+// SaveDiscardCancel is the question before unsaved changes are dropped: "Save" (the default),
+// "Don't Save" and "Cancel" (Escape).
+enum class MessageButtons { Ok, YesNo, SaveDiscardCancel };
 enum class MessageIcon { None, Exclamation };
-enum class MessageAnswer { Ok, Yes, No };
+enum class MessageAnswer { Ok, Yes, No, Save, Discard, Cancel };
 
 // The one way the program shows a message box. Texts are exact, lines separated by CR.
 // Tests replace it with a recorder.

@@ -54,7 +54,7 @@ void appendItems(QComboBox* list, CodeTable table) {
 const QColor BackgroundColour(0xC0, 0xC0, 0xC0);
 
 constexpr std::string_view DiscardQuestion =
-    "This story has changes that are not saved.\rDiscard them?";
+    "This story has changes that are not saved.\rSave them first?";
 
 } // namespace
 
@@ -577,11 +577,16 @@ bool frmMain::mayDropChanges() {
     if (!document_.isModified()) {
         return true;
     }
-    if (messages_.show(std::string(DiscardQuestion), "Yarnloom", MessageButtons::YesNo,
-                       MessageIcon::Exclamation) != MessageAnswer::Yes) {
+    switch (messages_.show(std::string(DiscardQuestion), "Yarnloom",
+                           MessageButtons::SaveDiscardCancel, MessageIcon::Exclamation)) {
+    case MessageAnswer::Save:
+        // Its own boxes say how it went; a save asked off or failed keeps the story here.
+        return save_->run();
+    case MessageAnswer::Discard:
+        return drafts_->keepDiscarded();
+    default:
         return false;
     }
-    return drafts_->keepDiscarded();
 }
 
 // A story begun afresh: the editor as at the start; the game folder, the ticks, the title

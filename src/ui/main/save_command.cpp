@@ -10,6 +10,7 @@
 #include "platform/host/trash.h"
 #include "platform/qt_text.h"
 #include "settings/story_index.h"
+#include "story/file_copy.h"
 #include "story/files.h"
 #include "story/paths.h"
 #include "story/text.h"
@@ -57,13 +58,14 @@ SaveCommand::SaveCommand(EditorSettings& settings, StoryDocument& document, Mess
     : settings_(settings), document_(document), messages_(messages),
       storeGameFolder_(std::move(storeGameFolder)) {}
 
-void SaveCommand::run() {
+bool SaveCommand::run() {
+    bool written = false;
     try {
         document_.StoreStoryPart();
         if (!CheckStoryComplete(document_.story())) {
             messages_.show(std::string(IncompleteText), "Error", MessageButtons::Ok,
                            MessageIcon::Exclamation);
-            return;
+            return false;
         }
         document_.beginSave();
         // However the save ends, from here on.
@@ -83,7 +85,7 @@ void SaveCommand::run() {
         if (!anyTicked) {
             messages_.show(std::string(NoFolderText), "Error", MessageButtons::Ok,
                            MessageIcon::Exclamation);
-            return;
+            return false;
         }
 
         const std::string question = "Your story will be saved as " + document_.StoryFileName() +
@@ -91,10 +93,11 @@ void SaveCommand::run() {
                                      ". Continue?";
         if (messages_.show(question, "Proceed?", MessageButtons::YesNo, MessageIcon::None) !=
             MessageAnswer::Yes) {
-            return;
+            return false;
         }
 
         const std::string earlierName = earlierFileName(document_);
+        const std::vector<StoryDocument::KnownFile> earlierFiles = document_.knownFiles();
         std::vector<std::size_t> writtenFolders;
         for (int k = 1; k <= ThemeCount; ++k) {
             const auto index = static_cast<std::size_t>(k - 1);
@@ -107,12 +110,14 @@ void SaveCommand::run() {
             // it from the document, which holds no unsaved change after its first file).
         }
         messages_.show(std::string(SuccessText), "Success", MessageButtons::Ok, MessageIcon::None);
+        written = true;
         offerUpdate(earlierName, ticked, writtenFolders);
-        offerTrash(earlierName, writtenFolders);
+        offerTrash(earlierFiles, writtenFolders);
     } catch (const std::exception&) {
         messages_.show(std::string(FailureText), "Error", MessageButtons::Ok,
                        MessageIcon::Exclamation);
     }
+    return written;
 }
 
 std::string SaveCommand::writeInto(std::size_t index) {
@@ -131,6 +136,21 @@ void SaveCommand::offerUpdate(const std::string& earlierName,
                               const std::array<bool, ThemeCount>& ticked,
                               std::vector<std::size_t>& written) {
     if (earlierName.empty() || document_.openedFrom().empty()) {
+        return;
+    }
+    // Copies of the story are only where it was opened: in another game folder a file of that name
+    // is another story.
+    const std::filesystem::path openedIn = pathFromUtf8(document_.openedFrom()).parent_path();
+    bool fromThisGame = false;
+    for (std::size_t index = 0; index < ticked.size(); ++index) {
+        std::error_code error;
+        fromThisGame =
+            fromThisGame ||
+            std::filesystem::equivalent(
+                openedIn, pathFromUtf8(settings_.SimGolfDir + settings_.ThemeFolders.at(index)),
+                error);
+    }
+    if (!fromThisGame) {
         return;
     }
     std::vector<std::string> writtenPaths;
@@ -184,30 +204,40 @@ void SaveCommand::offerUpdate(const std::string& earlierName,
     messages_.show(std::string(SuccessText), "Success", MessageButtons::Ok, MessageIcon::None);
 }
 
-void SaveCommand::offerTrash(const std::string& earlierName,
+void SaveCommand::offerTrash(const std::vector<StoryDocument::KnownFile>& earlier,
                              const std::vector<std::size_t>& written) {
-    // A name that differs only in letter case is the same file, written over by its own name.
-    if (earlierName.empty() ||
-        foldFileNameCase(earlierName) == foldFileNameCase(document_.StoryFileName())) {
-        return;
-    }
     std::vector<std::string> stale;
-    std::string themes;
-    for (const std::size_t index : written) {
-        const std::string folder = settings_.SimGolfDir + settings_.ThemeFolders.at(index);
-        const std::string earlier = folder + earlierName;
-        if (!isFile(earlier) || sameFile(earlier, folder + document_.StoryFileName())) {
+    for (const StoryDocument::KnownFile& file : earlier) {
+        const std::string name = utf8FromPath(pathFromUtf8(file.path).filename());
+        // A name that differs only in letter case is the same file, written over by its own name.
+        if (foldFileNameCase(name) == foldFileNameCase(document_.StoryFileName())) {
             continue;
         }
-        stale.push_back(earlier);
-        themes += (themes.empty() ? "" : ", ") + ThemeName(static_cast<int>(index));
+        // Only the very file the story was in, in a folder this save wrote, and only while it
+        // holds what it held then: a file of that name elsewhere, or one changed since, is
+        // another story.
+        const auto wrote = [&](std::size_t index) {
+            const std::string folder = settings_.SimGolfDir + settings_.ThemeFolders.at(index);
+            std::error_code error;
+            return std::filesystem::equivalent(pathFromUtf8(file.path).parent_path(),
+                                               pathFromUtf8(folder), error) &&
+                   !sameFile(file.path, folder + document_.StoryFileName());
+        };
+        if (!file.held || !std::any_of(written.begin(), written.end(), wrote) ||
+            !isFile(file.path) || FingerprintFile(file.path) != file.held) {
+            continue;
+        }
+        stale.push_back(file.path);
     }
     if (stale.empty()) {
         return;
     }
-    const std::string question = "The story was saved under a new name.\rMove the earlier file "
-                                 "to the trash?\r" +
-                                 earlierName + " in " + themes;
+    std::string question = "The story was saved under a new name.\rMove the earlier ";
+    question += stale.size() == 1 ? "file" : "files";
+    question += " to the trash?";
+    for (const std::string& path : stale) {
+        question += "\r" + path;
+    }
     if (messages_.show(question, "Yarnloom", MessageButtons::YesNo, MessageIcon::None) !=
         MessageAnswer::Yes) {
         return;
