@@ -531,7 +531,20 @@ StoryTableModel::FilterFacts StoryTableModel::factsOf(const Entry& entry) {
     facts.choices = entry.row.summary.choices;
     facts.bits = entry.row.summary.search.bits();
     facts.text = entry.row.summary.search.folded();
+    facts.words = entry.row.summary.opens ? entry.row.summary.words : 0;
     return facts;
+}
+
+std::size_t StoryTableModel::acceptedWords(const std::array<int, AttributeCount>& attributes,
+                                           const SearchQuery& query, std::uint32_t generation,
+                                           bool narrowsPrevious) const {
+    std::size_t words = 0;
+    for (std::size_t row = 0; row < facts_.size(); ++row) {
+        if (accepts(static_cast<int>(row), attributes, query, generation, narrowsPrevious)) {
+            words += facts_[row].words;
+        }
+    }
+    return words;
 }
 
 bool StoryTableModel::accepts(int row, const std::array<int, AttributeCount>& attributes,
@@ -603,6 +616,12 @@ void StoryFilterModel::setSearch(const QString& text) {
 // whole table, inserting or removing each run of them would cost the views far more.
 void StoryFilterModel::refilter() {
     invalidate();
+}
+
+std::size_t StoryFilterModel::shownWords() const {
+    return stories_ == nullptr
+               ? 0
+               : stories_->acceptedWords(attributes_, query_, generation_, narrowsPrevious_);
 }
 
 bool StoryFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {

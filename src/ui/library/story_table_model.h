@@ -90,6 +90,12 @@ public:
     // before.
     bool accepts(int row, const std::array<int, AttributeCount>& attributes,
                  const SearchQuery& query, std::uint32_t generation, bool narrowsPrevious) const;
+    // The words of the rows accepts lets through, as the "Words" column shows them (none for a
+    // file that does not open): one pass over the rows in order, answered mostly from what the
+    // filter's last pass kept.
+    std::size_t acceptedWords(const std::array<int, AttributeCount>& attributes,
+                              const SearchQuery& query, std::uint32_t generation,
+                              bool narrowsPrevious) const;
 
 private:
     // A row keeps its story as read, in UTF-8, and little else: the texts the table shows are
@@ -107,6 +113,7 @@ private:
         Choices choices{};
         SearchBits bits;
         std::string_view text;         // the story's search text, held by its entry
+        std::size_t words = 0;         // as the "Words" column shows them
         std::uint32_t searchedFor = 0; // the query generation searchHit belongs to
         bool searchHit = false;
     };
@@ -148,6 +155,8 @@ public:
     void setAttributeFilter(int attribute, int position);
     int attributeFilter(int attribute) const;
     void setSearch(const QString& text);
+    // The words of the stories shown.
+    std::size_t shownWords() const;
 
     // Sorting is the stories' own; the filter keeps their order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
