@@ -457,7 +457,7 @@ long long DraftOwnerProcess(std::string_view name) {
     return at < name.size() && name[at] == '-' ? pid : 0;
 }
 
-std::vector<std::string> DraftFileNames(std::string_view folder) {
+std::vector<std::string> DraftFileNames(std::string_view folder, std::string_view prefix) {
     struct Found {
         std::filesystem::file_time_type time;
         std::string name;
@@ -471,7 +471,7 @@ std::vector<std::string> DraftFileNames(std::string_view folder) {
             continue;
         }
         const std::string name = utf8FromPath(entries->path().filename());
-        if (name.size() < 9 || name.compare(0, 5, "draft") != 0 ||
+        if (name.size() < prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
             name.compare(name.size() - 4, 4, ".txt") != 0) {
             continue;
         }

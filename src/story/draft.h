@@ -99,8 +99,9 @@ std::string DiscardDraftFile(std::string_view folder, std::string_view name,
 // The process a draft file is named after ("draft-<process>-<id>.txt"); 0 for any other name.
 long long DraftOwnerProcess(std::string_view name);
 
-// The draft files in folder ("draft" ... ".txt"), newest first; none when it cannot be read.
-std::vector<std::string> DraftFileNames(std::string_view folder);
+// The draft files in folder (prefix ... ".txt": "draft" the kept drafts, "discarded-" the ones
+// let go of), newest first; none when it cannot be read.
+std::vector<std::string> DraftFileNames(std::string_view folder, std::string_view prefix = "draft");
 
 // Writes draft safely into folder (a drafts folder ending in the separator, created when
 // missing) as "discarded-" + stamp + ".txt" (stamp e.g. "20261222-053107"), adding "-2", "-3", ...
@@ -108,6 +109,17 @@ std::vector<std::string> DraftFileNames(std::string_view folder);
 // new file's name. Throws FileError when it cannot be written.
 std::string KeepDiscardedDraftFile(std::string_view folder, const Draft& draft,
                                    std::string_view stamp);
+
+// A kept draft as the writer is offered it back: its file in the drafts folder, when it was kept
+// (Draft::savedAt) and its title; discarded when it was let go of ("discarded-" ...), else it was
+// left by a copy of the editor that has ended.
+struct KeptDraft {
+    std::string name;
+    std::string savedAt;
+    std::string title;
+    bool discarded = false;
+    bool operator==(const KeptDraft&) const = default;
+};
 
 // The current time as Draft::savedAt, in UTC, and as a stamp for DiscardDraftFile, in local time
 // (the name the writer reads).

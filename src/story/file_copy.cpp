@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "errors.h"
 #include "files.h"
@@ -36,6 +37,22 @@ private:
 };
 
 constexpr std::size_t ChunkBytes = 64 * 1024;
+
+// Far above any story the editor opens.
+constexpr std::size_t StoryLimit = 64 * 1024 * 1024;
+
+// The bytes of the file at path, or none when nothing is there.
+std::optional<std::string> bytesIfThere(const std::string& path) {
+    host::OpenFailure failure = host::OpenFailure::None;
+    const host::FileHandle file = host::openRegularFile(pathFromUtf8(path), failure);
+    if (failure == host::OpenFailure::Missing) {
+        return std::nullopt;
+    }
+    if (file != host::NoFile) {
+        host::closeFile(file);
+    }
+    return ReadFileBytes(path, StoryLimit);
+}
 
 } // namespace
 
@@ -83,10 +100,9 @@ bool SameFileBytes(std::string_view a, std::string_view b) {
 }
 
 std::optional<FileFingerprint> FingerprintFile(std::string_view path) {
-    // Far above any story the editor opens; a bigger file is simply never recognised.
-    constexpr std::size_t Limit = 64 * 1024 * 1024;
+    // A bigger file is simply never recognised.
     try {
-        const std::string bytes = ReadFileBytes(path, Limit);
+        const std::string bytes = ReadFileBytes(path, StoryLimit);
         return FileFingerprint{bytes.size(), std::hash<std::string_view>{}(bytes)};
     } catch (const FileError&) {
         return std::nullopt;
@@ -101,6 +117,29 @@ void CopyFileSafely(std::string_view from, std::string_view folder, std::string_
         target.writeBytes(std::string_view(buffer.data(), count));
     }
     target.commit();
+}
+
+CopyOutcome CopyFileChecked(std::string_view from, std::string_view folder, std::string_view name,
+                            const std::function<bool()>& mayReplace) {
+    const std::string source = ReadFileBytes(from, StoryLimit);
+    const std::string targetName = existingFileName(folder, name);
+    const std::string target = std::string(folder) + targetName;
+    const std::optional<std::string> found = bytesIfThere(target);
+    if (found && *found == source) {
+        return CopyOutcome::Same;
+    }
+    if (found && !mayReplace()) {
+        return CopyOutcome::Declined;
+    }
+    SaveFile file(folder, targetName, FileEncoding::Cp1252);
+    file.writeBytes(source);
+    // Whatever came in the meantime (a question can stay open for long) is another file.
+    file.commit([&] {
+        if (bytesIfThere(target) != found) {
+            throw FileError("The file changed while the copy waited", target);
+        }
+    });
+    return CopyOutcome::Copied;
 }
 
 } // namespace yarnloom

@@ -253,7 +253,12 @@ void SaveFile::writeBytes(std::string_view bytes) {
 }
 
 void SaveFile::commit() {
+    commit([] {});
+}
+
+void SaveFile::commit(const std::function<void()>& check) {
     close(true);
+    check();
     replace();
     if (!host::flushFolder(folder_)) {
         throw FileError("Cannot write the file", target_);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,9 @@ public:
     // Bytes exactly as given, for a file copied as it is.
     void writeBytes(std::string_view bytes);
     void commit();
+    // commit(), running check once the new file is on the disk and just before it replaces the
+    // target: a check that throws leaves the target as it was.
+    void commit(const std::function<void()>& check);
     // For many files written as one batch (a pack's install): prepare() writes the rest and
     // closes the temporary file without waiting for the disk; replace() then renames it over the
     // target. Between the two the caller puts the whole batch on the disk at once

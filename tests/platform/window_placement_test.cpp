@@ -2,6 +2,7 @@
 
 #include "platform/widgets/window_placement.h"
 
+using yarnloom::besideWindowPosition;
 using yarnloom::centredWindowPosition;
 
 TEST(CentredWindowPosition, CentresAWindowThatFitsAndKeepsTheTitleBarOnTheScreenOtherwise) {
@@ -25,5 +26,44 @@ TEST(CentredWindowPosition, CentresAWindowThatFitsAndKeepsTheTitleBarOnTheScreen
         EXPECT_EQ(centredWindowPosition(c.window, c.available), c.expected)
             << c.available.x() << "," << c.available.y() << " " << c.available.width() << "x"
             << c.available.height();
+    }
+}
+
+TEST(BesideWindowPosition, RightOfTheOtherWindowElseLeftElseOverItOffItsCorner) {
+    struct Case {
+        const char* what;
+        QSize frame;
+        QRect anchor;
+        QRect available;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"room to the right", {400, 300}, {100, 50, 549, 575}, {0, 0, 1280, 1024}, {657, 50}},
+        {"to the right, to the pixel",
+         {400, 300},
+         {100, 50, 549, 575},
+         {0, 0, 1057, 1024},
+         {657, 50}},
+        {"a pixel short: to the left",
+         {400, 300},
+         {500, 50, 549, 575},
+         {0, 0, 1455, 1024},
+         {92, 50}},
+        {"neither side: over it, off its corner",
+         {440, 340},
+         {180, 0, 549, 512},
+         {0, 0, 910, 512},
+         {220, 40}},
+        // Over it and kept on the screen, to the left of the offset where the screen ends.
+        {"over it, kept on the screen", {870, 472}, {180, 0, 549, 512}, {0, 0, 910, 512}, {40, 40}},
+        {"a window taller than the screen keeps its title bar",
+         {870, 600},
+         {0, 0, 910, 512},
+         {0, 0, 910, 512},
+         {40, 0}},
+        {"a second screen", {400, 300}, {1300, 20, 549, 575}, {1280, 0, 1280, 1024}, {1857, 20}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(besideWindowPosition(c.frame, c.anchor, c.available), c.expected) << c.what;
     }
 }

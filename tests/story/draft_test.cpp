@@ -192,8 +192,7 @@ void RemoveDraft(const TempFolder& home) {
 std::string DiscardDraft(const TempFolder& home, std::string_view stamp) {
     return DiscardDraftFile(drafts(home), DraftFileName, stamp);
 }
-std::string KeepDiscardedDraft(const TempFolder& home, const Draft& draft,
-                               std::string_view stamp) {
+std::string KeepDiscardedDraft(const TempFolder& home, const Draft& draft, std::string_view stamp) {
     return KeepDiscardedDraftFile(drafts(home), draft, stamp);
 }
 
@@ -250,8 +249,7 @@ TEST(DiscardDraft, MovesItAsideUnderAFreeName) {
     EXPECT_EQ(DiscardDraft(home, "20261222-053107"), "discarded-20261222-053107.txt");
     EXPECT_FALSE(HasDraft(home));
     KeepDraft(home, Draft{});
-    EXPECT_EQ(DiscardDraft(home, "20261222-053107"),
-              "discarded-20261222-053107-2.txt");
+    EXPECT_EQ(DiscardDraft(home, "20261222-053107"), "discarded-20261222-053107-2.txt");
     EXPECT_EQ(readWholeFile(home.path() / "drafts" / "discarded-20261222-053107.txt"),
               DraftText(draft));
     EXPECT_EQ(readWholeFile(home.path() / "drafts" / "discarded-20261222-053107-2.txt"),
@@ -281,8 +279,7 @@ TEST(KeepDiscardedDraft, WritesANewFileUnderAFreeNameAndLeavesTheDraftAlone) {
     EXPECT_EQ(
         std::distance(fs::directory_iterator(home.path() / "drafts"), fs::directory_iterator()), 3);
     // The same stamp shared with a moved-aside draft takes the next free name.
-    EXPECT_EQ(DiscardDraft(home, "20261222-053107"),
-              "discarded-20261222-053107-3.txt");
+    EXPECT_EQ(DiscardDraft(home, "20261222-053107"), "discarded-20261222-053107-3.txt");
 }
 
 TEST(KeepDiscardedDraft, AFolderThatCannotBeCreatedFails) {
@@ -330,6 +327,9 @@ TEST(DraftFileNames, ListsEachCopysDraftNewestFirst) {
     home.file("drafts/discarded-20261222-053107.txt", "");
     home.file("drafts/notes.txt", "");
     EXPECT_EQ(DraftFileNames(folder), (std::vector<std::string>{"draft-new.txt", "draft-old.txt"}));
+    // The ones let go of, by their own prefix.
+    EXPECT_EQ(DraftFileNames(folder, "discarded-"),
+              (std::vector<std::string>{"discarded-20261222-053107.txt"}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -41,6 +42,9 @@ public:
     MessageAnswer show(const std::string& text, const std::string& caption, MessageButtons buttons,
                        MessageIcon icon) override {
         boxes.push_back({text, caption, buttons, icon});
+        if (whileShown) {
+            whileShown(boxes.back());
+        }
         if (buttons == MessageButtons::Ok) {
             return MessageAnswer::Ok;
         }
@@ -55,6 +59,8 @@ public:
 
     std::vector<ShownBox> boxes;
     std::deque<MessageAnswer> answers;
+    // Runs while each box is up, as another program may do things while the writer reads it.
+    std::function<void(const ShownBox&)> whileShown;
 };
 
 } // namespace yarnloom::testing

@@ -1,6 +1,7 @@
-// Both windows under a dark desktop theme, set here as the application's palette (what Qt's GTK
+// The windows under a dark desktop theme, set here as the application's palette (what Qt's GTK
 // theme gives for Adwaita's dark variant): every control's text against its background, as the
-// palette says it is drawn and as the pixels show it, in every state a user sees. And on the
+// palette says it is drawn and as the pixels show it, in every state a user sees; in Compare
+// Copies, the Coverage grid and Play Story each text as the pixels show it. And on the
 // light palette the form keeps the system's own text colours, so nothing changes there.
 
 #include <QAbstractItemView>
@@ -11,7 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStyleOptionComboBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -19,11 +24,15 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/look/readable_colours.h"
 #include "support/chooser_fixture.h"
+#include "support/library_fixture.h"
+#include "ui/library/compare_view.h"
 #include "ui/main/title_label.h"
+#include "ui/play/play_window.h"
 
 using namespace yarnloom;
 using namespace yarnloom::testing;
@@ -242,6 +251,163 @@ TEST_F(DarkTheme, EveryTextOfTheChooserReadsOnItsBackground) {
             qobject_cast<QComboBox*>(list) != nullptr ? QPalette::Button : QPalette::Base);
         EXPECT_GE(bestPixelContrast(list, back), TextContrast) << list->objectName().toStdString();
     }
+}
+
+// What the pixels of a text on its fill show: the colour most of the area has (the fill), and the
+// pixel that stands out most from it (the text's core), as their contrast. An area without text
+// gives 1.
+double drawnTextContrast(const QImage& image, const QRect& area) {
+    std::unordered_map<QRgb, int> counts;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    if (counts.empty()) {
+        return 1;
+    }
+    const QRgb fill =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    double best = 1;
+    for (const auto& [pixel, count] : counts) {
+        best = std::max(best, contrastRatio(QColor(pixel), QColor(fill)));
+    }
+    return best;
+}
+
+// Every cell of the view that holds text, as drawn: returns the lowest contrast; each must read.
+double expectCellsReadable(QAbstractItemView* view, const char* what) {
+    const QImage image = view->viewport()->grab().toImage();
+    const QAbstractItemModel* model = view->model();
+    double lowest = 21;
+    int measured = 0;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex index = model->index(r, c);
+            const QRect cell = view->visualRect(index).adjusted(1, 1, -1, -1);
+            if (index.data().toString().trimmed().isEmpty() ||
+                !view->viewport()->rect().contains(cell)) {
+                continue;
+            }
+            const double contrast = drawnTextContrast(image, cell);
+            lowest = std::min(lowest, contrast);
+            EXPECT_GE(contrast, TextContrast) << what << " cell " << r << "," << c << ": "
+                                              << index.data().toString().toStdString();
+            ++measured;
+        }
+    }
+    EXPECT_GT(measured, 0) << what;
+    return lowest;
+}
+
+// The library's two windows of tables and Play Story, on the dark palette: each text as the pixels
+// show it, the marked cells (a line that differs, a combination with no story) and Play Story's
+// line on its own lilac among them.
+struct DarkLibrary : FixtureLibraryTest {
+    static QPalette lightPalette() {
+        static const QPalette light = QApplication::palette();
+        return light;
+    }
+    static void SetUpTestSuite() {
+        lightPalette();
+        QApplication::setPalette(adwaitaDark());
+    }
+    static void TearDownTestSuite() { QApplication::setPalette(lightPalette()); }
+
+    static CompareView* compareView() {
+        for (QWidget* each : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<CompareView*>(each); found && found->isVisible()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    void select(const QString& file) {
+        auto* table = library->findChild<QTableView*>("tblStories");
+        const QAbstractItemModel* rows = table->model();
+        for (int r = 0; r < rows->rowCount(); ++r) {
+            if (rows->index(r, StoryTableModel::FileColumn).data().toString() == file) {
+                table->selectionModel()->setCurrentIndex(rows->index(r, 0),
+                                                         QItemSelectionModel::ClearAndSelect |
+                                                             QItemSelectionModel::Rows);
+            }
+        }
+    }
+};
+
+TEST_F(DarkLibrary, CompareCopiesReadsWithItsDifferingLinesMarked) {
+    select(QStringLiteral("GMSOOFMNLost Ball.txt"));
+    library->findChild<QPushButton*>("cmdCompare")->click();
+    CompareView* view = compareView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    auto* lines = view->findChild<QTableWidget*>("tblLines");
+    view->resize(900, lines->rowHeight(0) * 40);
+    QApplication::processEvents();
+    ASSERT_GT(view->differingLines(), 0);
+    const QTableWidgetItem* marked = lines->item(1, 0); // the authors differ
+    ASSERT_EQ(marked->data(Qt::AccessibleDescriptionRole).toString(), "differs");
+    EXPECT_GE(contrastRatio(marked->foreground().color(), marked->background().color()),
+              TextContrast);
+    DarkTheme::report("compare copies", expectCellsReadable(lines, "compare"));
+    view->close();
+}
+
+TEST_F(DarkLibrary, TheCoverageGridReadsWithItsEmptyCellsMarked) {
+    auto* tabs = library->findChild<QTabWidget*>("tabs");
+    tabs->setCurrentIndex(1);
+    library->resize(1400, 900);
+    QApplication::processEvents();
+    auto* grid = library->findChild<QTableWidget*>("tblCoverage");
+    const QTableWidgetItem* empty = grid->item(0, 0);
+    ASSERT_EQ(empty->text(), "0");
+    EXPECT_GE(contrastRatio(empty->foreground().color(), empty->background().color()),
+              TextContrast);
+    DarkTheme::report("coverage", expectCellsReadable(grid, "coverage"));
+}
+
+TEST_F(DarkLibrary, PlayStorysTextReadsOnItsFills) {
+    PlayWindow play(7);
+    Draft draft;
+    draft.title = "Fog on the Fairway";
+    draft.choices = StartChoices();
+    for (int line = 1; line <= LinesPerPart; ++line) {
+        draft.grid(1, line) = "Hole in one " + std::to_string(line);
+        draft.boxes[static_cast<std::size_t>(line - 1)] = draft.grid(1, line);
+    }
+    draft.part = 1;
+    play.play(draft, 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&play));
+    // The whole window as the screen shows it: a caption inside the tabs stands on their pane.
+    const QImage shown = play.grab().toImage();
+    double lowest = 21;
+    int measured = 0;
+    for (QWidget* w : play.findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<QLabel*>(w);
+        const auto* button = qobject_cast<QPushButton*>(w);
+        const QString text = label ? label->text() : button ? button->text() : QString();
+        if (!w->isVisible() || text.isEmpty()) {
+            continue;
+        }
+        // Inside a button's border, which the window's lilac tints.
+        const double contrast = drawnTextContrast(
+            shown, QRect(w->mapTo(&play, QPoint()), w->size()).adjusted(3, 3, -3, -3));
+        lowest = std::min(lowest, contrast);
+        EXPECT_GE(contrast, TextContrast)
+            << w->objectName().toStdString() << ": " << text.toStdString();
+        ++measured;
+    }
+    // The characters, the part, the statement, five keys and their responses.
+    EXPECT_GE(measured, 13);
+    const QLabel* characters = play.findChild<QLabel*>("lblCharacters");
+    EXPECT_GE(contrastRatio(characters->palette().color(QPalette::WindowText),
+                            play.palette().color(QPalette::Window)),
+              TextContrast);
+    DarkTheme::report("play story", lowest);
+    play.close();
 }
 
 // The rule changes nothing where the system's text reads: on the light palette the captions and

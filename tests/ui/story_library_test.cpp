@@ -658,6 +658,53 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     EXPECT_FALSE(fs::exists(theme("The Sims")));
 }
 
+// Another program wrote the target a moment before the copy, before the table could see it: the
+// copy asks all the same, and a file that changes while the question is up is left as it is.
+TEST_F(LibraryTest, CopyDecidesOnTheTargetAsItIsOnTheDisk) {
+    open();
+    auto* into = child<QComboBox>("cmbCopyInto");
+    auto* copy = child<QPushButton>("cmdCopy");
+    const fs::path target = theme("Standard") / "MxxLxFSBThe Missing Putter.txt";
+    const std::string ours = readWholeFile(theme("Firaxis") / "MxxLxFSBThe Missing Putter.txt");
+    const std::string theirs = readWholeFile(theme("Standard") / "GMSOOFMNLost Ball.txt");
+    ASSERT_FALSE(fs::exists(target));
+    select({"MxxLxFSBThe Missing Putter.txt"});
+    into->setCurrentIndex(0);
+    writeWholeFile(target, theirs);
+    messages.answers = {MessageAnswer::No};
+    copy->click();
+    ASSERT_EQ(messages.boxes.size(), 1u) << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(messages.boxes[0].text, "Standard already holds a different MxxLxFSBThe Missing "
+                                      "Putter.txt.\rReplace it with the copy from Firaxis?");
+    EXPECT_EQ(readWholeFile(target), theirs);
+
+    // Yes, but the file changes while the question is up: it is not what was compared.
+    messages.boxes.clear();
+    const std::string later = theirs + "A later line.\r\n";
+    messages.whileShown = [&](const ShownBox&) {
+        if (fs::exists(target)) {
+            writeWholeFile(target, later);
+        }
+    };
+    messages.answers = {MessageAnswer::Yes};
+    copy->click();
+    messages.whileShown = nullptr;
+    ASSERT_EQ(messages.boxes.size(), 2u) << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(messages.boxes[1].caption, "Error");
+    EXPECT_EQ(messages.boxes[1].text,
+              "These stories could not be copied into Standard:\rThe file changed while the copy "
+              "waited: " +
+                  utf8FromPath(target));
+    EXPECT_EQ(readWholeFile(target), later);
+
+    // Yes with nothing in between: replaced.
+    messages.boxes.clear();
+    copy->click();
+    EXPECT_EQ(readWholeFile(target), ours);
+    ASSERT_EQ(messages.boxes.size(), 2u) << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(messages.boxes[1].text, "Copied 1 story into 'Standard'.");
+}
+
 TEST_F(LibraryTest, ChangesOnDiskUpdateTheRows) {
     open();
     // A new story appears.
@@ -811,17 +858,29 @@ TEST_F(LibraryTest, TheCompareViewShowsTwoCopiesSideBySideWithTheDifferingLinesM
     EXPECT_EQ(view->findChild<QComboBox*>("cmbRight")->currentText(),
               "More Stories: CFDPYMWGDouble Bogey Blues.txt");
     auto* lines = view->findChild<QTableWidget*>("tblLines");
-    ASSERT_EQ(lines->rowCount(), 26);
+    // Title, author, the eight attributes from the names, then four parts of six lines.
+    ASSERT_EQ(lines->rowCount(), 34);
     EXPECT_EQ(lines->verticalHeaderItem(0)->text(), "Title");
-    EXPECT_EQ(lines->verticalHeaderItem(2)->text(), "Part 1 Statement");
-    EXPECT_EQ(lines->verticalHeaderItem(11)->text(), "Part 2 Wrong Response 2");
+    EXPECT_EQ(lines->verticalHeaderItem(2)->text(), "Story Style");
+    EXPECT_EQ(lines->verticalHeaderItem(9)->text(), "Character 2 Personality");
+    EXPECT_EQ(lines->verticalHeaderItem(10)->text(), "Part 1 Statement");
+    EXPECT_EQ(lines->verticalHeaderItem(19)->text(), "Part 2 Wrong Response 2");
+    EXPECT_EQ(lines->item(2, 0)->text(), "Comedy");
+    EXPECT_EQ(lines->item(9, 1)->text(), "Grouchy");
     EXPECT_EQ(view->differingLines(), 1);
-    EXPECT_EQ(lines->item(11, 0)->text(), "Coffee is for quitters.");
-    EXPECT_EQ(lines->item(11, 1)->text(), "Tea is for quitters.");
-    EXPECT_EQ(lines->item(11, 1)->data(Qt::AccessibleDescriptionRole).toString(), "differs");
-    EXPECT_TRUE(lines->item(11, 0)->font().bold());
-    EXPECT_FALSE(lines->item(10, 0)->font().bold());
-    EXPECT_EQ(lines->item(10, 0)->data(Qt::AccessibleDescriptionRole).toString(), "");
+    EXPECT_EQ(view->differingAttributes(), 0);
+    EXPECT_EQ(lines->item(19, 0)->text(), "Coffee is for quitters.");
+    EXPECT_EQ(lines->item(19, 1)->text(), "Tea is for quitters.");
+    EXPECT_EQ(lines->item(19, 1)->data(Qt::AccessibleDescriptionRole).toString(), "differs");
+    EXPECT_TRUE(lines->item(19, 0)->font().bold());
+    EXPECT_FALSE(lines->item(18, 0)->font().bold());
+    EXPECT_EQ(lines->item(18, 0)->data(Qt::AccessibleDescriptionRole).toString(), "");
+    // Every row one line high, its whole text in the tool tip.
+    const int oneLine = lines->fontMetrics().height() + 6;
+    for (int row = 0; row < lines->rowCount(); ++row) {
+        EXPECT_EQ(lines->rowHeight(row), oneLine) << row;
+    }
+    EXPECT_EQ(lines->item(19, 1)->toolTip(), "Tea is for quitters.");
     EXPECT_EQ(view->findChild<QLabel*>("lblSummary")->text(), "1 line differs.");
 
     // A story with the same title under other codes is offered, and shown first when the copies
@@ -835,6 +894,15 @@ TEST_F(LibraryTest, TheCompareViewShowsTwoCopiesSideBySideWithTheDifferingLinesM
     EXPECT_EQ(right->currentText(), "Standard: LMSAYFMNLost Ball.txt");
     // The author and every line either holds: the title and the lines neither holds agree.
     EXPECT_EQ(view->differingLines(), 17);
+    // Style, first personality and ages: L, A, Y against G, O, O.
+    EXPECT_EQ(view->differingAttributes(), 3);
+    lines = view->findChild<QTableWidget*>("tblLines");
+    EXPECT_EQ(view->findChild<QLabel*>("lblSummary")->text(),
+              "17 lines differ. 3 attributes differ.");
+    EXPECT_EQ(lines->item(2, 0)->text(), "Golf");
+    EXPECT_EQ(lines->item(2, 1)->text(), "Life");
+    EXPECT_EQ(lines->item(2, 1)->data(Qt::AccessibleDescriptionRole).toString(), "differs");
+    EXPECT_EQ(lines->item(3, 1)->data(Qt::AccessibleDescriptionRole).toString(), "");
     right->setCurrentIndex(1); // Firaxis: the same bytes
     EXPECT_EQ(view->differingLines(), 0);
     EXPECT_EQ(view->findChild<QLabel*>("lblSummary")->text(),

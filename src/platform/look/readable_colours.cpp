@@ -33,6 +33,11 @@ QColor readableTextColour(const QColor& system, const QColor& background) {
     return contrastRatio(system, background) >= TextContrast ? system : QColor(Qt::black);
 }
 
+MarkedCell markedCellColours(const QPalette& palette) {
+    const QColor fill = palette.color(QPalette::Highlight).lighter(170);
+    return {fill, readableTextColour(palette.color(QPalette::Text), fill)};
+}
+
 QColor visibleUnderlineColour(const QColor& background) {
     const std::array<QColor, 4> candidates{QColor(0xFF, 0x00, 0x00), QColor(0xC0, 0x00, 0x00),
                                            QColor(0xFF, 0xFF, 0x00), QColor(0xFF, 0xFF, 0xFF)};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 
 class QWidget;
 
@@ -19,6 +20,15 @@ constexpr double MarkContrast = 3.0;
 // there (TextContrast), else black, so a dark desktop theme's near-white text never lands on the
 // design's light fills.
 QColor readableTextColour(const QColor& system, const QColor& background);
+
+// The fill that marks a cell of a table (a line that differs, a combination with no story): the
+// selection's colour made lighter, and a text colour that reads on it (the palette's text
+// colour where it does, as on a light desktop; else black).
+struct MarkedCell {
+    QColor fill;
+    QColor text;
+};
+MarkedCell markedCellColours(const QPalette& palette);
 
 // The spelling underline on background: red, the usual colour, wherever it stands out
 // (MarkContrast); else a darker red, then yellow, white and black, the first that does.

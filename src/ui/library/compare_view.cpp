@@ -1,12 +1,15 @@
 #include "compare_view.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTableWidgetItem>
 
 #include <array>
 #include <utility>
 
+#include "platform/look/readable_colours.h"
 #include "platform/qt_text.h"
+#include "story/attributes.h"
 #include "story/file_copy.h"
 #include "story/open_story_file.h"
 #include "story/story_summary.h"
@@ -52,6 +55,23 @@ std::vector<std::pair<QString, const std::string*>> linesOf(const Story& story) 
     return lines;
 }
 
+// The eight attributes as the file's name gives them, each as its list shows it; empty where a
+// letter of the name is no code.
+std::vector<std::pair<QString, QString>> attributesOf(const std::string& path) {
+    const Choices choices =
+        DecodeStoryFileName(QFileInfo(toQString(path)).fileName().toStdString());
+    std::vector<std::pair<QString, QString>> attributes;
+    for (std::size_t n = 0; n < Attributes.size(); ++n) {
+        const CodeTable table = Attributes[n].table;
+        const int at = choices[n];
+        attributes.emplace_back(toQString(Attributes[n].caption),
+                                at >= 0 && at < static_cast<int>(table.size())
+                                    ? toQString(table[static_cast<std::size_t>(at)].item)
+                                    : QString());
+    }
+    return attributes;
+}
+
 } // namespace
 
 std::vector<CompareCandidate> compareCandidates(const StoryTableModel& stories, int row) {
@@ -87,7 +107,10 @@ CompareView::CompareView(std::vector<CompareCandidate> candidates, QWidget* pare
         ui_->cmbRight->addItem(candidate.label);
     }
     ui_->tblLines->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    ui_->tblLines->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Every row one line high, as the library's; a cell's tool tip holds its whole line.
+    ui_->tblLines->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ui_->tblLines->verticalHeader()->setDefaultSectionSize(ui_->tblLines->fontMetrics().height() +
+                                                           6);
     int right = candidates_.size() > 1 ? 1 : 0;
     for (std::size_t i = 1; i < candidates_.size(); ++i) {
         if (!SameFileBytes(candidates_[0].path, candidates_[i].path)) {
@@ -126,6 +149,7 @@ void CompareView::refresh() {
     QTableWidget* table = ui_->tblLines;
     table->setRowCount(0);
     differing_ = 0;
+    differingAttributes_ = 0;
     if (left < 0 || right < 0) {
         return;
     }
@@ -134,21 +158,41 @@ void CompareView::refresh() {
     table->setHorizontalHeaderLabels({a.label, b.label});
     const Side one = readSide(a.path);
     const Side two = readSide(b.path);
+    // Title and author, the eight attributes, then the parts' lines.
+    std::vector<std::pair<QString, QString>> rows;
+    std::vector<std::pair<QString, QString>> others;
+    std::vector<bool> isAttribute;
     const auto lines = linesOf(one.story);
-    const auto others = linesOf(two.story);
-    table->setRowCount(static_cast<int>(lines.size()));
-    QStringList names;
-    const QColor marked = palette().color(QPalette::Highlight).lighter(170);
+    const auto otherLines = linesOf(two.story);
+    const auto attributes = attributesOf(a.path);
+    const auto otherAttributes = attributesOf(b.path);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        names << lines[i].first;
-        const bool differs = *lines[i].second != *others[i].second;
-        differing_ += differs ? 1 : 0;
+        if (i == 2) {
+            for (std::size_t n = 0; n < attributes.size(); ++n) {
+                rows.push_back(attributes[n]);
+                others.push_back(otherAttributes[n]);
+                isAttribute.push_back(true);
+            }
+        }
+        rows.emplace_back(lines[i].first, toQString(*lines[i].second));
+        others.emplace_back(otherLines[i].first, toQString(*otherLines[i].second));
+        isAttribute.push_back(false);
+    }
+    table->setRowCount(static_cast<int>(rows.size()));
+    QStringList names;
+    const MarkedCell marked = markedCellColours(palette());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        names << rows[i].first;
+        const bool differs = rows[i].second != others[i].second;
+        (isAttribute[i] ? differingAttributes_ : differing_) += differs ? 1 : 0;
         for (const auto& [column, text] :
-             {std::pair{0, lines[i].second}, std::pair{1, others[i].second}}) {
-            auto* item = new QTableWidgetItem(toQString(*text));
+             {std::pair{0, &rows[i].second}, std::pair{1, &others[i].second}}) {
+            auto* item = new QTableWidgetItem(*text);
             item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            item->setToolTip(*text);
             if (differs) {
-                item->setBackground(marked);
+                item->setBackground(marked.fill);
+                item->setForeground(marked.text);
                 QFont bold = item->font();
                 bold.setBold(true);
                 item->setFont(bold);
@@ -174,6 +218,11 @@ void CompareView::refresh() {
     } else {
         summary << (differing_ == 1 ? QStringLiteral("1 line differs.")
                                     : QStringLiteral("%1 lines differ.").arg(differing_));
+    }
+    if (differingAttributes_ > 0) {
+        summary << (differingAttributes_ == 1
+                        ? QStringLiteral("1 attribute differs.")
+                        : QStringLiteral("%1 attributes differ.").arg(differingAttributes_));
     }
     ui_->lblSummary->setText(summary.join(QLatin1Char(' ')));
 }

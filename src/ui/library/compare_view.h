@@ -26,8 +26,9 @@ struct CompareCandidate {
 // with the same title.
 std::vector<CompareCandidate> compareCandidates(const StoryTableModel& stories, int row);
 
-// Two story files side by side, part by part: the title, the author and each part's statement
-// and responses, a line that differs between them highlighted. Either side can show any of the
+// Two story files side by side, part by part: the title, the author, the eight attributes their
+// names give, and each part's statement and responses, a line that differs between them
+// highlighted. Either side can show any of the
 // candidates.
 class CompareView : public QWidget {
     Q_OBJECT
@@ -43,6 +44,8 @@ public:
     static std::vector<ActionRow> keyRows(CompareView* window);
     // The lines (title and author included) that differ between the two sides.
     int differingLines() const { return differing_; }
+    // The attributes (from the files' names) that differ.
+    int differingAttributes() const { return differingAttributes_; }
 
 private:
     void refresh();
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<Ui::CompareView> ui_;
     std::vector<CompareCandidate> candidates_;
     int differing_ = 0;
+    int differingAttributes_ = 0;
 };
 
 } // namespace yarnloom

@@ -71,22 +71,18 @@ void StoryLibrary::copySelected() {
             continue; // the story shown is the one in that folder
         }
         const std::string from = model_.path(row, source);
-        const std::string existing = model_.path(row, target);
-        if (!existing.empty()) {
-            if (SameFileBytes(from, existing)) {
-                continue;
-            }
+        // The target as it is now on the disk decides, not the table's last reading of it.
+        const auto mayReplace = [&] {
             const std::string question = targetName + " already holds a different " +
                                          story.fileName + ".\rReplace it with the copy from " +
                                          ThemeName(source) + "?";
-            if (messages_.show(question, Caption, MessageButtons::YesNo,
-                               MessageIcon::Exclamation) != MessageAnswer::Yes) {
-                continue;
-            }
-        }
+            return messages_.show(question, Caption, MessageButtons::YesNo,
+                                  MessageIcon::Exclamation) == MessageAnswer::Yes;
+        };
         try {
-            CopyFileSafely(from, folder, story.fileName);
-            ++copied;
+            if (CopyFileChecked(from, folder, story.fileName, mayReplace) == CopyOutcome::Copied) {
+                ++copied;
+            }
         } catch (const Error& error) {
             failed += std::string("\r") + error.what();
         }

@@ -103,6 +103,10 @@ std::vector<ActionRow> StoryLibrary::keyRows(StoryLibrary* w) {
          .controls = {"cmdImportLines"},
          .toolTip = false,
          .handler = [w] { w->importReviewedLines(); }},
+        {.id = "actRecover",
+         .text = "Recover Unsaved Stories",
+         .toolTip = false,
+         .handler = [w] { w->showRecover(); }},
     };
 }
 

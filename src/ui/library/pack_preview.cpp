@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "pack/line_diff.h"
+#include "platform/look/readable_colours.h"
 #include "platform/qt_text.h"
 #include "settings/story_index.h"
 #include "story/attributes.h"
@@ -162,7 +163,7 @@ void PackPreview::showFile(int index) {
         file.status == PackFileStatus::New ? std::vector<std::string>{} : storyTextLines(file.mine),
         storyTextLines(file.theirs));
     diff->setRowCount(static_cast<int>(rows.size()));
-    const QColor changed = palette().color(QPalette::Highlight).lighter(170);
+    const MarkedCell changed = markedCellColours(palette());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const DiffRow& line = rows[i];
         const int row = static_cast<int>(i);
@@ -172,8 +173,8 @@ void PackPreview::showFile(int index) {
                                      cell(toQString(line.right))};
         for (int column = 0; column < 4; ++column) {
             if (line.kind != DiffRow::Kind::Same) {
-                items[column]->setBackground(changed);
-                items[column]->setForeground(palette().color(QPalette::Text));
+                items[column]->setBackground(changed.fill);
+                items[column]->setForeground(changed.text);
             }
             diff->setItem(row, column, items[column]);
         }

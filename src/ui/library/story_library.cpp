@@ -1,17 +1,24 @@
 #include "story_library.h"
 
+#include <QBoxLayout>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTableWidgetItem>
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "platform/look/readable_colours.h"
 #include "platform/qt_text.h"
+#include "platform/widgets/window_placement.h"
+#include "platform/widgets/wrapping_layout.h"
 #include "story/coverage.h"
 #include "ui/library/compare_view.h"
+#include "ui/library/kept_drafts_tab.h"
 #include "ui/library/replace_stories.h"
 #include "ui/library/story_cell_delegate.h"
 #include "ui/window_icon.h"
@@ -33,6 +40,34 @@ QTableWidgetItem* cell(const QString& text) {
     return item;
 }
 
+// Puts a wrapping layout in the place of a row the form lays out in one line (or a grid, in
+// cells of perCell), holding the same controls in the same order; the row's spacer becomes its
+// stretch. A laptop's screen at 150 % leaves the window 910 pixels, less than one line takes.
+void wrapInstead(QLayout* designed, int perCell) {
+    auto* parent = qobject_cast<QBoxLayout*>(designed->parent());
+    const int at = parent->indexOf(designed);
+    auto* wrapping = new WrappingLayout(perCell);
+    wrapping->setObjectName(designed->objectName());
+    std::vector<QWidget*> widgets;
+    int stretchAt = -1;
+    while (QLayoutItem* item = designed->takeAt(0)) {
+        if (item->widget() != nullptr) {
+            widgets.push_back(item->widget());
+        } else if (item->spacerItem() != nullptr) {
+            stretchAt = static_cast<int>(widgets.size());
+        }
+        delete item;
+    }
+    delete parent->takeAt(at);
+    parent->insertLayout(at, wrapping);
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        if (static_cast<int>(i) == stretchAt) {
+            wrapping->addStretch();
+        }
+        wrapping->addWidget(widgets[i]);
+    }
+}
+
 } // namespace
 
 StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
@@ -44,6 +79,14 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     setWindowIcon(yarnloomWindowIcon());
     filters_ = {ui_->cmbFilter_1, ui_->cmbFilter_2, ui_->cmbFilter_3, ui_->cmbFilter_4,
                 ui_->cmbFilter_5, ui_->cmbFilter_6, ui_->cmbFilter_7, ui_->cmbFilter_8};
+    wrapInstead(ui_->layoutFilters, 2);
+    wrapInstead(ui_->layoutActions, 1);
+    wrapInstead(ui_->layoutPaper, 1);
+    for (QComboBox* list : filters_) {
+        // As narrow as a cell leaves it; the open list shows the items in full.
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(6);
+    }
 
     filter_.setStories(&model_);
     QTableView* table = ui_->tblStories;
@@ -66,6 +109,9 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
                               std::max(widths[column], header.horizontalAdvance(caption) + 28));
     }
     table->sortByColumn(StoryTableModel::TitleColumn, Qt::AscendingOrder);
+    // The findings right after the title, where a narrow window still shows them.
+    table->horizontalHeader()->moveSection(StoryTableModel::FindingsColumn,
+                                           StoryTableModel::TitleColumn + 1);
 
     QHeaderView* findings = ui_->tblFindings->horizontalHeader();
     findings->setStretchLastSection(true);
@@ -74,6 +120,15 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     ui_->tblFindings->setColumnWidth(1, 50);
     ui_->tblFindings->setColumnWidth(2, 50);
     ui_->splitStories->setSizes({460, 120});
+    // A short window (a laptop at 150 %) keeps three stories and a finding in view.
+    const int line = table->verticalHeader()->defaultSectionSize();
+    const int bar = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() + 3 * line + bar +
+                            2 * table->frameWidth());
+    ui_->tblFindings->setMinimumHeight(findings->sizeHint().height() + line + bar +
+                                       2 * ui_->tblFindings->frameWidth());
+    ui_->splitStories->setStretchFactor(0, 4);
+    ui_->splitStories->setStretchFactor(1, 1);
     // The grid is small: each column as wide as its item, so the whole grid is in view.
     ui_->tblCoverage->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_->tblCoverage->horizontalHeader()->setMinimumSectionSize(76);
@@ -95,6 +150,10 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     progressDue_.setSingleShot(true);
     progressDue_.setInterval(200);
     connect(&progressDue_, &QTimer::timeout, this, &StoryLibrary::showProgress);
+    kept_ = new KeptDraftsTab(ui_->tabs);
+    kept_->setObjectName(QStringLiteral("tabRecover"));
+    ui_->tabs->addTab(kept_, QStringLiteral("Recover"));
+    connect(kept_, &KeptDraftsTab::recoverRequested, this, &StoryLibrary::recoverRequested);
     connectControls();
     connectKeys();
     updateCount();
@@ -109,6 +168,14 @@ StoryLibrary::~StoryLibrary() {
     latest_->store(-1);
     thread_.quit();
     thread_.wait();
+}
+
+void StoryLibrary::showRecover() {
+    if (ui_->tabs->currentWidget() == kept_) {
+        kept_->refresh();
+    } else {
+        ui_->tabs->setCurrentWidget(kept_);
+    }
 }
 
 void StoryLibrary::fillLists() {
@@ -169,6 +236,12 @@ void StoryLibrary::connectControls() {
     connect(ui_->cmbCoverageColumns, &QComboBox::currentIndexChanged, this,
             &StoryLibrary::updateCoverage);
     connect(ui_->tabs, &QTabWidget::currentChanged, this, &StoryLibrary::updateCoverage);
+    // The drafts change outside the library (a Don't Save, a copy ending): read when shown.
+    connect(ui_->tabs, &QTabWidget::currentChanged, this, [this] {
+        if (ui_->tabs->currentWidget() == kept_) {
+            kept_->refresh();
+        }
+    });
     connect(&coverageDue_, &QTimer::timeout, this, [this] {
         if (ui_->tabs->currentWidget() == ui_->tabCoverage) {
             updateCoverage();
@@ -390,6 +463,7 @@ void StoryLibrary::compareCurrent() {
     // A window of its own, not the library's child, so that it takes the activation (and its
     // keys) as any window does.
     compare_ = new CompareView(std::move(candidates));
+    placeBeside(*compare_, *this);
     compare_->show();
     compare_->raise();
     compare_->activateWindow();
@@ -461,14 +535,15 @@ void StoryLibrary::updateCoverage() {
     }
     grid->setVerticalHeaderLabels(rowNames);
     grid->setHorizontalHeaderLabels(columnNames);
-    const QColor emptyBack = palette().color(QPalette::Highlight).lighter(170);
+    const MarkedCell empty = markedCellColours(palette());
     for (int r = 0; r < coverage.rows(); ++r) {
         for (int c = 0; c < coverage.columns(); ++c) {
             const int count = coverage.count(r, c);
             QTableWidgetItem* item = cell(QString::number(count));
             item->setTextAlignment(Qt::AlignCenter);
             if (count == 0) {
-                item->setBackground(emptyBack);
+                item->setBackground(empty.fill);
+                item->setForeground(empty.text);
                 item->setToolTip(QStringLiteral("No story yet"));
                 item->setData(Qt::AccessibleDescriptionRole, QStringLiteral("No story yet"));
                 QFont bold = item->font();

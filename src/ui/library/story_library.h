@@ -29,6 +29,7 @@ class StoryLibrary;
 namespace yarnloom {
 
 class CompareView;
+class KeptDraftsTab;
 class PackPreview;
 struct PackInfo;
 struct PackPlan;
@@ -109,6 +110,11 @@ public:
     // file as it was, when a file cannot be written.
     FileRewrite::Outcome applyStep(const QString& text, FileRewrite step);
 
+    // The Recover tab: the stories the editor kept that were not saved, as lister gives them
+    // (the editor owns the drafts); showRecover brings the tab to the front, read afresh.
+    KeptDraftsTab& keptDrafts() { return *kept_; }
+    void showRecover();
+
 signals:
     // Return or a double-click on a story: the editor is to open the file at path.
     void openRequested(const QString& path);
@@ -116,6 +122,8 @@ signals:
     void readingFinished();
     // Files a step of the history wrote, removed or put back (paths as the rows give them).
     void filesChanged(const QStringList& paths);
+    // A kept draft (its file name in the drafts folder) to be taken back into the editor.
+    void recoverRequested(const QString& name);
 
 private:
     friend class FileRewriteCommand;
@@ -177,6 +185,7 @@ private:
     QPointer<ReplaceStories> replace_;
     QUndoStack history_;
     QPointer<ReviewedLinesView> review_;
+    KeptDraftsTab* kept_ = nullptr; // a tab of ui_->tabs
 };
 
 } // namespace yarnloom

@@ -190,6 +190,9 @@ QVariant StoryTableModel::data(const QModelIndex& index, int role) const {
             (column == ThemesColumn && e.differsAcrossThemes)) {
             return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         }
+        if (column == FindingsColumn && !e.row.summary.opens) {
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+        }
         return {};
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:

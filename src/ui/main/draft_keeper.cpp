@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <iostream>
 #include <vector>
 
@@ -312,6 +313,82 @@ bool DraftKeeper::keepDiscarded() {
             "Error", MessageButtons::Ok, MessageIcon::Exclamation);
         return false;
     }
+}
+
+// Whether another copy may still own the draft name: its lock is held, or it has none and the
+// process it is named after runs.
+namespace {
+bool ownerMayRun(LockState state, const std::string& name) {
+    if (state == LockState::Held || state == LockState::NotAFile) {
+        return true;
+    }
+    if (state == LockState::Missing) {
+        const long long pid = DraftOwnerProcess(name);
+        return pid > 0 && pid != QCoreApplication::applicationPid() && processMayRun(pid);
+    }
+    return false;
+}
+} // namespace
+
+std::vector<KeptDraft> DraftKeeper::keptDrafts() const {
+    std::vector<KeptDraft> kept;
+    if (folder().empty()) {
+        return kept;
+    }
+    const auto add = [&](const std::string& name, bool discarded) {
+        try {
+            const Draft draft = LoadDraftFile(folder() + name);
+            kept.push_back({name, shownTime(draft.savedAt), draft.title, discarded});
+        } catch (const Error&) {
+            // Told when it is offered at a start; nothing here to take back.
+        }
+    };
+    for (const std::string& name : DraftFileNames(folder())) {
+        if (name != ownName_ && !ownerMayRun(probeLock(lockPath(name)), name)) {
+            add(name, false);
+        }
+    }
+    for (const std::string& name : DraftFileNames(folder(), "discarded-")) {
+        add(name, true);
+    }
+    // Shown in local time as "yyyy-MM-dd HH:mm", which sorts as the time does.
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const KeptDraft& a, const KeptDraft& b) { return a.savedAt > b.savedAt; });
+    return kept;
+}
+
+bool DraftKeeper::recover(const std::string& name) {
+    const bool discarded = name.rfind("discarded-", 0) == 0;
+    // Held while it is taken, so a copy starting meanwhile does not offer it too.
+    QLockFile owner(lockPath(name));
+    owner.setStaleLockTime(0);
+    if (!discarded) {
+        const LockState state = probeLock(lockPath(name));
+        // Where locks cannot be had (a missing one stays missing), there is nothing more to guard.
+        if (ownerMayRun(state, name) || (!owner.tryLock(0) && state == LockState::Free)) {
+            messages_.show("This story is kept by a copy of the editor that is running again:\r" +
+                               folder() + name,
+                           "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+            return false;
+        }
+    }
+    Draft draft;
+    try {
+        draft = LoadDraftFile(folder() + name);
+    } catch (const Error&) {
+        messages_.show("This story could not be read back:\r" + folder() + name, "Error",
+                       MessageButtons::Ok, MessageIcon::Exclamation);
+        return false;
+    }
+    document_.startEmpty();
+    document_.restore(draft);
+    if (keep() && !discarded) {
+        try {
+            RemoveDraftFile(folder() + name);
+        } catch (const Error&) {
+        }
+    }
+    return true;
 }
 
 void DraftKeeper::forget() {

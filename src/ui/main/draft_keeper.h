@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/story_document.h"
 #include "platform/widgets/message_box.h"
@@ -48,6 +49,16 @@ public:
     // kept so far is left alone. False when it could not be written: one box has said so, and
     // the story is not to be dropped.
     bool keepDiscarded();
+
+    // The drafts the writer may take back, newest first: those let go of (discarded) and those
+    // of copies that have ended, with the time they were kept in the writer's own time zone. A
+    // draft whose copy may still run, this copy's own and one that cannot be read are left out.
+    std::vector<KeptDraft> keptDrafts() const;
+    // Puts the kept draft name into the editor as the restore at the start does, in a story
+    // begun afresh, and keeps it at once as this copy's own draft; a draft of an ended copy is
+    // then let go of, a discarded one stays where it is. False, after its box, when the draft
+    // cannot be read or its copy has started running again.
+    bool recover(const std::string& name);
 
 private:
     // Keeps the draft now; a failure of a new cause is told in a box, or once the program is

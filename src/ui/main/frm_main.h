@@ -134,6 +134,10 @@ private:
     void showLibrary();
     void openFromLibrary(const QString& path);
     void followLibraryChanges(const QStringList& paths);
+    // The library's Recover tab, and a kept draft it takes back into the editor (its file name in
+    // the drafts folder), after the question before unsaved changes are dropped.
+    void showRecover();
+    void recoverDraft(const QString& name);
     // The find bar over the window, made when first asked for (find_host.cpp).
     FindBar& findBar();
 

@@ -106,6 +106,9 @@ std::vector<ActionRow> frmMain::keyRows(frmMain* w) {
          .text = "Story Library",
          .keys = {QKeySequence(Qt::CTRL | Qt::Key_L)},
          .handler = [w] { w->showLibrary(); }},
+        {.id = "actRecover",
+         .text = "Recover Unsaved Stories",
+         .handler = [w] { w->showRecover(); }},
     };
 }
 

@@ -7,7 +7,9 @@
 #include <exception>
 #include <utility>
 
+#include "platform/widgets/window_placement.h"
 #include "story/open_story_file.h"
+#include "ui/library/kept_drafts_tab.h"
 #include "ui/library/story_library.h"
 #include "ui/main/chooser_hosting.h"
 #include "ui/main/draft_keeper.h"
@@ -20,6 +22,9 @@ void frmMain::showLibrary() {
         library_ = std::make_unique<StoryLibrary>(messages_);
         connect(library_.get(), &StoryLibrary::openRequested, this, &frmMain::openFromLibrary);
         connect(library_.get(), &StoryLibrary::filesChanged, this, &frmMain::followLibraryChanges);
+        connect(library_.get(), &StoryLibrary::recoverRequested, this, &frmMain::recoverDraft);
+        library_->keptDrafts().setLister([this] { return drafts_->keptDrafts(); });
+        placeBeside(*library_, *this);
     }
     // As the open button does: the library reads the folder the box holds.
     saveDirectoryReportingFailure();
@@ -47,6 +52,28 @@ void frmMain::openFromLibrary(const QString& path) {
     } catch (const std::exception&) {
         messages_.show("Error loading story. Possible invalid story file", "Error",
                        MessageButtons::Ok, MessageIcon::Exclamation);
+    }
+}
+
+void frmMain::showRecover() {
+    showLibrary();
+    library_->showRecover();
+}
+
+// As a restore at the start, once the story in the editor may go; the list then shows what is
+// kept now (a draft of an ended copy taken back is no longer there).
+void frmMain::recoverDraft(const QString& name) {
+    if (!isEnabled()) {
+        emit activatedWhileDisabled(); // the chooser is open: it comes to the front instead
+        return;
+    }
+    showAndEnable();
+    if (!mayDropChanges()) {
+        return;
+    }
+    drafts_->recover(name.toStdString());
+    if (library_) {
+        library_->keptDrafts().refresh();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 
 #include "platform/look/design_fonts.h"
+#include "platform/look/readable_colours.h"
 #include "platform/qt_text.h"
 #include "story/text.h"
 #include "ui/window_icon.h"
@@ -59,6 +60,16 @@ PlayWindow::PlayWindow(std::uint32_t seed, QWidget* parent)
     setWindowIcon(yarnloomWindowIcon());
     // The program ends with the editor's window, whether or not this one is open.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // The characters' line stands on the window's own lilac, where a dark desktop's light text
+    // would not read; the rest stands on the system's colours inside the tabs.
+    QPalette characters = ui_->lblCharacters->palette();
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        characters.setColor(group, QPalette::WindowText,
+                            readableTextColour(characters.color(group, QPalette::WindowText),
+                                               palette().color(group, QPalette::Window)));
+    }
+    ui_->lblCharacters->setPalette(characters);
     cmdResponse_ = {ui_->cmdResponse_1, ui_->cmdResponse_2, ui_->cmdResponse_3, ui_->cmdResponse_4,
                     ui_->cmdResponse_5};
     lblKey_ = {ui_->lblKey_1, ui_->lblKey_2, ui_->lblKey_3, ui_->lblKey_4, ui_->lblKey_5};
