@@ -340,12 +340,16 @@ void StoryTableModel::resort(std::size_t unsortedFrom, const std::vector<int>& m
                            order_.end(), less);
     }
     renumber();
-    std::vector<FilterFacts> facts(order_.size());
-    for (std::size_t row = 0; row < order_.size(); ++row) {
-        facts[row] =
-            facts_[static_cast<std::size_t>(oldRowOfStore[static_cast<std::size_t>(order_[row])])];
-    }
-    facts_ = std::move(facts);
+    const auto reorder = [&](auto& byRow) {
+        std::remove_reference_t<decltype(byRow)> moved(order_.size());
+        for (std::size_t row = 0; row < order_.size(); ++row) {
+            moved[row] = byRow[static_cast<std::size_t>(
+                oldRowOfStore[static_cast<std::size_t>(order_[row])])];
+        }
+        byRow = std::move(moved);
+    };
+    reorder(facts_);
+    reorder(searchFacts_);
     QModelIndexList now;
     now.reserve(persistent.size());
     for (qsizetype i = 0; i < persistent.size(); ++i) {
@@ -369,6 +373,7 @@ void StoryTableModel::clear() {
     beginResetModel();
     store_.clear();
     facts_.clear();
+    searchFacts_.clear();
     order_.clear();
     rowOfStore_.clear();
     byName_.clear();
@@ -390,6 +395,7 @@ void StoryTableModel::put(std::vector<LibraryRow> rows) {
         entry = makeEntry(std::move(row));
         const int at = rowOfStore_[static_cast<std::size_t>(found->second)];
         facts_[static_cast<std::size_t>(at)] = factsOf(entry);
+        searchFacts_[static_cast<std::size_t>(at)] = searchFactsOf(entry);
         emit dataChanged(index(at, 0), index(at, ColumnCount - 1));
         moved.push_back(found->second);
     }
@@ -400,6 +406,7 @@ void StoryTableModel::put(std::vector<LibraryRow> rows) {
             const int store = static_cast<int>(store_.size());
             byName_.emplace(entry.row.fileName, store);
             facts_.push_back(factsOf(entry));
+            searchFacts_.push_back(searchFactsOf(entry));
             store_.push_back(std::move(entry));
             order_.push_back(store);
             rowOfStore_.push_back(static_cast<int>(order_.size()) - 1);
@@ -417,6 +424,7 @@ void StoryTableModel::reserve(std::size_t rows) {
     }
     store_.reserve(rows);
     facts_.reserve(rows);
+    searchFacts_.reserve(rows);
     order_.reserve(rows);
     rowOfStore_.reserve(rows);
     byName_.reserve(rows);
@@ -460,6 +468,7 @@ void StoryTableModel::remove(const std::vector<std::string>& fileNames) {
         }
         order_.erase(order_.begin() + *begin, order_.begin() + *(end - 1) + 1);
         facts_.erase(facts_.begin() + *begin, facts_.begin() + *(end - 1) + 1);
+        searchFacts_.erase(searchFacts_.begin() + *begin, searchFacts_.begin() + *(end - 1) + 1);
         endRemoveRows();
         end = begin;
     }
@@ -532,10 +541,12 @@ std::string StoryTableModel::path(int at, int theme) const {
 StoryTableModel::FilterFacts StoryTableModel::factsOf(const Entry& entry) {
     FilterFacts facts;
     facts.choices = entry.row.summary.choices;
-    facts.bits = entry.row.summary.search.bits();
-    facts.text = entry.row.summary.search.folded();
-    facts.words = entry.row.summary.opens ? entry.row.summary.words : 0;
+    facts.words = entry.row.summary.opens ? static_cast<std::uint32_t>(entry.row.summary.words) : 0;
     return facts;
+}
+
+StoryTableModel::SearchFacts StoryTableModel::searchFactsOf(const Entry& entry) {
+    return {entry.row.summary.search.bits(), entry.row.summary.search.folded()};
 }
 
 std::size_t StoryTableModel::acceptedWords(const std::array<int, AttributeCount>& attributes,
@@ -569,7 +580,8 @@ bool StoryTableModel::accepts(int row, const std::array<int, AttributeCount>& at
         facts.searchedFor = generation;
         return false;
     }
-    facts.searchHit = facts.bits.mayContain(query) && SearchText::textContains(facts.text, query);
+    const SearchFacts& search = searchFacts_[static_cast<std::size_t>(row)];
+    facts.searchHit = search.bits.mayContain(query) && SearchText::textContains(search.text, query);
     facts.searchedFor = generation;
     return facts.searchHit;
 }

@@ -108,16 +108,20 @@ private:
         bool differsAcrossThemes = false;
     };
     // What a filter pass reads of each story, kept side by side apart from the rest, so that a
-    // pass over many thousand stories stays within the processor's cache.
+    // pass over many thousand stories stays within the processor's cache: first what every pass
+    // reads, then what only a search that looks at the text does.
     struct FilterFacts {
         Choices choices{};
-        SearchBits bits;
-        std::string_view text;         // the story's search text, held by its entry
-        std::size_t words = 0;         // as the "Words" column shows them
+        std::uint32_t words = 0;       // as the "Words" column shows them
         std::uint32_t searchedFor = 0; // the query generation searchHit belongs to
         bool searchHit = false;
     };
+    struct SearchFacts {
+        SearchBits bits;
+        std::string_view text; // the story's search text, held by its entry
+    };
     static FilterFacts factsOf(const Entry& entry);
+    static SearchFacts searchFactsOf(const Entry& entry);
     static Entry makeEntry(LibraryRow row);
     static void describeFindings(Entry& entry);
     static QString findingsText(const Entry& entry);
@@ -133,6 +137,7 @@ private:
 
     std::vector<Entry> store_;                    // each story, where it stays while it lives
     mutable std::vector<FilterFacts> facts_;      // by row, so a pass reads them in order
+    std::vector<SearchFacts> searchFacts_;        // by row, likewise
     std::vector<int> order_;                      // row -> store index
     std::vector<int> rowOfStore_;                 // store index -> row
     std::unordered_map<std::string, int> byName_; // file name -> store index
