@@ -148,8 +148,8 @@ BENCHMARK(BM_FolderList)->Apply(onEachSize);
 
 class SilentMessageBoxes : public yarnloom::MessageBoxes {
 public:
-    yarnloom::MessageAnswer show(const std::string&, const std::string&, yarnloom::MessageButtons,
-                                 yarnloom::MessageIcon) override {
+    yarnloom::MessageAnswer present(const std::string&, const std::string&,
+                                    yarnloom::MessageButtons, yarnloom::MessageIcon) override {
         return yarnloom::MessageAnswer::Ok;
     }
 };

@@ -39,8 +39,8 @@ inline ShownBox errorBox(std::string text) {
 // go on, as a writer who has seen the box before would).
 class RecordingMessageBoxes : public MessageBoxes {
 public:
-    MessageAnswer show(const std::string& text, const std::string& caption, MessageButtons buttons,
-                       MessageIcon icon) override {
+    MessageAnswer present(const std::string& text, const std::string& caption,
+                          MessageButtons buttons, MessageIcon icon) override {
         boxes.push_back({text, caption, buttons, icon});
         if (whileShown) {
             whileShown(boxes.back());

@@ -334,6 +334,35 @@ TEST_F(DraftFailureTest, ADraftsFileInTheWayIsToldOnceAndTheCloseAsks) {
     EXPECT_EQ(readBytes(settings.AppDir + "/drafts"), "a file where the folder should be\r\n");
 }
 
+// The question before New takes the focus, which commits the part and keeps the draft: a keep
+// that fails then waits with its box until the question is answered, rather than open over it.
+TEST_F(DraftFailureTest, AKeepThatFailsUnderAQuestionWaitsForItsAnswer) {
+    writeBytes(settings.AppDir + "/drafts", "a file where the folder should be\r\n");
+    open();
+    typeKeys("txtStatement", "Typed");
+    std::size_t shownUnderTheQuestion = 0;
+    messages.whileShown = [&](const ShownBox& box) {
+        if (box.buttons == MessageButtons::SaveDiscardCancel) {
+            const std::size_t before = messages.boxes.size();
+            tick();
+            shownUnderTheQuestion = messages.boxes.size() - before;
+        }
+    };
+    messages.answers = {MessageAnswer::Cancel};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+    messages.whileShown = nullptr;
+    EXPECT_EQ(shownUnderTheQuestion, 0u);
+    // The question, then what the keep had to say (its lock, then the draft), in that order.
+    ASSERT_EQ(messages.boxes.size(), 3u) << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::SaveDiscardCancel);
+    EXPECT_TRUE(messages.boxes[1].text.starts_with(
+        "Your unsaved story cannot be protected from other running copies: "))
+        << messages.boxes[1].text;
+    EXPECT_TRUE(messages.boxes[2].text.starts_with("Your unsaved story cannot be kept in "))
+        << messages.boxes[2].text;
+    EXPECT_EQ(messages.boxes[2].buttons, MessageButtons::Ok);
+}
+
 TEST_F(DraftFailureTest, AStoryThatWasKeptClosesWithoutAQuestion) {
     open();
     typeKeys("txtStatement", "Typed");

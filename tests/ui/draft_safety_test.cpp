@@ -33,8 +33,8 @@ constexpr const char* EndedCopy = "4194305";
 struct InterruptedBoxes : MessageBoxes {
     std::vector<ShownBox> boxes;
     std::function<void()> atFirstQuestion;
-    MessageAnswer show(const std::string& text, const std::string& caption, MessageButtons buttons,
-                       MessageIcon icon) override {
+    MessageAnswer present(const std::string& text, const std::string& caption,
+                          MessageButtons buttons, MessageIcon icon) override {
         boxes.push_back({text, caption, buttons, icon});
         if (buttons == MessageButtons::YesNo && atFirstQuestion) {
             std::exchange(atFirstQuestion, nullptr)();

@@ -6,8 +6,37 @@
 
 namespace yarnloom {
 
-MessageAnswer QtMessageBoxes::show(const std::string& text, const std::string& caption,
-                                   MessageButtons buttons, MessageIcon icon) {
+MessageAnswer MessageBoxes::show(const std::string& text, const std::string& caption,
+                                 MessageButtons buttons, MessageIcon icon) {
+    ++open_;
+    struct Closed {
+        int& open;
+        ~Closed() { --open; }
+    };
+    MessageAnswer answer = MessageAnswer::Ok;
+    {
+        const Closed closed{open_};
+        answer = present(text, caption, buttons, icon);
+    }
+    // The notices that waited for this box, in the order they came, once no box is up.
+    while (open_ == 0 && !waiting_.empty()) {
+        const Notice notice = waiting_.front();
+        waiting_.erase(waiting_.begin());
+        show(notice.text, notice.caption, MessageButtons::Ok, notice.icon);
+    }
+    return answer;
+}
+
+void MessageBoxes::notify(const std::string& text, const std::string& caption, MessageIcon icon) {
+    if (open_ > 0) {
+        waiting_.push_back({text, caption, icon});
+        return;
+    }
+    show(text, caption, MessageButtons::Ok, icon);
+}
+
+MessageAnswer QtMessageBoxes::present(const std::string& text, const std::string& caption,
+                                      MessageButtons buttons, MessageIcon icon) {
     QString shown = QString::fromStdString(text);
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox::StandardButtons standard = QMessageBox::Ok;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -13,19 +14,38 @@ enum class MessageIcon { None, Exclamation };
 enum class MessageAnswer { Ok, Yes, No, Save, Discard, Cancel };
 
 // The one way the program shows a message box. Texts are exact, lines separated by CR.
-// Tests replace it with a recorder.
+// Tests replace it with a recorder (an implementation of present()).
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
-    virtual MessageAnswer show(const std::string& text, const std::string& caption,
-                               MessageButtons buttons, MessageIcon icon) = 0;
+    // Shows a box and returns its answer; notices that came while it was up follow it.
+    MessageAnswer show(const std::string& text, const std::string& caption, MessageButtons buttons,
+                       MessageIcon icon);
+    // An OK box that comes of itself (a timer's, not the writer's command): shown at once, or,
+    // while a box is up, once it is answered, so that no box opens over an unanswered question.
+    void notify(const std::string& text, const std::string& caption, MessageIcon icon);
+    // True while a box is up.
+    bool isShowing() const { return open_ > 0; }
+
+protected:
+    virtual MessageAnswer present(const std::string& text, const std::string& caption,
+                                  MessageButtons buttons, MessageIcon icon) = 0;
+
+private:
+    struct Notice {
+        std::string text;
+        std::string caption;
+        MessageIcon icon;
+    };
+    int open_ = 0;
+    std::vector<Notice> waiting_;
 };
 
 // Modal Qt message boxes; a CR in the text becomes a line break.
 class QtMessageBoxes : public MessageBoxes {
-public:
-    MessageAnswer show(const std::string& text, const std::string& caption, MessageButtons buttons,
-                       MessageIcon icon) override;
+protected:
+    MessageAnswer present(const std::string& text, const std::string& caption,
+                          MessageButtons buttons, MessageIcon icon) override;
 };
 
 } // namespace yarnloom

@@ -154,9 +154,10 @@ bool DraftKeeper::keep() {
                 std::cerr << "yarnloom: your unsaved story cannot be kept in " << path << ": "
                           << lastFailure_ << '\n';
             } else {
-                messages_.show("Your unsaved story cannot be kept in " + path + ":\r" +
-                                   lastFailure_ + "\rSave it to keep it.",
-                               "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation);
+                // A keep can come from the timer while a question is up: the box waits for it.
+                messages_.notify("Your unsaved story cannot be kept in " + path + ":\r" +
+                                     lastFailure_ + "\rSave it to keep it.",
+                                 "Yarnloom", MessageIcon::Exclamation);
             }
         }
         return false;
@@ -197,7 +198,7 @@ void DraftKeeper::tell(const std::string& text) {
     if (ending_) {
         std::cerr << "yarnloom: " << text << '\n';
     } else {
-        messages_.show(text, "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation);
+        messages_.notify(text, "Yarnloom", MessageIcon::Exclamation);
     }
 }
 
