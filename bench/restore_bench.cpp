@@ -30,9 +30,10 @@ namespace {
 
 // Yes to the restore question, and nothing else shown.
 class YesMessageBoxes : public yarnloom::MessageBoxes {
-public:
-    yarnloom::MessageAnswer show(const std::string&, const std::string&,
-                                 yarnloom::MessageButtons buttons, yarnloom::MessageIcon) override {
+protected:
+    yarnloom::MessageAnswer present(const std::string&, const std::string&,
+                                    yarnloom::MessageButtons buttons,
+                                    yarnloom::MessageIcon) override {
         return buttons == yarnloom::MessageButtons::Ok ? yarnloom::MessageAnswer::Ok
                                                        : yarnloom::MessageAnswer::Yes;
     }

@@ -113,10 +113,12 @@ SearchText::SearchText(const Story& story) {
             }
         }
     }
-    std::string folded = foldForSearch(fields);
-    folded.shrink_to_fit();
+    const std::string folded = foldForSearch(fields);
     summarise(folded, bits_);
-    folded_ = std::make_shared<const std::string>(std::move(folded));
+    auto block = std::make_shared_for_overwrite<char[]>(folded.size());
+    std::memcpy(block.get(), folded.data(), folded.size());
+    folded_ = std::move(block);
+    size_ = folded.size();
 }
 
 SearchQuery::SearchQuery(std::string_view utf8) {

@@ -322,7 +322,7 @@ void StoryLibrary::takeReport(const LibraryReportPtr& step) {
         progressDue_.start();
     }
     if (step->last) {
-        model_.setFolderFindings(step->folderFindings);
+        model_.setFolderFindings(*step->folderFindings);
         if (--pending_ <= 0) {
             pending_ = 0;
             reading_ = false;

@@ -147,10 +147,11 @@ QString StoryTableModel::findingsText(const Entry& entry) {
 
 void StoryTableModel::describeFindings(Entry& entry) {
     const LibraryRow& row = entry.row;
-    entry.findingCount = static_cast<int>(row.summary.findings.size() + row.folderFindings.size());
+    entry.findingCount =
+        static_cast<int>(row.summary.findings.size() + row.theFolderFindings().size());
     entry.duplicateTitle = false;
     entry.differsAcrossThemes = false;
-    for (const LintFinding& finding : row.folderFindings) {
+    for (const LintFinding& finding : row.theFolderFindings()) {
         entry.duplicateTitle = entry.duplicateTitle || finding.rule == LintRule::DuplicateTitle;
         entry.differsAcrossThemes =
             entry.differsAcrossThemes || finding.rule == LintRule::DiffersAcrossThemes;
@@ -493,17 +494,19 @@ void StoryTableModel::remove(const std::vector<std::string>& fileNames) {
     renumber();
 }
 
-void StoryTableModel::setFolderFindings(
-    const std::unordered_map<std::string, std::vector<LintFinding>>& found) {
+void StoryTableModel::setFolderFindings(const FolderFindings& found) {
     std::vector<int> moved;
     for (std::size_t i = 0; i < store_.size(); ++i) {
         Entry& entry = store_[i];
         const auto it = found.find(entry.row.fileName);
-        std::vector<LintFinding> now = it == found.end() ? std::vector<LintFinding>{} : it->second;
-        if (now == entry.row.folderFindings) {
+        SharedFindings now = it == found.end() || it->second->empty() ? nullptr : it->second;
+        const bool same = now == nullptr ? entry.row.folderFindings == nullptr
+                                         : entry.row.theFolderFindings() == *now;
+        // The same findings shown, but from now on in the list the other rows share.
+        entry.row.folderFindings = std::move(now);
+        if (same) {
             continue;
         }
-        entry.row.folderFindings = std::move(now);
         describeFindings(entry);
         const int at = rowOfStore_[i];
         emit dataChanged(index(at, 0), index(at, ColumnCount - 1));
@@ -522,7 +525,7 @@ int StoryTableModel::rowOf(std::string_view fileName) const {
 std::vector<LintFinding> StoryTableModel::findings(int at) const {
     const LibraryRow& r = row(at);
     std::vector<LintFinding> all = r.summary.findings;
-    all.insert(all.end(), r.folderFindings.begin(), r.folderFindings.end());
+    all.insert(all.end(), r.theFolderFindings().begin(), r.theFolderFindings().end());
     orderLintFindings(all);
     return all;
 }

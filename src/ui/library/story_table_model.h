@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,14 +19,25 @@
 
 namespace yarnloom {
 
+// Findings that need the other stories of the game folder (the same title, differing copies).
+// Rows with the same findings share one list: in a folder of many stories under a few titles most
+// rows hold the same one, message and all.
+using SharedFindings = std::shared_ptr<const std::vector<LintFinding>>;
+// A game folder's own findings by file name; names not given have none.
+using FolderFindings = std::unordered_map<std::string, SharedFindings>;
+
 // One story of the library: a file name, the theme folders that hold it, and what its first
 // copy (in check-box order) holds.
 struct LibraryRow {
     std::string fileName;
     StoryCopies copies;
     StorySummary summary;
-    // Findings that need the other stories of the game folder (the same title, differing copies).
-    std::vector<LintFinding> folderFindings;
+    SharedFindings folderFindings; // none when null
+
+    const std::vector<LintFinding>& theFolderFindings() const {
+        static const std::vector<LintFinding> none;
+        return folderFindings ? *folderFindings : none;
+    }
 };
 
 // The stories of a game folder, one row each: "Title", "Author", "Themes", the eight attribute
@@ -71,7 +83,7 @@ public:
     void restamp(const std::string& fileName, const StoryCopies& copies);
     void remove(const std::vector<std::string>& fileNames);
     // The game folder's own findings, by file name; names not given have none.
-    void setFolderFindings(const std::unordered_map<std::string, std::vector<LintFinding>>& found);
+    void setFolderFindings(const FolderFindings& found);
 
     const LibraryRow& row(int row) const { return entry(row).row; }
     // The row of a file name, or -1.
