@@ -20,7 +20,9 @@
 #include "settings/editor_settings.h"
 #include "table_reporter.h"
 #include "ui/chooser/frm_file.h"
+#include "ui/main/editor.h"
 #include "ui/main/frm_main.h"
+#include "ui/main/title_colour_player.h"
 
 namespace {
 
@@ -163,14 +165,14 @@ void BM_ChooserOpen(benchmark::State& state) {
     yarnloom::StoryDocument document;
     settings.AppDir = QFileInfo(scratch->art()).path().toStdString();
     SilentMessageBoxes messages;
-    yarnloom::frmMain window(settings, document, messages);
+    yarnloom::Editor editor(settings, document, messages);
     settings.SimGolfDir = (g.game + "/").toStdString();
     state.SetLabel("the chooser opening on " + sizeLabel(count) +
                    " stories, to its first paint;one QDir::entryList");
     yarnloom::bench::measurePair(
         state,
         [&] {
-            auto* chooser = new yarnloom::frmFile(settings, messages, window.chooserHost(),
+            auto* chooser = new yarnloom::frmFile(settings, messages, editor.chooserHost(),
                                                   yarnloom::ChooserModes::OpenMode);
             bool painted = false;
             yarnloom::bench::onFirstPaint(*chooser, [&] { painted = true; });
@@ -192,7 +194,8 @@ void BM_TitleTick(benchmark::State& state) {
     yarnloom::StoryDocument document;
     settings.AppDir = QFileInfo(scratch->art()).path().toStdString();
     SilentMessageBoxes messages;
-    yarnloom::frmMain window(settings, document, messages);
+    yarnloom::Editor editor(settings, document, messages);
+    yarnloom::frmMain& window = editor.window();
     window.show();
     auto* timer = window.findChild<QTimer*>(QStringLiteral("TimerColour"));
     timer->stop(); // only the ticks made here
@@ -205,7 +208,7 @@ void BM_TitleTick(benchmark::State& state) {
         [&] {
             // As the timer sends its ticks; a tick that only turns to the next colour is
             // followed by one that moves.
-            const yarnloom::TitleColourCycle& cycle = window.titleColours();
+            const yarnloom::TitleColourCycle& cycle = window.titleColours().cycle();
             if (cycle.CurrentColour() == cycle.TitleColours(cycle.TargetColour())) {
                 QMetaObject::invokeMethod(timer, "timeout");
             }

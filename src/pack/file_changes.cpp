@@ -1,7 +1,5 @@
 #include "file_changes.h"
 
-#include <memory>
-#include <set>
 #include <system_error>
 
 #include "story/errors.h"
@@ -48,30 +46,16 @@ void FileChanges::write(std::string_view folder, std::string_view name, std::str
 }
 
 void FileChanges::writeAll(const std::vector<Write>& files) {
-    std::vector<std::unique_ptr<SaveFile>> saves;
     std::vector<Undo> undos;
-    std::set<std::string> folders;
-    saves.reserve(files.size());
+    std::vector<BatchFile> batch;
     undos.reserve(files.size());
+    batch.reserve(files.size());
     for (const Write& file : files) {
         const std::filesystem::path path = pathFromUtf8(file.folder + file.name);
         undos.push_back({path, bytesIfAny(path)});
-        auto save = std::make_unique<SaveFile>(file.folder, file.name, FileEncoding::Host);
-        save->writeBytes(*file.bytes);
-        save->prepare();
-        saves.push_back(std::move(save));
-        folders.insert(file.folder);
+        batch.push_back({file.folder, file.name, *file.bytes});
     }
-    for (const std::string& folder : folders) {
-        SyncFileSystem(folder);
-    }
-    for (std::size_t i = 0; i < saves.size(); ++i) {
-        saves[i]->replace();
-        undo_.push_back(std::move(undos[i]));
-    }
-    for (const std::string& folder : folders) {
-        SyncFileSystem(folder);
-    }
+    SaveFilesAtOnce(batch, [&](std::size_t i) { undo_.push_back(std::move(undos[i])); });
 }
 
 void FileChanges::remove(std::string_view path) {

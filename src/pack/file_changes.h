@@ -27,10 +27,9 @@ public:
         std::string name;
         const std::string* bytes = nullptr;
     };
-    // Writes the files as write() does, as one batch: every temporary file first, the disk
-    // flushed once, the renames in the order given, the disk flushed once more; so many files
-    // cost two waits for the disk rather than two each. Throws FileError; the files renamed
-    // before a failure are put back by rollBack() as the others.
+    // Writes the files as write() does, as one batch (SaveFilesAtOnce), so many files cost a
+    // few waits for the disk rather than two each. Throws FileError; the files renamed before a
+    // failure are put back by rollBack() as the others.
     void writeAll(const std::vector<Write>& files);
     // Removes the file at path (UTF-8); nothing when there is none. Throws FileError.
     void remove(std::string_view path);

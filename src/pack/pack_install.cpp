@@ -419,6 +419,16 @@ void applyChanges(const PackChanges& planned, const char* undone) {
 
 } // namespace
 
+FileRewrite PackRewrite(PackChanges&& changes) {
+    FileRewrite step;
+    for (PackFileChange& file : changes.files) {
+        step.add(std::move(file.folder), std::move(file.name), std::move(file.before),
+                 std::move(file.after));
+    }
+    changes.files.clear();
+    return step;
+}
+
 void MakePackFolders(const PackChanges& changes) {
     for (const std::string& folder : changes.folders) {
         std::error_code error;

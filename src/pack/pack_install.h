@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pack_reader.h"
+#include "story/file_rewrite.h"
 
 namespace yarnloom {
 
@@ -119,6 +120,10 @@ struct PackChanges {
 // The changes InstallPack makes: each backup before the file it keeps, the record last. Throws
 // PackInstallError when the plan refuses the install.
 PackChanges PackInstallChanges(const PackPlan& plan);
+
+// The changes as one step of an undo history (the library's): taken out of changes, since a pack's
+// files are many and each is held there twice, as it was and as it becomes.
+FileRewrite PackRewrite(PackChanges&& changes);
 
 // Makes the folders of changes that are missing. Throws FileError.
 void MakePackFolders(const PackChanges& changes);

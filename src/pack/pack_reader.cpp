@@ -286,6 +286,19 @@ bool Pack::sound() const {
            });
 }
 
+bool isPackFileName(std::string_view name) {
+    std::string folded(name);
+    for (char& ch : folded) {
+        ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch + 32) : ch;
+    }
+    for (const std::string_view ending : {".zip", ".7z", ".tar", ".tar.gz", ".tgz", ".tar.xz"}) {
+        if (folded.size() > ending.size() && folded.ends_with(ending)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Pack ReadPack(std::string_view path) {
     std::error_code error;
     const std::filesystem::path file = pathFromUtf8(path);

@@ -41,6 +41,11 @@ struct Pack {
 // the file is not an archive, is cut short or damaged, or holds no manifest or a wrong one.
 Pack ReadPack(std::string_view path);
 
+// Whether a file's name ends as a pack's does, in any letter case: .zip, .7z, .tar, .tar.gz, .tgz
+// or .tar.xz, as the library's Install Pack offers them; for a pack dropped or given on the
+// editor's command line.
+bool isPackFileName(std::string_view name);
+
 // The same, from the archive's bytes.
 Pack ReadPackBytes(std::string_view bytes);
 

@@ -23,12 +23,21 @@ public:
     static FileError notRegular(const std::string& path) {
         return FileError(path + " is not a regular file", path, 0);
     }
+    // The disk (or the user's quota) had no room for it.
+    static FileError diskFull(const std::string& path) {
+        FileError error(std::string(DiskFullText) + ": " + path, path, 0);
+        error.diskFull_ = true;
+        return error;
+    }
+    static constexpr const char* DiskFullText = "The disk is full";
     const std::string& path() const { return path_; }
+    bool isDiskFull() const { return diskFull_; }
 
 private:
     FileError(const std::string& text, std::string path, int)
         : Error(text), path_(std::move(path)) {}
     std::string path_;
+    bool diskFull_ = false;
 };
 
 // Reading story text stopped; lineNumber() is the 1-based line of the file where it happened.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <utility>
 
 #include "errors.h"
@@ -95,24 +96,33 @@ FileRewrite::Outcome FileRewrite::run(bool forward, const Remove& remove) {
         }
     }
     // A file skipped takes the others of its group with it.
-    for (std::size_t i = 0; i < due.size();) {
-        const std::size_t group = due[i]->group;
-        const bool groupDropped = std::any_of(files_.begin(), files_.end(), [group](const File& f) {
-            return f.group == group && f.dropped;
-        });
-        if (groupDropped) {
-            due[i]->dropped = true;
-            outcome.skipped.push_back(due[i]->folder + due[i]->name);
-            due.erase(due.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
+    std::set<std::size_t> droppedGroups;
+    for (const File& file : files_) {
+        if (file.dropped) {
+            droppedGroups.insert(file.group);
         }
     }
+    std::erase_if(due, [&](File* file) {
+        if (!droppedGroups.contains(file->group)) {
+            return false;
+        }
+        file->dropped = true;
+        outcome.skipped.push_back(file->folder + file->name);
+        return true;
+    });
     // A failure among the writes then leaves no file removed.
     std::stable_partition(due.begin(), due.end(),
                           [&to](const File* file) { return to(*file).has_value(); });
+    // The writes as one batch, so a step of many files waits for the disk a few times in all.
+    std::vector<BatchFile> writes;
+    for (const File* file : due) {
+        if (const std::optional<std::string>& bytes = to(*file)) {
+            writes.push_back({file->folder, file->name, *bytes});
+        }
+    }
     std::size_t done = 0;
     try {
+        SaveFilesAtOnce(writes, [&done](std::size_t i) { done = i + 1; });
         for (; done < due.size(); ++done) {
             put(due[done]->folder, due[done]->name, to(*due[done]), remove);
         }

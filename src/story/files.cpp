@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <set>
@@ -24,6 +26,44 @@ bool isRefusedFileName(std::string_view name) {
         }
     }
     return false;
+}
+
+namespace {
+
+// The UTF-16 characters of a UTF-8 text, as Windows counts a name (a byte that is no UTF-8
+// counts as one).
+std::size_t utf16Length(std::string_view text) {
+    std::size_t count = 0;
+    while (!text.empty()) {
+        const Utf8Char next = decodeUtf8(text);
+        count += next.valid && next.codePoint > 0xFFFF ? 2 : 1;
+        text.remove_prefix(next.length);
+    }
+    return count;
+}
+
+} // namespace
+
+std::string NameTooLongReason(std::string_view folder, std::string_view name, NameRules rules) {
+    constexpr std::size_t MostInAName = 255;
+    constexpr std::size_t MostInAWindowsPath = 259; // MAX_PATH, less the closing NUL
+    if (rules == NameRules::Posix) {
+        if (name.size() > MostInAName) {
+            return "The file name is too long: " + std::to_string(name.size()) +
+                   " bytes, where the file system takes at most " + std::to_string(MostInAName);
+        }
+        return {};
+    }
+    if (const std::size_t length = utf16Length(name); length > MostInAName) {
+        return "The file name is too long: " + std::to_string(length) +
+               " characters, where Windows takes at most " + std::to_string(MostInAName);
+    }
+    if (const std::size_t length = utf16Length(folder) + utf16Length(name);
+        length > MostInAWindowsPath) {
+        return "The path is too long: " + std::to_string(length) +
+               " characters, where Windows takes at most " + std::to_string(MostInAWindowsPath);
+    }
+    return {};
 }
 
 namespace {
@@ -203,7 +243,8 @@ SaveFile::SaveFile(std::string_view folder, std::string_view name, FileEncoding 
         }
     }
     if (file_ == host::NoFile) {
-        throw FileError("Cannot create the file", target_);
+        throw host::failedForWantOfRoom() ? FileError::diskFull(target_)
+                                          : FileError("Cannot create the file", target_);
     }
     host::copyModeAndOwner(file_, previous);
 }
@@ -226,9 +267,10 @@ void SaveFile::discard() noexcept {
 
 void SaveFile::writePending() {
     const bool ok = host::writeFile(file_, pending_.data(), pending_.size());
+    const bool full = !ok && host::failedForWantOfRoom();
     pending_.clear();
     if (!ok) {
-        throw FileError("Cannot write the file", target_);
+        throw full ? FileError::diskFull(target_) : FileError("Cannot write the file", target_);
     }
 }
 
@@ -274,8 +316,11 @@ void SaveFile::close(bool flush) {
         throw FileError("The file is already closed", target_);
     }
     writePending();
+    std::string().swap(pending_); // a batch holds many closed files at once
     if (flush && !host::flushFile(file_)) {
-        throw FileError("Cannot write the file", target_);
+        // Space is taken at the flush on file systems that allocate late.
+        throw host::failedForWantOfRoom() ? FileError::diskFull(target_)
+                                          : FileError("Cannot write the file", target_);
     }
     // An unnamed file gets a temporary name first: a name can only be given to a free name.
     if (tempPath_.empty()) {
@@ -307,6 +352,42 @@ void SaveFile::replace() {
 void SyncFileSystem(std::string_view folder) {
     if (host::syncsFileSystemAtOnce() && !host::syncFileSystem(pathFromUtf8(folder))) {
         throw FileError("Cannot write the file", std::string(folder));
+    }
+}
+
+void SaveFilesAtOnce(const std::vector<BatchFile>& files,
+                     const std::function<void(std::size_t)>& replaced) {
+    std::vector<std::unique_ptr<SaveFile>> saves;
+    saves.reserve(files.size());
+    // Each folder, with a target in it to name when its flush fails.
+    std::map<std::filesystem::path, std::string> folders;
+    for (const BatchFile& file : files) {
+        // Named from the start: a batch's temporary files get their names before the renames
+        // anyway, and naming an unnamed file costs a call more.
+        auto save = std::make_unique<SaveFile>(file.folder, file.name, FileEncoding::Host,
+                                               SaveFile::Temporary::Named);
+        save->writeBytes(file.bytes);
+        save->prepare();
+        folders.emplace(save->folderWritten(), save->target());
+        saves.push_back(std::move(save));
+    }
+    if (host::syncsFileSystemAtOnce()) {
+        std::set<unsigned long long> synced;
+        for (const auto& [folder, target] : folders) {
+            if (synced.insert(host::fileSystemOf(folder)).second && !host::syncFileSystem(folder)) {
+                throw FileError("Cannot write the file", target);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        saves[i]->replace();
+        saves[i].reset();
+        replaced(i);
+    }
+    for (const auto& [folder, target] : folders) {
+        if (!host::flushFolder(folder)) {
+            throw FileError("Cannot write the file", target);
+        }
     }
 }
 

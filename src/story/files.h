@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "paths.h"
 #include "story_text.h"
@@ -14,6 +15,21 @@ namespace yarnloom {
 // True for a file name that Windows refuses: empty, or holding \ / : * ? " < > | or a control
 // character. Such names are refused on every platform, so no name can reach another folder.
 bool isRefusedFileName(std::string_view name);
+
+// The file systems whose length rules NameTooLongReason follows.
+enum class NameRules { Posix, Windows };
+#ifdef _WIN32
+inline constexpr NameRules HostNameRules = NameRules::Windows;
+#else
+inline constexpr NameRules HostNameRules = NameRules::Posix;
+#endif
+
+// Why folder + name (UTF-8) is too long to be written, or empty when it is not: on POSIX a name of
+// more than 255 bytes, the limit of Linux's file systems; on Windows a name of more than 255
+// UTF-16 characters, or a whole path of more than 259, past which programs that do not ask for
+// long paths (the game among them) cannot open the file.
+std::string NameTooLongReason(std::string_view folder, std::string_view name,
+                              NameRules rules = HostNameRules);
 
 // Whose file a save writes. A game file (a story, a copy, a pack) may be reached through links,
 // which in the game folder are the user's business. The editor's own files (dir.dat, yarnloom.ini,
@@ -69,6 +85,8 @@ public:
     void prepare();
     void replace();
     const std::string& target() const { return target_; }
+    // The folder the file is renamed into: the target's, or that of the file its links lead to.
+    const std::filesystem::path& folderWritten() const { return folder_; }
 
 private:
     void close(bool flush);
@@ -88,6 +106,23 @@ private:
 // renames done in it: the step between a batch's SaveFile::prepare() and replace(), and after.
 // Nothing where the host cannot (SaveFile::prepare() then flushed each file). Throws FileError.
 void SyncFileSystem(std::string_view folder);
+
+// One file of SaveFilesAtOnce: its folder (ending in the separator), name and bytes.
+struct BatchFile {
+    std::string_view folder;
+    std::string_view name;
+    std::string_view bytes;
+};
+
+// Writes many game files as one batch, each as SaveFile writes it: every temporary file first,
+// then each file system they are on put on the disk once, then the renames in the order given,
+// then each folder flushed. After a crash each target is whole or as it was, as with one
+// SaveFile each, for a few waits for the disk in all rather than two a file. replaced(i) is
+// called as soon as files[i] is in place. Throws FileError naming the file that failed: the files
+// renamed before it stay renamed (the caller puts them back), the others are as they were and no
+// temporary file is left.
+void SaveFilesAtOnce(const std::vector<BatchFile>& files,
+                     const std::function<void(std::size_t)>& replaced);
 
 // Opens path for reading as the program opens every file it reads: only a regular file opens (a
 // folder, FIFO or device fails at once, without waiting). Returns the host's open file, which the

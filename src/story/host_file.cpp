@@ -131,6 +131,10 @@ bool syncFileSystem(const std::filesystem::path&) {
     return true;
 }
 
+unsigned long long fileSystemOf(const std::filesystem::path&) {
+    return 0;
+}
+
 #else
 
 FileHandle openRegularFile(const std::filesystem::path& path, OpenFailure& failure) {
@@ -357,6 +361,19 @@ bool flushFolder(const std::filesystem::path& folder) {
     return !failed;
 }
 
+unsigned long long fileSystemOf(const std::filesystem::path& path) {
+    struct stat state {};
+    return ::stat(path.c_str(), &state) == 0 ? static_cast<unsigned long long>(state.st_dev) : 0;
+}
+
 #endif
+
+bool failedForWantOfRoom() {
+#ifdef EDQUOT
+    return errno == ENOSPC || errno == EDQUOT;
+#else
+    return errno == ENOSPC;
+#endif
+}
 
 } // namespace yarnloom::host

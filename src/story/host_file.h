@@ -27,6 +27,9 @@ bool writeFile(FileHandle file, const char* bytes, std::size_t size);
 
 // Puts the file's bytes on the disk.
 bool flushFile(FileHandle file);
+// True when the call that just failed (a write, a flush, a create) failed for want of room: the
+// disk or the user's quota is full.
+bool failedForWantOfRoom();
 
 void closeFile(FileHandle file);
 
@@ -94,5 +97,9 @@ bool syncFileSystem(const std::filesystem::path& folder);
 
 // Puts a rename in folder on the disk; false only when the disk reports a failure.
 bool flushFolder(const std::filesystem::path& folder);
+
+// Which file system holds path, so a batch flushes each one once; the same for every path where
+// the host cannot tell (or syncFileSystem does nothing).
+unsigned long long fileSystemOf(const std::filesystem::path& path);
 
 } // namespace yarnloom::host

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The Story Library end to end: the built editor shows it with Ctrl+L on a copy of the fixture
-# game folder, the table is read cell by cell through the accessibility bus, filtered with the
-# keys, and a story opened into the editor (newcomer_a11y_client.py), under a virtual display with
-# a window manager and the buses, all started here and stopped again.
+# A newcomer's path end to end, keys only through the accessibility bus: the first typing, the
+# command bar, the help, and "Tee Time" saved where it lives with its .TXT/.txt pair one library row
+# (newcomer_a11y_client.py), under a virtual display with a window manager and the buses, all
+# started here and stopped again.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source_dir=$PWD

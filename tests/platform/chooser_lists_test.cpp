@@ -6,8 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "platform/widgets/drive_list.h"
 #include "platform/host/drives.h"
+#include "platform/widgets/drive_list.h"
 #include "platform/widgets/file_list.h"
 #include "platform/widgets/folder_list.h"
 #include "story/errors.h"
@@ -35,6 +35,11 @@ QStringList roots(const QList<Drive>& drives) {
         paths.append(each.root);
     }
     return paths;
+}
+
+// A path as the lists show it, with the host's separators.
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
 }
 
 void makeFolder(const QString& path) {
@@ -401,25 +406,34 @@ int depth(const QTreeWidgetItem* line) {
 
 TEST_F(FolderListTest, ShowsEachParentIndentedDownToTheOpenFolderThenItsSubFoldersSorted) {
     list.setPath(themes);
-    EXPECT_EQ(list.path(), QDir::toNativeSeparators(themes));
+    EXPECT_EQ(list.path(), native(themes));
 
-    const QStringList parents = QDir::toNativeSeparators(themes).split('/', Qt::SkipEmptyParts);
-    QStringList expected{"/"};
-    expected += parents;
-    // Dot folders are folders like the others, in the same order by name.
-    expected += QStringList({".wine", "alpha", "Firaxis", "More Stories", "Standard", "The Sims"});
+    // From the root ("/", or the drive's as "C:\" on Windows) down to the open folder.
+    QStringList chain = native(themes).split(QDir::separator(), Qt::SkipEmptyParts);
+    if (HostDriveStyle == DriveStyle::Posix) {
+        chain.prepend("/");
+    } else {
+        chain.front() += QDir::separator();
+    }
+    QStringList expected = chain;
+    // Dot folders are folders like the others, in the same order by name. Windows leaves hidden
+    // folders out, and Wine marks dot folders hidden.
+    if (HostDriveStyle == DriveStyle::Posix) {
+        expected += ".wine";
+    }
+    expected += QStringList({"alpha", "Firaxis", "More Stories", "Standard", "The Sims"});
     EXPECT_EQ(texts(), expected);
 
     const QList<QTreeWidgetItem*> lines = list.lines();
-    for (int i = 0; i <= parents.size(); ++i) {
+    for (int i = 0; i < chain.size(); ++i) {
         EXPECT_EQ(depth(lines[i]), i) << i;
     }
-    EXPECT_EQ(list.openLine(), lines[parents.size()]);
+    EXPECT_EQ(list.openLine(), lines[chain.size() - 1]);
     EXPECT_EQ(list.currentItem(), list.openLine());
-    for (int i = parents.size() + 1; i < lines.size(); ++i) {
+    for (int i = chain.size(); i < lines.size(); ++i) {
         EXPECT_EQ(lines[i]->parent(), list.openLine());
         EXPECT_EQ(lines[i]->data(0, FolderList::PathRole).toString(),
-                  themes + "/" + lines[i]->text(0));
+                  native(themes + "/" + lines[i]->text(0)));
     }
 }
 
@@ -429,13 +443,13 @@ TEST_F(FolderListTest, APathChangeIsReportedInsideTheSettingAndOnlyWhenThePathCh
     QObject::connect(&list, &FolderList::changed, &list, [&] { seen.append(list.path()); });
 
     list.setPath(themes);
-    EXPECT_EQ(seen, QStringList({themes}));
+    EXPECT_EQ(seen, QStringList({native(themes)}));
     list.setPath(themes + "/");            // the same folder written another way
     list.setPath(themes + "/Standard/.."); // and another
     list.refresh();
-    EXPECT_EQ(seen, QStringList({themes}));
+    EXPECT_EQ(seen, QStringList({native(themes)}));
     list.setPath(themes + "/Standard/");
-    EXPECT_EQ(seen, QStringList({themes, themes + "/Standard"}));
+    EXPECT_EQ(seen, QStringList({native(themes), native(themes + "/Standard")}));
 }
 
 TEST_F(FolderListTest, AFolderThatCannotBeReadFailsAndLeavesTheListAsItWas) {
@@ -444,7 +458,7 @@ TEST_F(FolderListTest, AFolderThatCannotBeReadFailsAndLeavesTheListAsItWas) {
     QSignalSpy changes(&list, &FolderList::changed);
     for (const QString& bad : {dir.filePath("missing"), themes + "/notes.txt", QString()}) {
         EXPECT_THROW(list.setPath(bad), FileError) << bad.toStdString();
-        EXPECT_EQ(list.path(), themes);
+        EXPECT_EQ(list.path(), native(themes));
         EXPECT_EQ(texts(), before);
     }
 
@@ -452,7 +466,7 @@ TEST_F(FolderListTest, AFolderThatCannotBeReadFailsAndLeavesTheListAsItWas) {
     QTreeWidgetItem* standard = line("Standard");
     ASSERT_TRUE(QDir(themes + "/Standard").removeRecursively());
     doubleClick(standard);
-    EXPECT_EQ(list.path(), themes);
+    EXPECT_EQ(list.path(), native(themes));
     ASSERT_TRUE(QDir(themes).removeRecursively());
     EXPECT_THROW(list.refresh(), FileError);
     EXPECT_EQ(texts(), before);
@@ -465,17 +479,17 @@ TEST_F(FolderListTest, DoubleClickOpensAFolderOrGoesUpWhileASingleClickOnlyHighl
 
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centreOf(line("Firaxis")));
     EXPECT_EQ(list.currentItem()->text(0), "Firaxis");
-    EXPECT_EQ(list.path(), themes);
+    EXPECT_EQ(list.path(), native(themes));
     EXPECT_EQ(changes.count(), 0);
 
     doubleClick(line("Firaxis"));
-    EXPECT_EQ(list.path(), themes + "/Firaxis");
+    EXPECT_EQ(list.path(), native(themes + "/Firaxis"));
     EXPECT_EQ(list.openLine()->text(0), "Firaxis");
     EXPECT_EQ(list.openLine()->childCount(), 0);
     EXPECT_EQ(changes.count(), 1);
 
     doubleClick(list.openLine()->parent()->parent()); // the game folder, two levels up
-    EXPECT_EQ(list.path(), dir.path());
+    EXPECT_EQ(list.path(), native(dir.path()));
     EXPECT_EQ(changes.count(), 2);
 
     doubleClick(list.openLine()); // the open folder itself
@@ -500,7 +514,12 @@ TEST_F(FolderListTest, ADriveDesignationOpensTheDrivesRootAndRefreshReadsAgain) 
     const DriveList drives;
     list.setPath(themes);
     list.setPath(drives.drive());
-    EXPECT_EQ(list.path(), drives.driveRoot());
+    if (HostDriveStyle == DriveStyle::Posix) {
+        EXPECT_EQ(list.path(), drives.driveRoot());
+    } else {
+        // Windows opens a bare drive at its current folder, the root where none was set.
+        EXPECT_EQ(list.path(), nativeFolderPath(drives.drive()));
+    }
 }
 
 // ---- The file list ----
@@ -558,7 +577,7 @@ TEST_F(FileListTest, AFolderThatCannotBeReadFailsAndLeavesTheListing) {
     list.setPath(folder);
     for (const QString& bad : {dir.filePath("missing"), folder + "/b.txt", QString()}) {
         EXPECT_THROW(list.setPath(bad), FileError) << bad.toStdString();
-        EXPECT_EQ(list.path(), folder);
+        EXPECT_EQ(list.path(), native(folder));
         EXPECT_EQ(texts().size(), 3);
     }
     ASSERT_TRUE(QDir(folder).removeRecursively());

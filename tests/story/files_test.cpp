@@ -123,6 +123,38 @@ TEST(SaveFile, ABatchReplacesEachTargetOnlyAtItsRename) {
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"a.txt"});
 }
 
+// Many files at once: each in place in the order given, and no temporary file left; when one
+// cannot even be started (its folder is missing), no target has changed yet and none is left.
+TEST(SaveFile, ABatchPutsEachFileInPlaceOrNoneBeforeAFailure) {
+    TempFolder dir;
+    writeWholeFile(dir.path() / "a.txt", "old a\r\n");
+    fs::create_directory(dir.path() / "sub");
+    const std::string sub = dir.folder() + "sub" + static_cast<char>(fs::path::preferred_separator);
+    std::vector<std::size_t> order;
+    SaveFilesAtOnce({{dir.folder(), "a.txt", "new a\r\n"},
+                     {sub, "b.txt", "new b\r\n"},
+                     {dir.folder(), "c.txt", "new c\r\n"}},
+                    [&order](std::size_t i) { order.push_back(i); });
+    EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(readWholeFile(dir.path() / "a.txt"), "new a\r\n");
+    EXPECT_EQ(readWholeFile(dir.path() / "sub" / "b.txt"), "new b\r\n");
+    EXPECT_EQ(readWholeFile(dir.path() / "c.txt"), "new c\r\n");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.txt", "c.txt", "sub"}));
+
+    order.clear();
+    const std::string missing =
+        dir.folder() + "missing" + static_cast<char>(fs::path::preferred_separator);
+    EXPECT_THROW(SaveFilesAtOnce({{dir.folder(), "a.txt", "newer a\r\n"},
+                                  {missing, "d.txt", "d\r\n"},
+                                  {dir.folder(), "c.txt", "newer c\r\n"}},
+                                 [&order](std::size_t i) { order.push_back(i); }),
+                 FileError);
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(readWholeFile(dir.path() / "a.txt"), "new a\r\n");
+    EXPECT_EQ(readWholeFile(dir.path() / "c.txt"), "new c\r\n");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.txt", "c.txt", "sub"}));
+}
+
 TEST(SaveFile, MissingFolderFailsAndIsNotCreated) {
     TempFolder dir;
     EXPECT_THROW(SaveFile(dir.folder() + "Themes/Standard/", "story.txt", FileEncoding::Cp1252),
@@ -203,6 +235,30 @@ TEST(SaveFile, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 }
 
+// A full file system is said as such, so the writer learns why the write failed.
+TEST(SaveFile, AFullFileSystemSaysTheDiskIsFull) {
+    TempFolder dir;
+    const fs::path mountPoint = dir.path() / "small";
+    fs::create_directories(mountPoint);
+    const std::string mount =
+        "mount -t tmpfs -o size=16k tmpfs '" + mountPoint.string() + "' 2>/dev/null";
+    if (std::system(mount.c_str()) != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    std::string said;
+    bool full = false;
+    try {
+        SaveFile file(mountPoint.string() + "/", "story.txt", FileEncoding::Cp1252);
+        writeLongFile(file);
+    } catch (const FileError& error) {
+        said = error.what();
+        full = error.isDiskFull();
+    }
+    EXPECT_TRUE(full);
+    EXPECT_EQ(said, "The disk is full: " + mountPoint.string() + "/story.txt");
+    EXPECT_EQ(std::system(("umount '" + mountPoint.string() + "'").c_str()), 0);
+}
+
 // A real full file system, where this machine lets the tests mount one.
 TEST(SaveFile, FullFileSystemLeavesTheOldFile) {
     TempFolder dir;
@@ -225,6 +281,39 @@ TEST(SaveFile, FullFileSystemLeavesTheOldFile) {
     EXPECT_EQ(std::system(("umount '" + mountPoint.string() + "'").c_str()), 0);
 }
 #endif
+
+// Names and paths too long for the file system, by each host's rule: bytes of a name on POSIX,
+// UTF-16 characters of a name and of the whole path on Windows.
+TEST(NameTooLongReason, FollowsEachHostsLimits) {
+    const std::string e = "\u00e9"; // two bytes, one character
+    std::string wide;
+    for (int i = 0; i < 128; ++i) {
+        wide += e;
+    }
+    const std::string folder = "C:\\Games\\SimGolf\\Themes\\Standard\\";
+    struct Case {
+        std::string folder;
+        std::string name;
+        NameRules rules;
+        std::string reason;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"/game/", std::string(255, 'a'), NameRules::Posix, ""},
+             {"/game/", std::string(256, 'a'), NameRules::Posix,
+              "The file name is too long: 256 bytes, where the file system takes at most 255"},
+             {"/game/", wide, NameRules::Posix,
+              "The file name is too long: 256 bytes, where the file system takes at most 255"},
+             {"", wide, NameRules::Windows, ""},
+             {"", std::string(256, 'a'), NameRules::Windows,
+              "The file name is too long: 256 characters, where Windows takes at most 255"},
+             {folder, std::string(259 - folder.size(), 'a'), NameRules::Windows, ""},
+             {folder, std::string(260 - folder.size(), 'a'), NameRules::Windows,
+              "The path is too long: 260 characters, where Windows takes at most 259"},
+         }) {
+        EXPECT_EQ(NameTooLongReason(c.folder, c.name, c.rules), c.reason)
+            << c.name.size() << " bytes";
+    }
+}
 
 // "Café" and "Ça va" are one name on every system: UTF-8 bytes on Linux, UTF-16 on Windows.
 TEST(SaveFile, NamesBeyondAsciiAreTheSameFileNameEverywhere) {

@@ -131,25 +131,38 @@ std::vector<StoryFileLine> linesOf(const std::string& bytes) {
     return lines;
 }
 
+// A reviewed line of x.txt, made one member at a time: GCC 12 at -O2 warns falsely of an
+// uninitialised string in a braced list of these.
+ReviewedLine reviewed(long long row, int part, int line, const char* text, const char* newText) {
+    ReviewedLine change;
+    change.row = row;
+    change.address.fileName = std::string("x.txt");
+    change.address.part = part;
+    change.address.line = line;
+    change.text = std::string(text);
+    change.newText = std::string(newText);
+    return change;
+}
+
 TEST(LinesCsvTest, ChangedLinesAreTheOnlyBytesThatChange) {
     // Hand-made: LF line ends, blanks around a statement, an extra empty line, a tab.
     const std::string bytes = " Title\n - Me\n\n  Ready?  \n Yes.\n No\tway.\n\n\nB\n C\n D\n\n"
                               "E\n F\n G\n\nH\n I\n J  \n";
-    const std::vector<ReviewedLine> changes = {{2, {"x.txt", 1, 1}, "Ready?", "Set?"},
-                                               {3, {"x.txt", 1, 3}, "No\tway.", "No caf\xC3\xA9."},
-                                               {4, {"x.txt", 4, 3}, "J", "K"}};
+    const std::vector<ReviewedLine> changes = {reviewed(2, 1, 1, "Ready?", "Set?"),
+                                               reviewed(3, 1, 3, "No\tway.", "No caf\xC3\xA9."),
+                                               reviewed(4, 4, 3, "J", "K")};
     EXPECT_EQ(
         withReviewedLines(bytes, linesOf(bytes), changes),
         " Title\n - Me\n\n  Set?\n Yes.\n No caf\xE9.\n\n\nB\n C\n D\n\nE\n F\n G\n\nH\n I\n K\n");
     // The file's own CR LF stays too.
     const std::string crlf = " T\r\n\r\nA\r\n B\r\n C\r\n\r\nD\r\n E\r\n F\r\n\r\nG\r\n H\r\n I\r\n"
                              "\r\nJ\r\n K\r\n L\r\n\r\n*** Made with Kesmor's Yarnloom ***\r\n";
-    EXPECT_EQ(withReviewedLines(crlf, linesOf(crlf), {{2, {"x.txt", 3, 2}, "H", "Hm."}}),
+    EXPECT_EQ(withReviewedLines(crlf, linesOf(crlf), {reviewed(2, 3, 2, "H", "Hm.")}),
               " T\r\n\r\nA\r\n B\r\n C\r\n\r\nD\r\n E\r\n F\r\n\r\nG\r\n Hm.\r\n I\r\n"
               "\r\nJ\r\n K\r\n L\r\n\r\n*** Made with Kesmor's Yarnloom ***\r\n");
     // A line that changed, or one the file does not hold, changes nothing.
-    EXPECT_THROW(withReviewedLines(crlf, linesOf(crlf), {{2, {"x.txt", 3, 2}, "I", "Hm."}}), Error);
-    EXPECT_THROW(withReviewedLines(crlf, linesOf(crlf), {{2, {"x.txt", 3, 5}, "", "Hm."}}), Error);
+    EXPECT_THROW(withReviewedLines(crlf, linesOf(crlf), {reviewed(2, 3, 2, "I", "Hm.")}), Error);
+    EXPECT_THROW(withReviewedLines(crlf, linesOf(crlf), {reviewed(2, 3, 5, "", "Hm.")}), Error);
 }
 
 } // namespace

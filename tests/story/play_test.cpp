@@ -151,7 +151,7 @@ TEST(ShuffledResponses, IsFixedByTheSeedAndLeavesOutEmptyResponses) {
 TEST(ShuffledResponses, ReachesEveryOrder) {
     StoryGrid grid;
     for (int line = 1; line <= 6; ++line) {
-        grid(1, line) = "x";
+        grid(1, line) = std::string("x"); // not from the literal: GCC 12's false -Wrestrict at -O2
     }
     std::set<std::vector<int>> orders;
     std::mt19937 random(1);

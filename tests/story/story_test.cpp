@@ -14,7 +14,13 @@ Story minimalCompleteStory() {
     Story story;
     for (int part = 1; part <= 4; ++part) {
         for (int line = 1; line <= 3; ++line) {
-            story.StoryLines(part, line) = "p" + std::to_string(part) + "l" + std::to_string(line);
+            // Built and appended rather than concatenated or assigned from a literal: GCC 12 at
+            // -O2 sees a false overlap there and stops on -Werror=restrict.
+            std::string text("p");
+            text += std::to_string(part);
+            text += 'l';
+            text += std::to_string(line);
+            story.StoryLines(part, line) = std::move(text);
         }
     }
     return story;
@@ -70,7 +76,7 @@ TEST(CheckStoryComplete, BlanksOnlyCountAsEmptyAndLaterResponsesAreNotLookedAt) 
         }
     }
     Story story = minimalCompleteStory();
-    story.StoryLines(2, 3) = "\t";
+    story.StoryLines(2, 3) = std::string("\t"); // not from the literal: see minimalCompleteStory
     story.StoryLines(1, 2) = "  padded  ";
     story.StoryLines(3, 5) = "gap before me";
     story.StoryLines(4, 4) = "   ";

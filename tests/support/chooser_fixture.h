@@ -29,16 +29,16 @@ struct ChooserTest : MainWindowTest {
 
     frmMain& openMain() {
         frmMain& w = open();
-        w.setShowChooser([this, &w](ChooserModes mode) {
+        editor().setShowChooser([this](ChooserModes mode) {
             ++chooserShowings;
-            chooser = new frmFile(settings, messages, w.chooserHost(), mode);
+            chooser = new frmFile(settings, messages, editor().chooserHost(), mode);
             chooser->show();
         });
         return w;
     }
 
-    QString gamePath() const { return game.path(); }
-    QString themesPath() const { return game.path() + "/Themes"; }
+    QString gamePath() const { return native(game.path()); }
+    QString themesPath() const { return native(game.path() + "/Themes"); }
 
     // The open button with the folder box holding the game folder, or another folder.
     frmFile& openInOpenMode(const QString& folder = QString()) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,12 +15,30 @@
 #include "document/story_document.h"
 #include "platform/widgets/image_button.h"
 #include "settings/editor_settings.h"
+#include "settings/settings.h"
 #include "story/errors.h"
 #include "support/files.h"
 #include "support/recording_message_boxes.h"
+#include "ui/main/editor.h"
 #include "ui/main/frm_main.h"
 
 namespace yarnloom::testing {
+
+// The editor under test, reached as its main window (window->, *window, window.get()); reset()
+// ends the editor with every window it owns.
+struct EditorUnderTest {
+    std::unique_ptr<Editor> editor;
+
+    EditorUnderTest& operator=(std::unique_ptr<Editor> made) {
+        editor = std::move(made);
+        return *this;
+    }
+    frmMain* get() const { return editor ? &editor->window() : nullptr; }
+    frmMain* operator->() const { return get(); }
+    frmMain& operator*() const { return *get(); }
+    explicit operator bool() const { return editor != nullptr; }
+    void reset() { editor.reset(); }
+};
 
 // A home folder holding a copy of the program's pictures, an empty game folder, and the main
 // window on them, shown and active.
@@ -29,11 +48,17 @@ struct MainWindowTest : ::testing::Test {
     EditorSettings settings;
     StoryDocument document;
     RecordingMessageBoxes messages;
-    std::unique_ptr<frmMain> window;
+    EditorUnderTest window;
+
+    // The host's separator, which the program puts after a folder and between a folder and a file.
+    static inline const std::string Sep = std::string(1, NativeSeparator);
+
+    // A path as the program shows and stores it, with the host's separators.
+    static QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
     MainWindowTest() {
         copyArt(home.path() + "/Art");
-        settings.AppDir = home.path().toStdString();
+        settings.AppDir = native(home.path()).toStdString();
     }
 
     static void copyArt(const QString& to) {
@@ -47,7 +72,7 @@ struct MainWindowTest : ::testing::Test {
     // The window after its load sequence, not yet shown: no event has been handled, so its timer
     // has not ticked.
     frmMain& create() {
-        window = std::make_unique<frmMain>(settings, document, messages);
+        window = std::make_unique<Editor>(settings, document, messages);
         return *window;
     }
 
@@ -62,15 +87,18 @@ struct MainWindowTest : ::testing::Test {
         return *window;
     }
 
+    // What runs the main window's commands and owns the windows beside it.
+    Editor& editor() { return *window.editor; }
+
     // The game folder with its four theme folders, as the folder box would hold it.
     std::string makeThemes() {
         for (const char* theme : {"Standard", "Firaxis", "More Stories", "The Sims"}) {
             QDir().mkpath(game.path() + "/Themes/" + theme);
         }
-        return game.path().toStdString();
+        return native(game.path()).toStdString();
     }
 
-    std::string dirDatPath() const { return settings.AppDir + "/dir.dat"; }
+    std::string dirDatPath() const { return settings.AppDir + Sep + "dir.dat"; }
 
     static bool exists(const std::string& path) {
         return QFile::exists(QString::fromStdString(path));

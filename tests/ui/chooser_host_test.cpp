@@ -21,10 +21,12 @@ namespace {
 // and the message boxes of the run are noted in the same list.
 class RecordingHost : public ChooserHost {
 public:
-    RecordingHost(frmMain& window, std::vector<std::string>& calls)
-        : host_(window.chooserHost()), calls_(calls) {
-        QObject::connect(&window, &frmMain::partShown, [this](int part) {
-            calls_.push_back("LoadStory part " + std::to_string(part));
+    RecordingHost(Editor& editor, StoryDocument& document, std::vector<std::string>& calls)
+        : host_(editor.chooserHost()), calls_(calls) {
+        listening_ = document.listen([this, &document](StoryChange change) {
+            if (change == StoryChange::PartShown) {
+                calls_.push_back("LoadStory part " + std::to_string(document.CurrentPart()));
+            }
         });
     }
 
@@ -45,6 +47,7 @@ public:
 private:
     ChooserHost& host_;
     std::vector<std::string>& calls_;
+    StoryDocument::Listening listening_;
 };
 
 class NotingMessageBoxes : public MessageBoxes {
@@ -67,8 +70,8 @@ struct ChooserHostTest : ChooserTest {
 
     frmFile& showChooser(ChooserModes mode) {
         frmMain& w = open();
-        host = std::make_unique<RecordingHost>(w, calls);
-        w.setShowChooser([this](ChooserModes chosen) {
+        host = std::make_unique<RecordingHost>(editor(), document, calls);
+        editor().setShowChooser([this](ChooserModes chosen) {
             chooser = new frmFile(settings, notingMessages, *host, chosen);
             chooser->show();
         });

@@ -85,7 +85,7 @@ TEST_F(ChooserTest, OpenModeStartsInTheGamesThemesFolderWithTheMainWindowDisable
     frmFile& dialog = openInOpenMode();
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_FALSE(window->isEnabled());
-    EXPECT_EQ(settings.SimGolfDir, gamePath().toStdString() + "/"); // the open button stored it
+    EXPECT_EQ(settings.SimGolfDir, gamePath().toStdString() + Sep); // the open button stored it
     const QList<Drive> drives = systemDrives();
     EXPECT_EQ(dialog.Drive()->drive(), drives[driveIndexFor(drives, gamePath())].designation);
     EXPECT_EQ(dialog.Directory()->path(), themesPath());
@@ -102,7 +102,7 @@ TEST_F(ChooserTest, FolderModeStartsAtTheSystemDrivesRootWithTheFileListGreyed) 
     EXPECT_FALSE(window->isEnabled());
     EXPECT_EQ(dialog.windowTitle(), "Select SimGolf Folder");
     EXPECT_EQ(dialog.Drive()->currentIndex(), 0);
-    EXPECT_EQ(dialog.Directory()->path(), dialog.Drive()->driveRoot());
+    EXPECT_EQ(dialog.Directory()->path(), nativeFolderPath(dialog.Drive()->driveRoot()));
     EXPECT_FALSE(dialog.Filename()->isEnabled());
     EXPECT_EQ(dialog.Filename()->path(), "");
     EXPECT_EQ(dialog.Filename()->count(), 0);
@@ -113,7 +113,7 @@ TEST_F(ChooserTest, FolderModeStartsAtTheSystemDrivesRootWithTheFileListGreyed) 
     // Browsing never touches the file list.
     dialog.Directory()->setPath(themesPath());
     openFolderLine("Standard");
-    EXPECT_EQ(dialog.Directory()->path(), themesPath() + "/Standard");
+    EXPECT_EQ(dialog.Directory()->path(), native(themesPath() + "/Standard"));
     dialog.Drive_Change();
     EXPECT_EQ(dialog.Filename()->path(), "");
     EXPECT_EQ(dialog.Filename()->count(), 0);
@@ -133,8 +133,18 @@ TEST_F(ChooserTest, AGameFolderWithoutThemesOrNoneAtAllIsReportedAndTheSetUpStop
         ASSERT_EQ(messages.boxes.size(), 1u);
         EXPECT_EQ(messages.boxes[0], errorBox("Cannot find chosen directory, please re-check"));
         // The lists stay where the drive step left them; here the drive did not change.
-        EXPECT_EQ(chooser->Directory()->path(), startFolder);
-        EXPECT_EQ(chooser->Filename()->path(), "");
+        QString folders = startFolder;
+        QString files;
+#ifdef _WIN32
+        // Unless the temporary folder is on another drive than the current folder (C: and Z:
+        // under Wine): then the drive step opened that drive at its root in both lists.
+        if (!noFolder &&
+            gamePath().left(2).compare(startFolder.left(2), Qt::CaseInsensitive) != 0) {
+            folders = files = gamePath().left(2).toUpper() + QLatin1Char('\\');
+        }
+#endif
+        EXPECT_EQ(chooser->Directory()->path(), folders);
+        EXPECT_EQ(chooser->Filename()->path(), files);
         EXPECT_TRUE(chooser->isVisible());
         chooser->cmdCancel_Click();
         processDeletes();
@@ -160,7 +170,7 @@ TEST_F(ChooserTest, AMissingPictureIsReportedAndSkipsTheWholeModeSetUp) {
         EXPECT_EQ(messages.boxes[0].text, "Cannot find chosen directory, please re-check");
         EXPECT_EQ(dialog.windowTitle(), "Select File To Open");
         EXPECT_TRUE(dialog.Filename()->isEnabled());
-        EXPECT_NE(dialog.Directory()->path(), dialog.Drive()->driveRoot());
+        EXPECT_NE(dialog.Directory()->path(), nativeFolderPath(dialog.Drive()->driveRoot()));
         EXPECT_EQ(dialog.backgroundPicture().isNull(), !c.background);
         EXPECT_EQ(dialog.cmdCancel()->pixmap().isNull(), !c.cancel);
         EXPECT_TRUE(dialog.cmdOpen()->pixmap().isNull());
@@ -184,8 +194,8 @@ TEST_F(ChooserTest, DriveAndFolderChangesMoveTheListsInOpenMode) {
     EXPECT_EQ(fileNames(), QStringList({"readme.txt"}));
 
     openFolderLine("Standard");
-    EXPECT_EQ(folders->path(), themesPath() + "/Standard");
-    EXPECT_EQ(dialog.Filename()->path(), themesPath() + "/Standard");
+    EXPECT_EQ(folders->path(), native(themesPath() + "/Standard"));
+    EXPECT_EQ(dialog.Filename()->path(), native(themesPath() + "/Standard"));
     EXPECT_EQ(fileNames(), QStringList({"GMSOOFMNLost Ball.txt", "notes.TXT"}));
 
     openFolderLine("Themes"); // up again
@@ -193,8 +203,8 @@ TEST_F(ChooserTest, DriveAndFolderChangesMoveTheListsInOpenMode) {
 
     // The drive's change opens its root in the folder list, and the file list follows.
     dialog.Drive_Change();
-    EXPECT_EQ(folders->path(), dialog.Drive()->driveRoot());
-    EXPECT_EQ(dialog.Filename()->path(), dialog.Drive()->driveRoot());
+    EXPECT_EQ(folders->path(), nativeFolderPath(dialog.Drive()->driveRoot()));
+    EXPECT_EQ(dialog.Filename()->path(), nativeFolderPath(dialog.Drive()->driveRoot()));
     EXPECT_TRUE(messages.boxes.empty());
 }
 
@@ -202,7 +212,11 @@ TEST_F(ChooserTest, DriveAndFolderChangesMoveTheListsInOpenMode) {
 TEST_F(ChooserTest, TheFileListShowsTheFilesTheStoryFileRuleTakes) {
     const std::string standard = game.path().toStdString() + "/Themes/Standard/";
     for (const char* name :
-         {"A.TXT", "b.Txt", "c.txt", "d.txt.bak", "e.doc", "f.txt ", "txt", "g.tXt", "h.tx"}) {
+         {"A.TXT", "b.Txt", "c.txt", "d.txt.bak", "e.doc",
+#ifndef _WIN32
+          "f.txt ", // Windows drops a name's final blanks: this would be f.txt there
+#endif
+          "txt", "g.tXt", "h.tx"}) {
         writeBytes(standard + name, "x");
     }
     ASSERT_TRUE(QDir().mkdir(QString::fromStdString(standard + "folder.txt")));
@@ -219,7 +233,7 @@ TEST_F(ChooserTest, AFolderThatCannotBeReadIsReportedAndTheFileListKeepsItsListi
     ASSERT_EQ(fileNames(), QStringList({"GMSOOFMNLost Ball.txt"}));
 
     // The folder goes away after the folder list opened it, before the file list reads it.
-    ASSERT_TRUE(QDir(themesPath() + "/Firaxis").removeRecursively());
+    ASSERT_TRUE(QDir(native(themesPath() + "/Firaxis")).removeRecursively());
     dialog.Directory_Change();
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0], errorBox("Directory Unavailable"));
@@ -230,7 +244,7 @@ TEST_F(ChooserTest, AFolderThatCannotBeReadIsReportedAndTheFileListKeepsItsListi
     openFolderLine("More Stories");
     ASSERT_TRUE(QDir(themesPath()).removeRecursively());
     openFolderLine("Themes");
-    EXPECT_EQ(dialog.Directory()->path(), themesPath() + "/More Stories");
+    EXPECT_EQ(dialog.Directory()->path(), native(themesPath() + "/More Stories"));
     EXPECT_EQ(messages.boxes.size(), 1u);
 }
 
@@ -240,7 +254,7 @@ TEST_F(ChooserTest, CancelAndTheCloseBoxReturnToTheMainWindowOnPartOne) {
         SCOPED_TRACE(closeBox);
         setLine(1, 1, "Part one statement");
         setLine(3, 1, "Part three statement");
-        w.LoadStory();
+        document.LoadStory();
         click(w, "lblChange", 2);
         click(w, "lblChange", 2);
         ASSERT_EQ(document.CurrentPart(), 3);
@@ -318,8 +332,8 @@ TEST_F(ChooserTest, WithAWinePrefixFolderModeOpensWinesCDriveAndGivesAHostPath) 
     openFolderLine("SimGolf");
     clickTick();
     EXPECT_EQ(window->findChild<QLineEdit*>("txtDirectory")->text(), simGolf);
-    EXPECT_EQ(settings.SimGolfDir, simGolf.toStdString() + "/");
-    EXPECT_EQ(readBytes(dirDatPath()), simGolf.toStdString() + "/\r\n");
+    EXPECT_EQ(settings.SimGolfDir, simGolf.toStdString() + Sep);
+    EXPECT_EQ(readBytes(dirDatPath()), simGolf.toStdString() + Sep + "\r\n");
     processDeletes();
 
     // Opening a story there starts on the prefix's own drive.

@@ -11,9 +11,15 @@
 
 #include "support/controls.h"
 #include "support/main_window_fixture.h"
+#include "ui/chooser/frm_file.h"
 #include "ui/command_bar.h"
+#include "ui/library/compare_view.h"
+#include "ui/library/replace_stories.h"
 #include "ui/library/story_library.h"
+#include "ui/main/edit_history.h"
+#include "ui/main/editor.h"
 #include "ui/main/help_window.h"
+#include "ui/play/play_window.h"
 
 namespace yarnloom::testing {
 namespace {
@@ -133,6 +139,24 @@ TEST_F(CommandBarTest, F1ShowsTheHelpWithTheKeysOfEveryWindowAndTheButtonKeepsTh
           "Chooser", "Play Story", "Compare Copies", "Ctrl+Alt+I", "Story Library", "Ctrl+F",
           "Search", "Ctrl+L", "Alt+Left, Backspace", "Shift+F1"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(said))) << said;
+    }
+    // A section for each part a newcomer looks for, and every command of every window, with a
+    // key or without.
+    for (const char* said :
+         {"Unsaved changes", "Recover", "Undo and the Edit History", "Finding and replacing",
+          "On paper and in a spreadsheet", "Replace in Stories", "Edit History", "(no key)"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(said))) << said;
+    }
+#ifdef YARNLOOM_PACKS
+    EXPECT_TRUE(text.contains("Story packs"));
+#endif
+    for (const auto& rows :
+         {Editor::keyRows(nullptr), frmFile::keyRows(nullptr), PlayWindow::keyRows(nullptr),
+          StoryLibrary::keyRows(nullptr), CompareView::keyRows(nullptr),
+          ReplaceStories::keyRows(nullptr), EditHistory::keyRows(nullptr)}) {
+        for (const ActionRow& row : rows) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(row.text))) << row.text;
+        }
     }
     press(QKeyCombination(Qt::Key_Escape));
     EXPECT_FALSE(help->isVisible());

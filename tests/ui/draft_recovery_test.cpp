@@ -196,7 +196,7 @@ TEST_F(DraftRecoveryTest, ABrokenDraftIsMovedAsideAndTheStartSaysWhere) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.boxes.empty(); }));
     EXPECT_FALSE(hasDraft());
     ASSERT_EQ(draftFiles().size(), 1);
-    const std::string kept = settings.AppDir + "/drafts/" + draftFiles()[0].toStdString();
+    const std::string kept = settings.AppDir + Sep + "drafts" + Sep + draftFiles()[0].toStdString();
     EXPECT_TRUE(draftFiles()[0].startsWith("discarded-"));
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].caption, "Yarnloom");
@@ -313,7 +313,8 @@ TEST_F(DraftFailureTest, ADraftsFileInTheWayIsToldOnceAndTheCloseAsks) {
     const ShownBox told = keptBoxes()[0];
     EXPECT_EQ(told.caption, "Yarnloom");
     EXPECT_TRUE(told.text.ends_with("\rSave it to keep it.")) << told.text;
-    EXPECT_NE(told.text.find(settings.AppDir + "/drafts/draft-"), std::string::npos) << told.text;
+    EXPECT_NE(told.text.find(settings.AppDir + Sep + "drafts" + Sep + "draft-"), std::string::npos)
+        << told.text;
     // The same cause again, at a tick and at a commit: no second box.
     typeKeys("txtAnswer(1)", "More");
     tick();

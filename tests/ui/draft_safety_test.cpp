@@ -21,6 +21,7 @@
 #include "story/draft.h"
 #include "support/controls.h"
 #include "support/main_window_fixture.h"
+#include "ui/main/draft_keeper.h"
 
 namespace yarnloom::testing {
 namespace {
@@ -82,8 +83,8 @@ TEST_F(DraftSafetyTest, ASignalAtTheRestoreQuestionChangesNoDraft) {
     const std::string firstBytes = readBytes(drafts() + first);
 
     InterruptedBoxes boxes;
-    window = std::make_unique<frmMain>(settings, document, boxes);
-    boxes.atFirstQuestion = [&] { window->closeForSignal(); };
+    window = std::make_unique<Editor>(settings, document, boxes);
+    boxes.atFirstQuestion = [&] { editor().closeForSignal(); };
     window->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes.empty(); }));
     QTest::qWait(50);
@@ -152,6 +153,31 @@ TEST_F(DraftSafetyTest, ACopyWithoutItsLockSaysSoOnceAndKeepsItsDraft) {
                   drafts() + "locks");
     ASSERT_EQ(draftNames().size(), 1u);
     EXPECT_EQ(LoadDraftFile(drafts() + draftNames()[0]).boxes[0], "Kept without a lock and again");
+}
+
+// A FIFO in the place of this copy's own lock would hold the lock's read of it for ever: the copy
+// says once that it cannot protect its draft, keeps the draft, and goes on.
+TEST_F(DraftSafetyTest, AFifoInThePlaceOfItsOwnLockIsNoLockAndNoHang) {
+    QDir().mkpath(QString::fromStdString(drafts() + "locks"));
+    open();
+    auto* keeper = window->findChild<DraftKeeper*>();
+    ASSERT_NE(keeper, nullptr);
+    const std::string lock = drafts() + "locks/" + keeper->ownDraftName() + ".lock";
+    ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+    typeStatement("Kept beside a FIFO");
+    tick();
+    typeStatement(" and again");
+    tick();
+    ASSERT_EQ(messages.boxes.size(), 1u) << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(messages.boxes[0].text,
+              "Your unsaved story cannot be protected from other running copies: " + lock +
+                  " is not a regular file");
+    ASSERT_EQ(draftNames().size(), 1u);
+    EXPECT_EQ(draftNames()[0], keeper->ownDraftName());
+    EXPECT_EQ(LoadDraftFile(drafts() + draftNames()[0]).boxes[0], "Kept beside a FIFO and again");
+    struct stat state {};
+    ASSERT_EQ(::lstat(lock.c_str(), &state), 0);
+    EXPECT_TRUE(S_ISFIFO(state.st_mode));
 }
 
 TEST_F(DraftSafetyTest, ADraftWhoseOwnerMayStillRunIsLeftAndTheStartSaysWhy) {

@@ -116,15 +116,15 @@ TEST_F(MainWindowTest, OnlyTheStoryBoxesCommitAndShowingAPartCommitsNothing) {
         QTest::keyClick(box, Qt::Key_Tab);
     }
     EXPECT_EQ(document.StoryLines()(1, 1), "");
-    w.LoadStory();
+    document.LoadStory();
     EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "");
     EXPECT_EQ(document.StoryLines()(1, 1), "");
 
     setLine(3, 2, "kept");
     document.setCurrentPart(3);
-    w.LoadStory();
+    document.LoadStory();
     EXPECT_EQ(control<QLineEdit>(w, "txtAnswer", 1)->text(), "kept");
-    w.InitializeStory();
+    document.InitializeStory();
     EXPECT_EQ(document.StoryLines(), StoryGrid{});
     EXPECT_EQ(control<QLineEdit>(w, "txtAnswer", 1)->text(), "kept");
     EXPECT_EQ(document.CurrentPart(), 3);

@@ -27,7 +27,7 @@ struct FindInStoryTest : yarnloom::testing::MainWindowTest {
         setLine(2, 3, "Green? Which green?");
         setLine(3, 1, "The Greens are putting.");
         setLine(3, 4, "Putting green, then.");
-        w->LoadStory();
+        document.LoadStory();
         control<QLineEdit>(*w, "txtStoryTitle")->setText("Green Day");
         control<QLineEdit>(*w, "txtStoryTitle")->setFocus();
         w->activateWindow();

@@ -6,6 +6,13 @@
 #include <chrono>
 #include <filesystem>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 #include "platform/host/drives.h"
 #include "platform/host/folder_listing.h"
 #include "support/chooser_fixture.h"
@@ -24,9 +31,28 @@ void makeFile(const QString& path) {
 
 // A folder nobody has changed for an hour, as a game's theme folders are.
 void age(const QString& folder) {
+#ifdef _WIN32
+    // std::filesystem sets the times of files only there; a folder needs a handle of its own.
+    const std::wstring name = QDir::toNativeSeparators(folder).toStdWString();
+    const HANDLE handle = CreateFileW(name.c_str(), FILE_WRITE_ATTRIBUTES | FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE) << folder.toStdString();
+    FILETIME written{};
+    ASSERT_TRUE(GetFileTime(handle, nullptr, nullptr, &written));
+    ULARGE_INTEGER ticks{};
+    ticks.LowPart = written.dwLowDateTime;
+    ticks.HighPart = written.dwHighDateTime;
+    ticks.QuadPart -= 36'000'000'000ULL; // an hour in 100 ns steps
+    written.dwLowDateTime = ticks.LowPart;
+    written.dwHighDateTime = ticks.HighPart;
+    EXPECT_TRUE(SetFileTime(handle, nullptr, nullptr, &written));
+    CloseHandle(handle);
+#else
     const std::filesystem::path path(folder.toStdString());
     std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) -
                                                std::chrono::hours(1));
+#endif
 }
 
 // The user's next action: the event loop runs in between.
@@ -83,7 +109,8 @@ TEST(FolderListingTest, HoldsQDirsEntriesInItsOrderForManyNamesAndNamesAlikeInAn
         makeFile(f + "/" + name);
     }
     for (const char* name : {"Folder", "FOLDER", "folder", ".Folder", "Ärger", "ärger", "Zebra"}) {
-        ASSERT_TRUE(QDir(f).mkdir(name));
+        // Names alike but for their letter case are one folder where the file system ignores it.
+        ASSERT_TRUE(QDir(f).mkpath(name));
     }
     QFile::link(f + "/Zoë.txt", f + "/link.txt");
     QFile::link(f + "/Zebra", f + "/Linked folder");
@@ -131,7 +158,7 @@ struct FolderReadsTest : ChooserTest {
         }
         copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt");
         age(themesPath());
-        age(themesPath() + "/Standard");
+        age(native(themesPath() + "/Standard"));
     }
 };
 
@@ -147,7 +174,7 @@ TEST_F(FolderReadsTest, OpeningAFolderInTheListReadsItOnce) {
     openInOpenMode();
     nextAction();
     FolderReads themes(themesPath());
-    FolderReads standard(themesPath() + "/Standard");
+    FolderReads standard(native(themesPath() + "/Standard"));
     openFolderLine("Standard");
     EXPECT_EQ(standard.take(), 1);
     EXPECT_EQ(themes.take(), 0);
@@ -159,10 +186,10 @@ TEST_F(FolderReadsTest, OpeningAFolderInTheListReadsItOnce) {
 TEST_F(FolderReadsTest, ARefreshThatReusesTheReadingLeavesTheListsAsANewListingWould) {
     frmFile& dialog = openInOpenMode();
     nextAction();
-    FolderReads standard(themesPath() + "/Standard");
+    FolderReads standard(native(themesPath() + "/Standard"));
     FolderList& folders = *dialog.Directory();
     FileList& files = *dialog.Filename();
-    folders.setPath(themesPath() + "/Standard");
+    folders.setPath(native(themesPath() + "/Standard"));
     files.item(0)->setSelected(true);
     folders.setCurrentItem(folders.lines().front());
     folders.refresh();

@@ -3,6 +3,7 @@
 
 #include "support/controls.h"
 #include "support/main_window_fixture.h"
+#include "ui/main/game_folder_box.h"
 
 using namespace yarnloom;
 using yarnloom::testing::attributeList;
@@ -30,8 +31,8 @@ TEST_F(MainWindowTest, TheFolderBoxStoresTheFolderWhenTheFocusMovesToAnotherCont
         const std::string folder = "C:\\Games\\SimGolf " + std::to_string(round++);
         type(control<QLineEdit>(w, "txtDirectory"), QString::fromStdString(folder));
         move();
-        EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
-        EXPECT_EQ(settings.SimGolfDir, folder + "/");
+        EXPECT_EQ(readBytes(dirDatPath()), folder + Sep + "\r\n");
+        EXPECT_EQ(settings.SimGolfDir, folder + Sep);
         EXPECT_EQ(control<QLineEdit>(w, "txtDirectory")->text().toStdString(), folder);
     }
     EXPECT_TRUE(messages.boxes.empty());
@@ -67,19 +68,19 @@ TEST_F(MainWindowTest, TheOpenButtonStoresTheFolderThenDisablesTheWindowAndShows
     frmMain& w = open();
     bool enabledWhenShown = true;
     int shown = 0;
-    w.setShowChooser([&](ChooserModes mode) {
+    editor().setShowChooser([&](ChooserModes mode) {
         ++shown;
         EXPECT_EQ(mode, ChooserModes::OpenMode);
         enabledWhenShown = w.isEnabled();
-        EXPECT_EQ(readBytes(dirDatPath()), "C:\\SimGolf/\r\n");
+        EXPECT_EQ(readBytes(dirDatPath()), "C:\\SimGolf" + Sep + "\r\n");
     });
     control<QLineEdit>(w, "txtDirectory")
         ->setText("C:\\SimGolf"); // typed, and the box still has the focus
     QTest::mouseClick(w.findChild<QWidget*>("cmdOpen"), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(enabledWhenShown);
-    EXPECT_EQ(window->ChooserMode(), ChooserModes::OpenMode);
-    EXPECT_EQ(settings.SimGolfDir, "C:\\SimGolf/");
+    EXPECT_EQ(editor().ChooserMode(), ChooserModes::OpenMode);
+    EXPECT_EQ(settings.SimGolfDir, "C:\\SimGolf" + Sep);
     // A disabled window takes no clicks.
     QTest::mouseClick(control<ImageButton>(w, "lblChange", 2), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(document.CurrentPart(), 1);
@@ -89,12 +90,12 @@ TEST_F(MainWindowTest, TheBrowseButtonDisablesTheWindowAndShowsTheChooserWithout
     frmMain& w = open();
     writeBytes(dirDatPath(), OldDirDat);
     int shown = 0;
-    w.setShowChooser([&](ChooserModes) { ++shown; });
+    editor().setShowChooser([&](ChooserModes) { ++shown; });
     type(control<QLineEdit>(w, "txtDirectory"), "D:\\Typed");
     QTest::mouseClick(w.findChild<QWidget*>("cmdFindFolder"), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(w.isEnabled());
-    EXPECT_EQ(window->ChooserMode(), ChooserModes::FolderMode);
+    EXPECT_EQ(editor().ChooserMode(), ChooserModes::FolderMode);
     EXPECT_EQ(readBytes(dirDatPath()), OldDirDat);
 }
 
@@ -103,14 +104,14 @@ TEST_F(MainWindowTest, ClosingStoresTheFolderAsReadAtStartUpNormalised) {
     frmMain& w = open();
     EXPECT_TRUE(w.close());
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(readBytes(dirDatPath()), "C:\\Games/\r\n");
+    EXPECT_EQ(readBytes(dirDatPath()), "C:\\Games" + Sep + "\r\n");
     EXPECT_TRUE(messages.boxes.empty());
 }
 
 TEST_F(MainWindowTest, TheCloseBoxOfTheDisabledWindowDoesNothing) {
     frmMain& w = open();
     writeBytes(dirDatPath(), OldDirDat);
-    w.setShowChooser([](ChooserModes) {});
+    editor().setShowChooser([](ChooserModes) {});
     QTest::mouseClick(w.findChild<QWidget*>("cmdFindFolder"), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_FALSE(w.isEnabled());
     EXPECT_FALSE(w.close());
@@ -147,15 +148,15 @@ TEST_F(MainWindowTest, ADirDatThatCannotBeWrittenIsReportedAndTheProgramCarriesO
     QTest::keyClick(control<QLineEdit>(w, "txtDirectory"), Qt::Key_Tab);
     QApplication::processEvents(); // the box comes once the focus has moved
     lastBoxIsTheFailure();
-    EXPECT_EQ(settings.SimGolfDir, "C:\\One/");
+    EXPECT_EQ(settings.SimGolfDir, "C:\\One" + Sep);
     EXPECT_EQ(messages.boxes.size(), 1u);
 
     int shown = 0;
-    w.setShowChooser([&](ChooserModes) { ++shown; });
+    editor().setShowChooser([&](ChooserModes) { ++shown; });
     control<QLineEdit>(w, "txtDirectory")->setText("C:\\Two");
     click(w, "cmdOpen");
     lastBoxIsTheFailure();
-    EXPECT_EQ(settings.SimGolfDir, "C:\\Two/");
+    EXPECT_EQ(settings.SimGolfDir, "C:\\Two" + Sep);
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(w.isEnabled());
 
@@ -163,22 +164,22 @@ TEST_F(MainWindowTest, ADirDatThatCannotBeWrittenIsReportedAndTheProgramCarriesO
     control<QLineEdit>(w, "txtDirectory")->setText("C:\\Three");
     EXPECT_TRUE(w.close());
     lastBoxIsTheFailure();
-    EXPECT_EQ(settings.SimGolfDir, "C:\\Three/");
+    EXPECT_EQ(settings.SimGolfDir, "C:\\Three" + Sep);
     EXPECT_EQ(messages.boxes.size(), 3u);
 }
 
 TEST_F(MainWindowTest, SaveDirectoryThrowsWhenTheHomeFolderIsMissing) {
     frmMain& w = open();
-    settings.AppDir = home.path().toStdString() + "/missing";
+    settings.AppDir = native(home.path() + "/missing").toStdString();
     control<QLineEdit>(w, "txtDirectory")->setText("E:");
-    EXPECT_THROW(w.SaveDirectory(), Error);
-    EXPECT_EQ(settings.SimGolfDir, "E:/");
+    EXPECT_THROW(editor().gameFolder().SaveDirectory(), Error);
+    EXPECT_EQ(settings.SimGolfDir, "E:" + Sep);
 }
 
 // Written raw, a folder with a comma came back cut at the comma at the next start; between double
 // quotes it comes back whole.
 TEST_F(MainWindowTest, AGameFolderWithACommaIsThereAgainAtTheNextStart) {
-    const std::string folder = "/home/u/My Games, 2004/SimGolf/";
+    const std::string folder = "/home/u/My Games, 2004/SimGolf" + Sep;
     {
         frmMain& w = open();
         type(control<QLineEdit>(w, "txtDirectory"), QString::fromStdString(folder));

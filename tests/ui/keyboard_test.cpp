@@ -121,7 +121,7 @@ TEST_F(KeyboardTest, EachMainWindowKeyDoesWhatItsControlsClickDoesFromAnyControl
             const int before = chooserShowings;
             press(key);
             ASSERT_EQ(chooserShowings, before + 1);
-            EXPECT_EQ(window->ChooserMode(), mode);
+            EXPECT_EQ(editor().ChooserMode(), mode);
             EXPECT_EQ(chooser->windowTitle(), caption);
             EXPECT_FALSE(w.isEnabled());
             chooser->cmdCancel_Click();
@@ -183,7 +183,7 @@ TEST_F(KeyboardTest, WhileTheChooserIsOpenTheMainWindowsKeysDoNothingEvenWhenItI
     EXPECT_EQ(chooserShowings, 1);
     EXPECT_EQ(document.CurrentPart(), 1);
     EXPECT_EQ(colours(), running);
-    EXPECT_EQ(window->ChooserMode(), ChooserModes::FolderMode);
+    EXPECT_EQ(editor().ChooserMode(), ChooserModes::FolderMode);
 }
 
 // ---- The chooser's keys ----
@@ -216,7 +216,7 @@ TEST_F(KeyboardTest, ReturnOnAFileConfirmsAndOnAFolderOpensItAsTheirDoubleClicks
     }
     EXPECT_EQ(folders->path(), themesPath()); // highlighting alone opens nothing
     press(QKeySequence(Qt::Key_Return));
-    EXPECT_EQ(folders->path(), themesPath() + "/Standard");
+    EXPECT_EQ(folders->path(), native(themesPath() + "/Standard"));
     EXPECT_EQ(fileNames(), QStringList({"GMSOOFMNLost Ball.txt"}));
 
     // The file list: the first entry highlighted, Return confirms it.
@@ -361,7 +361,7 @@ TEST_F(KeyboardTest, TheListsShowWhereTheFocusIsEvenWhenEmpty) {
     for (int n = 1; n <= AttributeCount; ++n) {
         expectFocusShown(yarnloom::testing::attributeList(*window, n), control("txtStoryTitle"));
     }
-    ASSERT_TRUE(QFile::remove(themesPath() + "/readme.txt"));
+    ASSERT_TRUE(QFile::remove(native(themesPath() + "/readme.txt")));
     frmFile& dialog = openInOpenMode(); // its file list is empty: Themes holds no story
     ASSERT_EQ(dialog.Filename()->count(), 0);
     expectFocusShown(dialog.Filename(), dialog.Directory());

@@ -12,6 +12,7 @@
 
 #include "story/errors.h"
 #include "support/files.h"
+#include "support/host_trash.h"
 #include "support/library_fixture.h"
 #include "support/recording_message_boxes.h"
 #include "ui/library/story_library.h"
@@ -52,6 +53,7 @@ const char* const Made = "GMSOXFXNRight Age.txt";
 } // namespace
 
 TEST_F(LibraryHistoryTest, AStepIsTakenBackByteForByteWithCtrlZAndMadeAgain) {
+    YARNLOOM_SKIP_WITHOUT_TRASH();
     const std::string fog = bytes(Fog);
     const std::string parts = bytes(Parts);
     const std::string age = bytes(Age);

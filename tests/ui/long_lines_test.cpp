@@ -113,7 +113,7 @@ TEST_F(LongLinesTest, AStoryWithATextLongerThanABoxHoldsIsRefusedAtTheOpen) {
     writeBytes(gamePath().toStdString() + "/Themes/Standard/" + name, bytes);
     frmMain& w = openMain();
     setLine(1, 1, "mine");
-    w.LoadStory();
+    document.LoadStory();
     openStory(name);
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0], errorBox("Error loading story. Possible invalid story file"));

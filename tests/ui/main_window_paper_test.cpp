@@ -11,6 +11,7 @@
 #include "story/open_story_file.h"
 #include "support/main_window_fixture.h"
 #include "support/run_program.h"
+#include "ui/main/story_paper.h"
 
 using namespace yarnloom;
 using yarnloom::testing::MainWindowTest;
@@ -32,7 +33,7 @@ struct MainWindowPaperTest : MainWindowTest {
         frmMain& w = open();
         const OpenedStory opened = OpenStoryFile(Example);
         document.open(opened, Example);
-        w.LoadStory();
+        document.LoadStory();
         return w;
     }
     QLineEdit* box(const char* name) const { return window->findChild<QLineEdit*>(name); }
@@ -42,12 +43,12 @@ struct MainWindowPaperTest : MainWindowTest {
 } // namespace
 
 TEST_F(MainWindowPaperTest, ExportPdfHoldsEveryLineInOrderAsTheBoxesStand) {
-    frmMain& w = openExample();
+    openExample();
     // Typed, not committed: the sheet shows the boxes as they stand, and the ticked folders.
     type(box("txtAnswer_2"), "Just take a drop and play on.");
     yarnloom::testing::TempFolder folder;
     const std::string pdf = folder.folder() + "Lost Ball.pdf";
-    ASSERT_TRUE(w.exportPdfTo(QString::fromStdString(pdf)));
+    ASSERT_TRUE(exportStoryPdfTo(QString::fromStdString(pdf), document, messages));
     const std::string text = pdfText(pdf);
     std::size_t from = 0;
     for (const std::string_view expected :
@@ -63,7 +64,8 @@ TEST_F(MainWindowPaperTest, ExportPdfHoldsEveryLineInOrderAsTheBoxesStand) {
     }
     EXPECT_TRUE(messages.boxes.empty());
     // A folder that does not exist: the box says so and nothing is written.
-    EXPECT_FALSE(w.exportPdfTo(QString::fromStdString(folder.folder() + "none/x.pdf")));
+    EXPECT_FALSE(exportStoryPdfTo(QString::fromStdString(folder.folder() + "none/x.pdf"), document,
+                                  messages));
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes.back().caption, "Error");
 }

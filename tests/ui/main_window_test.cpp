@@ -219,8 +219,8 @@ TEST_F(MainWindowTest, StartsOnAnEmptyPartOneWithTheFolderFromDirDat) {
     EXPECT_EQ(settings.SimGolfDir, "C:\\Games");
     EXPECT_EQ(document.CurrentPart(), 1);
     EXPECT_EQ(document.StoryLines(), StoryGrid{});
-    EXPECT_EQ(settings.ThemeFolders[0], "Themes/Standard/");
-    EXPECT_EQ(settings.ThemeFolders[3], "Themes/The Sims/");
+    EXPECT_EQ(settings.ThemeFolders[0], "Themes" + Sep + "Standard" + Sep);
+    EXPECT_EQ(settings.ThemeFolders[3], "Themes" + Sep + "The Sims" + Sep);
     EXPECT_EQ(w.findChild<QLabel*>("lblStorySection")->text(), "Story Part 1");
     EXPECT_TRUE(control<QLineEdit>(w, "txtStatement")->text().isEmpty());
     for (int k = 1; k <= 4; ++k) {
@@ -280,8 +280,9 @@ TEST_F(MainWindowTest, MissingPicturesLeaveWorkingControlsAndOneMessageNamingThe
     frmMain& w = open();
     QApplication::processEvents();
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text.rfind(
-                  "Some pictures could not be found in " + settings.AppDir + "/Art/.", 0),
+    EXPECT_EQ(messages.boxes[0].text.rfind("Some pictures could not be found in " +
+                                               settings.AppDir + Sep + "Art" + Sep + ".",
+                                           0),
               0u);
     EXPECT_EQ(messages.boxes[0].caption, "Error");
     EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::Ok);
@@ -326,7 +327,7 @@ TEST_F(MainWindowTest, ButtonsShowTheirPressedPictureFromPressToRelease) {
         {"cmdInfo", "Info.gif", "Info.gif"},
     };
     int chooserShown = 0;
-    w.setShowChooser([&](ChooserModes) { ++chooserShown; });
+    editor().setShowChooser([&](ChooserModes) { ++chooserShown; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* button = w.findChild<ImageButton*>(c.name);

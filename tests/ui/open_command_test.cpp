@@ -41,7 +41,7 @@ struct OpenStoryTest : ChooserTest {
             }
         }
         setLoadedChoices({0, 0, 0, 0, 0, 0, 0, 0});
-        w.LoadStory();
+        document.LoadStory();
         click(w, "lblChange", 2);
         control<QLineEdit>(w, "txtStoryTitle")->setText("Old Title");
         control<QLineEdit>(w, "txtAuthorName")->setText("Old Author");
@@ -154,7 +154,7 @@ TEST_F(OpenStoryTest, AFailedOpenKeepsTheEditorsStoryAndTheDialogOpen) {
         EXPECT_EQ(messages.boxes[0], errorBox("Error loading story. Possible invalid story file"));
         EXPECT_TRUE(chooser);
         EXPECT_FALSE(w.isEnabled());
-        EXPECT_EQ(chooser->Directory()->path(), themesPath() + "/Standard");
+        EXPECT_EQ(chooser->Directory()->path(), native(themesPath() + "/Standard"));
         EXPECT_TRUE(document.story() == oldStory);
         EXPECT_EQ(document.LoadedChoices(), oldChoices);
         EXPECT_EQ(document.CurrentPart(), 2);
@@ -167,7 +167,7 @@ TEST_F(OpenStoryTest, AFailedOpenKeepsTheEditorsStoryAndTheDialogOpen) {
         processDeletes();
         window.reset();
         if (c.name != nullptr) {
-            ASSERT_TRUE(QFile::remove(themesPath() + "/Standard/" + c.name));
+            ASSERT_TRUE(QFile::remove(native(themesPath() + "/Standard/") + c.name));
         }
     }
 }
@@ -198,7 +198,7 @@ TEST_F(ChooserTest, FolderModeStoresTheOpenFolderWithItsFinalSeparator) {
         setLine(1, 1, "part one");
         click(w, "lblChange", 2);
         openInFolderMode();
-        QString folder = systemDrives().front().root;
+        QString folder = nativeFolderPath(systemDrives().front().root);
         if (!root) {
             folder = gamePath();
             chooser->Directory()->setPath(folder);
@@ -210,7 +210,7 @@ TEST_F(ChooserTest, FolderModeStoresTheOpenFolderWithItsFinalSeparator) {
         clickTick();
 
         EXPECT_TRUE(messages.boxes.empty());
-        const std::string stored = folder.toStdString() + (root ? "" : "/");
+        const std::string stored = folder.toStdString() + (root ? "" : Sep);
         EXPECT_EQ(control<QLineEdit>(w, "txtDirectory")->text(), folder);
         EXPECT_EQ(settings.SimGolfDir, stored);
         EXPECT_EQ(readBytes(dirDatPath()), stored + "\r\n");
@@ -234,7 +234,7 @@ TEST_F(ChooserTest, ADirDatThatCannotBeWrittenInFolderModeKeepsTheDialogOpen) {
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0], errorBox("Error loading story. Possible invalid story file"));
     EXPECT_EQ(control<QLineEdit>(w, "txtDirectory")->text(), gamePath());
-    EXPECT_EQ(settings.SimGolfDir, gamePath().toStdString() + "/");
+    EXPECT_EQ(settings.SimGolfDir, gamePath().toStdString() + Sep);
     EXPECT_EQ(readBytes(homeFolder + "/dir.dat"), "before\r\n");
     EXPECT_TRUE(chooser);
     EXPECT_FALSE(w.isEnabled());

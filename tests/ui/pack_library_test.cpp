@@ -2,24 +2,35 @@
 // through the preview, the preview's statuses, diff, choices and totals, and install and
 // uninstall as steps of the library's undo history, compared with the folders byte for byte.
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "pack/pack_install.h"
 #include "pack/pack_reader.h"
+#include "pack/pack_writer.h"
 #include "pack/sha256.h"
 #include "support/files.h"
+#include "support/main_window_fixture.h"
 #include "support/recording_message_boxes.h"
 #include "ui/library/pack_preview.h"
 #include "ui/library/story_library.h"
+#include "ui/main/editor.h"
+#include "ui/main/main.h"
 
 using namespace yarnloom;
 using yarnloom::testing::readWholeFile;
@@ -47,6 +58,27 @@ std::map<std::string, std::string> treeOf(const fs::path& root) {
         }
     }
     return tree;
+}
+
+// Waits for the Install Pack preview to be shown (it waits for its answer, as the library's
+// Install Pack shows it), keeps the statuses of its files, and clicks Install; true once done.
+bool installFromThePreview(QStringList& statuses, const std::function<bool()>& installed) {
+    QTimer poll;
+    bool clicked = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<PackPreview*>(QApplication::activeModalWidget());
+        if (preview == nullptr || clicked) {
+            return;
+        }
+        const auto* table = preview->findChild<QTableWidget*>("tblFiles");
+        for (int row = 0; row < table->rowCount(); ++row) {
+            statuses << table->item(row, 0)->text();
+        }
+        clicked = true;
+        preview->findChild<QPushButton*>("cmdInstall")->click();
+    });
+    poll.start(20);
+    return QTest::qWaitFor([&] { return clicked && installed(); }, 10'000);
 }
 
 struct PackLibraryTest : ::testing::Test {
@@ -181,6 +213,109 @@ TEST_F(PackLibraryTest, ARefusedPackCannotBeInstalled) {
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].caption, "Error");
     EXPECT_NE(messages.boxes[0].text.find("the archive cannot be read"), std::string::npos);
+}
+
+// A pack dropped on the library's window: the same preview and install as Install Pack, one step
+// of the history. Only one local file named as a pack is taken.
+TEST_F(PackLibraryTest, APackDroppedOnTheWindowIsPreviewedAndInstalled) {
+    exportAll();
+    open(to);
+    const auto dragOf = [](const std::vector<std::string>& paths) {
+        auto* data = new QMimeData;
+        QList<QUrl> urls;
+        for (const std::string& path : paths) {
+            urls << QUrl::fromLocalFile(QString::fromStdString(path));
+        }
+        data->setUrls(urls);
+        return data;
+    };
+    const std::string story =
+        (from.path() / "Themes" / "Standard" / "GMSOOFMNLost Ball.txt").string();
+    for (const std::vector<std::string>& refused :
+         {std::vector<std::string>{story}, {packPath, packPath}}) {
+        const std::unique_ptr<QMimeData> data(dragOf(refused));
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(library.get(), &enter);
+        EXPECT_FALSE(enter.isAccepted()) << refused.front();
+    }
+    const std::unique_ptr<QMimeData> data(dragOf({packPath}));
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(library.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(library.get(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+
+    const fs::path fog = to.path() / "Themes" / "The Sims" / "RSNSSOxTFog.txt";
+    QStringList statuses;
+    ASSERT_TRUE(installFromThePreview(statuses, [&] { return fs::exists(fog); }));
+    EXPECT_EQ(statuses, (QStringList{"New", "New", "New"}));
+    EXPECT_EQ(readWholeFile(fog), storyBytes("Fog."));
+    EXPECT_EQ(library->history().undoText(), "Install Pack Fairway Tales");
+    EXPECT_TRUE(messages.boxes.size() == 1u) << "only the export's box";
+}
+
+// The pack the editor's command line names: the first argument that is not an option and is
+// named as a pack, in full.
+TEST(PackOnTheCommandLine, TheFirstPackNamedCountsInFull) {
+    const QString here = QDir::currentPath();
+    const struct {
+        QStringList arguments;
+        QString pack;
+    } cases[] = {
+        {{"yarnloom"}, ""},
+        {{"yarnloom", "story.txt"}, ""},
+        {{"yarnloom", "--export-lines", "out.csv"}, ""},
+        {{"yarnloom", "-tales.zip"}, ""},
+        {{"yarnloom", "tales.zip"}, here + "/tales.zip"},
+        {{"yarnloom", "/packs/Tales.TAR.GZ", "more.7z"}, "/packs/Tales.TAR.GZ"},
+        {{"yarnloom", "notes.txt", "b.tgz"}, here + "/b.tgz"},
+        {{"yarnloom", "x.tar.xz"}, here + "/x.tar.xz"},
+        {{"yarnloom", ".zip"}, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(packInArguments(c.arguments), c.pack) << c.arguments.join(' ').toStdString();
+    }
+}
+
+// The editor given a pack (as Main does with its command line): the library opens on the game
+// folder once it has read it, with the same preview and install as its Install Pack.
+struct PackGivenToTheEditorTest : yarnloom::testing::MainWindowTest {};
+
+TEST_F(PackGivenToTheEditorTest, TheLibraryPreviewsAndInstallsIt) {
+    TempFolder source;
+    for (const char* theme : {"Standard", "Firaxis", "More Stories", "The Sims"}) {
+        fs::create_directories(source.path() / "Themes" / theme);
+    }
+    const std::string lost =
+        source.file("Themes/Standard/GMSOOFMNLost Ball.txt", storyBytes("Lost."));
+    const std::string pack = (source.path() / "tales.zip").string();
+    WritePack(pack, {"Fairway Tales", "1.0.0", "Pat", "", ""}, {{0, lost}});
+    const std::string gameFolder = makeThemes() + "/";
+    writeBytes(dirDatPath(), gameFolder + "\r\n"); // the window's load reads the game folder
+    writeBytes(game.path().toStdString() + "/Themes/Firaxis/CFDPYMWGOther.txt",
+               storyBytes("Other."));
+    open();
+    window.editor->installPack(QString::fromStdString(pack));
+
+    const fs::path installed =
+        pathFromUtf8(settings.SimGolfDir) / "Themes" / "Standard" / "GMSOOFMNLost Ball.txt";
+    QStringList statuses;
+    ASSERT_TRUE(installFromThePreview(statuses, [&] { return fs::exists(installed); }));
+    EXPECT_EQ(statuses, QStringList{"New"});
+    EXPECT_EQ(readWholeFile(installed), storyBytes("Lost."));
+    StoryLibrary* shown = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* each = qobject_cast<StoryLibrary*>(top); each != nullptr && each->isVisible()) {
+            shown = each;
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->history().undoText(), "Install Pack Fairway Tales");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown->stories().rowCount() == 2; }, 10'000));
+    EXPECT_TRUE(messages.boxes.empty());
 }
 
 } // namespace

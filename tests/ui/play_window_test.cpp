@@ -462,7 +462,7 @@ struct PlayFromMainTest : MainWindowTest {
     // The worked example in the editor, on show at part 1.
     void putRainyDayChat() {
         document.open(OpenedStory{rainyDayChat(), document.LoadedChoices()}, "");
-        window->LoadStory();
+        document.LoadStory();
     }
 };
 
@@ -501,7 +501,7 @@ TEST_F(PlayFromMainTest, F5PlaysFromPart1AndShiftF5FromThePartOnShowCommittingNo
 TEST_F(PlayFromMainTest, ThePlayWindowFollowsEachCommitOnItsOwnPart) {
     frmMain& w = open();
     putRainyDayChat();
-    w.showPlayWindow(1);
+    editor().showPlayWindow(1);
     PlayWindow* play = playWindow();
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(shown("lblPart"), "Part 1 of 4");

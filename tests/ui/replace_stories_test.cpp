@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "support/files.h"
+#include "support/host_trash.h"
 #include "support/recording_message_boxes.h"
 #include "ui/library/replace_stories.h"
 #include "ui/library/story_library.h"
@@ -116,6 +117,7 @@ const char* const Tee = "The Sims/LMSAYFMNTee Time.TXT";
 } // namespace
 
 TEST_F(ReplaceTest, PreviewListsEveryChangeAndReplaceWritesOnlyThoseThenCtrlZTakesThemBack) {
+    YARNLOOM_SKIP_WITHOUT_TRASH();
     const std::map<std::string, std::string> before = filesBelow(themes());
     look("putter", "wedge", false, true);
     // In the table's order, by title.
@@ -198,6 +200,7 @@ TEST_F(ReplaceTest, AnExpressionReplacesWithItsCapturesAndAnInvalidOneSaysWhyAtO
 }
 
 TEST_F(ReplaceTest, AFileChangedSinceThePreviewIsSkippedAndListed) {
+    YARNLOOM_SKIP_WITHOUT_TRASH();
     look("putter", "wedge", false, true);
     const fs::path tee = themes() / Tee;
     std::string edited = readWholeFile(tee);

@@ -10,6 +10,7 @@
 
 #if defined(__unix__)
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -44,7 +45,7 @@ struct SaveCommandTest : MainWindowTest {
         const Story story = yarnloom::testing::rainyDayChat();
         setGrid(story.StoryLines);
         setLine(1, 1, ""); // still only in its box
-        w.LoadStory();
+        document.LoadStory();
         control<QLineEdit>(w, "txtStatement")
             ->setText(QString::fromStdString(story.StoryLines(1, 1)));
         control<QLineEdit>(w, "txtStoryTitle")->setText("Rainy Day Chat");
@@ -89,7 +90,7 @@ TEST_F(SaveCommandTest, WritesTheStoryIntoTheTickedFoldersWithTheExactBytes) {
     expectBoxes({"Proceed?", "Success"});
     const auto& ask = messages.boxes[0];
     EXPECT_EQ(ask.text, "Your story will be saved as " + RainyName +
-                            ". Your chosen SimGolf directory is " + folder + "/. Continue?");
+                            ". Your chosen SimGolf directory is " + folder + Sep + ". Continue?");
     EXPECT_EQ(ask.buttons, MessageButtons::YesNo);
     EXPECT_EQ(ask.icon, MessageIcon::None);
     EXPECT_EQ(messages.boxes[1].text, "Story saved successfully");
@@ -101,7 +102,7 @@ TEST_F(SaveCommandTest, WritesTheStoryIntoTheTickedFoldersWithTheExactBytes) {
     EXPECT_EQ(entries(folder + "/Themes/Standard"), 1); // no temporary file left behind
     EXPECT_EQ(entries(folder + "/Themes/Firaxis"), 0);
     EXPECT_EQ(entries(folder + "/Themes/The Sims"), 0);
-    EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
+    EXPECT_EQ(readBytes(dirDatPath()), folder + Sep + "\r\n");
     EXPECT_EQ(document.StoryFileName(), RainyName);
     EXPECT_EQ(document.StoryTitle(), "Rainy Day Chat");
     EXPECT_EQ(document.AuthorName(), "Course Crew");
@@ -145,7 +146,7 @@ TEST_F(SaveCommandTest, AnsweringNoWritesNoStoryButHasStoredTheFolder) {
     click(w, "cmdSave");
     expectBoxes({"Proceed?"});
     EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
-    EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
+    EXPECT_EQ(readBytes(dirDatPath()), folder + Sep + "\r\n");
     EXPECT_EQ(document.StoryLines()(1, 1), "Looks like rain again.");
 }
 
@@ -158,7 +159,7 @@ TEST_F(SaveCommandTest, WithNoBoxTickedItSaysSoInsteadOfAskingAndWritesNothing) 
     EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
     // Steps up to the file name have run.
-    EXPECT_EQ(readBytes(dirDatPath()), folder + "/\r\n");
+    EXPECT_EQ(readBytes(dirDatPath()), folder + Sep + "\r\n");
     EXPECT_EQ(document.StoryFileName(), RainyName);
     for (const char* theme : {"Standard", "Firaxis", "More Stories", "The Sims"}) {
         EXPECT_EQ(entries(folder + "/Themes/" + theme), 0);
@@ -194,6 +195,51 @@ TEST_F(SaveCommandTest, ATitleThatWindowsRefusesFailsAtTheOpenOnEveryPlatform) {
         EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
         EXPECT_EQ(entries(folder + "/Themes"), 0);
     }
+}
+
+// A name longer than the file system takes (255 bytes on Linux) is said before the question,
+// with the usual text and the reason; one of 255 bytes saves.
+TEST_F(SaveCommandTest, ANameTooLongForTheFileSystemIsSaidBeforeTheQuestion) {
+    frmMain& w = openWithRainyDay();
+    control<QLineEdit>(w, "txtStoryTitle")->setText(QString(250, 'a'));
+    click(w, "cmdSave");
+    expectBoxes({"Error"});
+    EXPECT_EQ(
+        messages.boxes[0].text,
+        FailureText +
+            "\rThe file name is too long: 262 bytes, where the file system takes at most 255");
+    EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
+
+    messages.boxes.clear();
+    control<QLineEdit>(w, "txtStoryTitle")->setText(QString(243, 'a'));
+    click(w, "cmdSave");
+    expectBoxes({"Proceed?", "Success"});
+    EXPECT_EQ(entries(folder + "/Themes/Standard"), 1);
+}
+
+// A full disk at the save: the usual text, then why.
+TEST_F(SaveCommandTest, AFullDiskIsSaidAsTheReason) {
+    frmMain& w = openWithRainyDay();
+    const std::string standard = folder + "/Themes/Standard";
+    if (std::system(("mount -t tmpfs -o size=16k tmpfs '" + standard + "' 2>/dev/null").c_str()) !=
+        0) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    {
+        std::FILE* filler = std::fopen((standard + "/filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 16; ++i) {
+            std::fwrite(block.data(), 1, block.size(), filler);
+        }
+        std::fclose(filler);
+    }
+    click(w, "cmdSave");
+    EXPECT_EQ(std::system(("umount '" + standard + "'").c_str()), 0);
+    expectBoxes({"Proceed?", "Error"});
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[1].text, FailureText + "\rThe disk is full");
 }
 
 TEST_F(SaveCommandTest, TitleAndAuthorAreTakenUntrimmed) {
@@ -242,7 +288,7 @@ TEST_F(SaveCommandTest, ADirDatThatCannotBeWrittenFailsBeforeAnyStory) {
     click(w, "cmdSave");
     expectBoxes({"Error"});
     EXPECT_EQ(messages.boxes[0].text, FailureText);
-    EXPECT_EQ(settings.SimGolfDir, folder + "/");
+    EXPECT_EQ(settings.SimGolfDir, folder + Sep);
     EXPECT_EQ(document.StoryFileName(), "");
     EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
 }

@@ -111,7 +111,7 @@ struct SpellingTest : MainWindowTest {
 };
 
 TEST_F(SpellingTest, TheDictionaryLoadsOnlyAfterTheFirstPaint) {
-    window = std::make_unique<frmMain>(settings, document, messages);
+    window = std::make_unique<Editor>(settings, document, messages);
     typeKeys(box("txtStatement"), "The fariway");
     QApplication::processEvents();
     EXPECT_FALSE(spelling()->loaded());
@@ -432,6 +432,28 @@ TEST_F(SpellingTest, AWordListThatCannotBeWrittenIsReportedAndTheWordStillKnown)
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].caption, "Error");
     EXPECT_NE(messages.boxes[0].text.find("words.txt"), std::string::npos);
+}
+
+// words.txt is one of the editor's own files: a link in its place (planted where someone else
+// could write) is never followed, so the file it points at stays as it was.
+TEST_F(SpellingTest, AddToDictionaryNeverWritesThroughALinkInTheWordListsPlace) {
+    openLoaded();
+    TempFolder elsewhere;
+    const std::filesystem::path victim = elsewhere.file("victim.txt", "Someone else's file\r\n");
+    const std::filesystem::path list = settings.AppDir + "/words.txt";
+    std::filesystem::create_symlink(victim, list);
+    typeKeys(box("txtStatement"), "fariway");
+    QMenu* menu = rightClick(box("txtStatement"), "fariway");
+    ASSERT_NE(menu, nullptr);
+    choose(menu, "Add to Dictionary");
+    ASSERT_EQ(messages.boxes.size(), 1u) << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(messages.boxes[0].caption, "Error");
+    EXPECT_NE(messages.boxes[0].text.find("words.txt"), std::string::npos)
+        << messages.boxes[0].text;
+    EXPECT_EQ(readWholeFile(victim), "Someone else's file\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(list));
+    // Known for the rest of the run all the same.
+    EXPECT_TRUE(flagged("txtStatement").isEmpty());
 }
 
 // Text composed with an input method reaches the box through input method events too.

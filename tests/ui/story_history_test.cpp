@@ -29,7 +29,7 @@ struct StoryHistoryTest : MainWindowTest {
     QLineEdit* box(const QString& name) { return control<QLineEdit>(*window, name); }
     QComboBox* gender1() { return attributeList(*window, 2); }
     QString partLabel() { return control<QLabel>(*window, "lblStorySection")->text(); }
-    QUndoStack& stack() { return window->history().stack(); }
+    QUndoStack& stack() { return editor().history().stack(); }
 
     static void press(QKeyCombination key) {
         QWidget* target = QApplication::focusWidget();
@@ -143,7 +143,7 @@ TEST_F(StoryHistoryTest, UndoingToTheSavedStateEndsTheUnsavedChangesAndTheirDraf
         setLine(part, 2, "Correct " + std::to_string(part));
         setLine(part, 3, "Wrong " + std::to_string(part));
     }
-    window->LoadStory();
+    document.LoadStory();
     typeInto(box("txtStoryTitle"), "X");
     messages.answers = {MessageAnswer::Yes};
     press(QKeyCombination(Qt::CTRL, Qt::Key_S));

@@ -28,6 +28,7 @@
 #include "platform/a11y/accessibility.h"
 #include "support/controls.h"
 #include "support/files.h"
+#include "support/host_trash.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_input.h"
 #include "support/recording_message_boxes.h"
@@ -237,11 +238,79 @@ TEST_F(LibraryTest, EveryStoryFileIsOneRowWithItsAttributesInWords) {
     };
     for (const auto& [file, texts] : rows) {
         EXPECT_EQ(rowTexts(file), texts) << file;
+        // A file that does not open is marked in its row, where its reason stands.
+        const bool opens = !texts[StoryTableModel::FindingsColumn].startsWith("the file");
+        const QModelIndex findings =
+            table()->model()->index(rowOf(file), StoryTableModel::FindingsColumn);
+        EXPECT_EQ(findings.data(Qt::DecorationRole).isNull(), opens) << file;
     }
+    // The findings come right after the title, where a narrow window still shows them.
+    EXPECT_EQ(table()->horizontalHeader()->visualIndex(StoryTableModel::FindingsColumn), 1);
+    EXPECT_EQ(table()->horizontalHeader()->visualIndex(StoryTableModel::AuthorColumn), 2);
     // Sorted by title at first, in any letter case.
     EXPECT_EQ(column(StoryTableModel::TitleColumn),
               QStringList({"Double Bogey Blues", "Fog on the Fairway", "Lost Ball", "Lost Ball",
                            "Tee Time", "The Missing Putter", "Three Parts", "Wrong Age"}));
+}
+
+// Names of one folder that differ only in letter case are one file on Windows: one row, marked,
+// with the folders of both and the lint's case-twin among its findings; in folders apart the
+// names keep a row each.
+TEST_F(LibraryTest, CaseTwinsOfOneFolderAreOneMarkedRow) {
+    const fs::path upper = theme("The Sims") / "LMSAYFMNTee Time.TXT";
+    const fs::path lower = theme("The Sims") / "LMSAYFMNTee Time.txt";
+    fs::copy_file(upper, lower);
+    open();
+    EXPECT_GE(rowOf("LMSAYFMNTee Time.TXT"), 0);
+    EXPECT_EQ(rowOf("LMSAYFMNTee Time.txt"), -1);
+    EXPECT_EQ(column(StoryTableModel::TitleColumn).count("Tee Time"), 1);
+    const QModelIndex title =
+        table()->model()->index(rowOf("LMSAYFMNTee Time.TXT"), StoryTableModel::TitleColumn);
+    EXPECT_FALSE(title.data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_EQ(title.data(Qt::ToolTipRole).toString(),
+              "LMSAYFMNTee Time.TXT is also in its folder as LMSAYFMNTee Time.txt: on Windows, "
+              "where the game runs, they are one file");
+    const int source = library->stories().rowOf("LMSAYFMNTee Time.TXT");
+    ASSERT_GE(source, 0);
+    const std::vector<LintFinding> found = library->stories().findings(source);
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(), [](const LintFinding& finding) {
+        return finding.rule == LintRule::CaseTwin;
+    }));
+    EXPECT_EQ(library->stories().caseTwins(source),
+              std::vector<std::string>{"LMSAYFMNTee Time.txt"});
+    EXPECT_EQ(library->stories().shownAs(library->stories().rowOf("LMSAYFMNTee Time.txt")),
+              "LMSAYFMNTee Time.TXT");
+    // The search and the filters never bring the folded row back.
+    child<QLineEdit>("txtSearch")->setText("Tee");
+    EXPECT_EQ(column(StoryTableModel::TitleColumn), QStringList{"Tee Time"});
+    child<QLineEdit>("txtSearch")->clear();
+
+    const auto marked = [&](const char* name) {
+        return !table()
+                    ->model()
+                    ->index(rowOf(name), StoryTableModel::TitleColumn)
+                    .data(Qt::DecorationRole)
+                    .value<QIcon>()
+                    .isNull();
+    };
+    EXPECT_EQ(rowTexts("LMSAYFMNTee Time.TXT")[StoryTableModel::ThemesColumn], "The Sims");
+    // A copy of the twin in another folder goes with it: the row names that folder too.
+    fs::copy_file(upper, theme("Firaxis") / "LMSAYFMNTee Time.txt");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !library->reading() &&
+                   rowTexts("LMSAYFMNTee Time.TXT")[StoryTableModel::ThemesColumn] ==
+                       "Firaxis, The Sims";
+        },
+        10'000));
+    EXPECT_EQ(rowOf("LMSAYFMNTee Time.txt"), -1);
+    EXPECT_TRUE(marked("LMSAYFMNTee Time.TXT"));
+    // The same names in folders apart are no twins: a row each, unmarked.
+    fs::remove(lower);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !library->reading() && rowOf("LMSAYFMNTee Time.txt") >= 0; }, 10'000));
+    EXPECT_FALSE(marked("LMSAYFMNTee Time.txt"));
+    EXPECT_FALSE(marked("LMSAYFMNTee Time.TXT"));
 }
 
 TEST_F(LibraryTest, ColumnsSortByWhatTheyMean) {
@@ -488,7 +557,9 @@ TEST_F(LibraryTest, TheSameTitleUnderOtherCodesAndCopiesThatDifferAreMarked) {
         }
     }
 
-    // Made the same again on disk, the copies lose their mark.
+#ifndef _WIN32
+    // Made the same again on disk, the copies lose their mark. (Qt's watch of a folder on Windows
+    // tells of names that come and go, not of a file rewritten in place.)
     fs::copy_file(theme("Standard") / "CFDPYMWGDouble Bogey Blues.txt",
                   theme("More Stories") / "CFDPYMWGDouble Bogey Blues.txt",
                   fs::copy_options::overwrite_existing);
@@ -496,6 +567,7 @@ TEST_F(LibraryTest, TheSameTitleUnderOtherCodesAndCopiesThatDifferAreMarked) {
         [&] { return !icon("CFDPYMWGDouble Bogey Blues.txt", StoryTableModel::ThemesColumn); },
         5000));
     EXPECT_EQ(rowTexts("CFDPYMWGDouble Bogey Blues.txt")[StoryTableModel::FindingsColumn], "0");
+#endif
 }
 
 TEST_F(LibraryTest, ReturnAndADoubleClickAskToOpenTheStorysFirstCopy) {
@@ -519,6 +591,7 @@ TEST_F(LibraryTest, ReturnAndADoubleClickAskToOpenTheStorysFirstCopy) {
 }
 
 TEST_F(LibraryTest, DeleteMovesTheSelectedStoriesToTheTrashAfterAskingWithTheCount) {
+    YARNLOOM_SKIP_WITHOUT_TRASH();
     TempFolder home;
     fs::create_directories(home.path() / "data");
     const ScopedEnv homeEnv("HOME", QByteArray::fromStdString(utf8FromPath(home.path())));
@@ -568,6 +641,9 @@ TEST_F(LibraryTest, DeleteMovesTheSelectedStoriesToTheTrashAfterAskingWithTheCou
 }
 
 TEST_F(LibraryTest, AStoryTheTrashCannotTakeStaysWhereItIsAndTheBoxSaysWhy) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the freedesktop trash's folders: Windows has its recycle bin";
+#endif
     // No trash folder can be made: the data folder is a file. Qt then puts the file below the
     // current folder and says it worked; it must stay where it was.
     TempFolder home;
@@ -646,7 +722,9 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     ASSERT_EQ(messages.boxes.size(), 3u);
     EXPECT_EQ(messages.boxes[2].text, "Copied 1 story into 'More Stories'.");
 
-    // A theme folder that is gone: the copy fails with a message, nothing is made.
+#ifndef _WIN32
+    // A theme folder that is gone: the copy fails with a message, nothing is made. (Windows
+    // keeps a folder the library watches until the watch lets go of it.)
     fs::remove_all(theme("The Sims"));
     select({"RSNSSOxTFog on the Fairway.txt"});
     into->setCurrentIndex(3);
@@ -656,6 +734,7 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     EXPECT_EQ(messages.boxes[3].text.rfind("These stories could not be copied into The Sims:\r", 0),
               0u);
     EXPECT_FALSE(fs::exists(theme("The Sims")));
+#endif
 }
 
 // Another program wrote the target a moment before the copy, before the table could see it: the
@@ -1049,7 +1128,7 @@ TEST_F(LibraryWithEditorTest, CtrlLShowsTheLibraryBesideTheEditorAndReturnOpensT
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
     StoryLibrary* shown = library();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(settings.SimGolfDir, game.path().toStdString() + "/"); // stored, as Open does
+    EXPECT_EQ(settings.SimGolfDir, game.path().toStdString() + Sep); // stored, as Open does
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->reading(); }, 10'000));
     EXPECT_EQ(shown->stories().rowCount(), 8);
     EXPECT_TRUE(w.isEnabled()); // not modal: the editor stays usable

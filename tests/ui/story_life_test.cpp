@@ -21,6 +21,7 @@
 #include "story/draft.h"
 #include "support/chooser_fixture.h"
 #include "support/controls.h"
+#include "support/host_trash.h"
 
 namespace yarnloom::testing {
 namespace {
@@ -110,7 +111,8 @@ struct StoryLifeTest : ChooserTest {
     }
 
     std::string themeFile(const char* theme, const std::string& name) const {
-        return game.path().toStdString() + "/Themes/" + theme + "/" + name;
+        return QDir::toNativeSeparators(game.path() + "/Themes/" + theme + "/").toStdString() +
+               name;
     }
 
     void openFromStandard(const QString& name) {
@@ -196,7 +198,7 @@ TEST_F(StoryLifeTest, NewShowsExactlyAFreshStartAndKeepsTheFolderAndTheTicks) {
         }
     }
     setGrid(grid);
-    w.LoadStory();
+    document.LoadStory();
     box("txtStoryTitle")->setText("Lost Ball");
     click(w, "cmdSave");
     ASSERT_EQ(messages.boxes.size(), 2u);
@@ -327,8 +329,9 @@ TEST_P(DroppingTest, YesWhenTheDiscardedDraftCannotBeWrittenDropsNothing) {
     run();
     ASSERT_EQ(messages.boxes.size(), 2u);
     EXPECT_EQ(messages.boxes[0], DiscardQuestion);
-    EXPECT_EQ(messages.boxes[1], errorBox("The story could not be kept in " + settings.AppDir +
-                                          "/drafts/.\rIt stays in the editor, so nothing is lost"));
+    EXPECT_EQ(messages.boxes[1],
+              errorBox("The story could not be kept in " + settings.AppDir + Sep + "drafts" + Sep +
+                       ".\rIt stays in the editor, so nothing is lost"));
     EXPECT_EQ(chooserShowings, 0);
     EXPECT_EQ(box("txtStatement")->text(), "Still here");
     EXPECT_TRUE(document.isModified());
@@ -359,7 +362,7 @@ TEST_P(DroppingTest, SaveWritesTheStoryFirstAndGoesOnOnlyWhenItWasWritten) {
             setLine(part, line, "Line " + std::to_string(part) + "." + std::to_string(line));
         }
     }
-    window->LoadStory();
+    document.LoadStory();
     box("txtStatement")->setFocus(Qt::TabFocusReason);
 
     // Complete, and No at the confirmation: nothing written, the story stays.
@@ -507,6 +510,7 @@ struct RenameTest : StoryLifeTest {
 };
 
 TEST_F(RenameTest, YesMovesTheVeryFileTheStoryWasInToTheTrash) {
+    YARNLOOM_SKIP_WITHOUT_TRASH();
     for (const char* folder : {"Standard", "Firaxis", "More Stories"}) {
         copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt", folder);
     }
@@ -639,7 +643,7 @@ TEST_F(RenameTest, YesUpdatesTheCopiesInTheFoldersNotTickedByTheirOwnNames) {
     typeKeys(box("txtStatement"), " Changed");
     messages.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
     save();
-    EXPECT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success", "Yarnloom", "Success"}));
+    ASSERT_EQ(captions(), (std::vector<std::string>{"Proceed?", "Success", "Yarnloom", "Success"}));
     EXPECT_EQ(messages.boxes[2],
               (ShownBox{"This story was opened from 'Firaxis' and 'The Sims', which were not "
                         "ticked, so their copies are older.\rUpdate them too?",
@@ -669,6 +673,7 @@ TEST_F(RenameTest, YesUpdatesTheCopiesInTheFoldersNotTickedByTheirOwnNames) {
 }
 
 TEST_F(RenameTest, NoLeavesBothAndTheNextRenameAsksAboutTheNameLastSaved) {
+    YARNLOOM_SKIP_WITHOUT_TRASH();
     openMain();
     box("txtDirectory")->setText(gamePath());
     StoryGrid grid;
@@ -678,7 +683,7 @@ TEST_F(RenameTest, NoLeavesBothAndTheNextRenameAsksAboutTheNameLastSaved) {
         }
     }
     setGrid(grid);
-    window->LoadStory();
+    document.LoadStory();
     retitle("The Lost Ball");
     // A story begun here and saved for the first time has no earlier file.
     save();
@@ -715,6 +720,9 @@ TEST_F(RenameTest, NoLeavesBothAndTheNextRenameAsksAboutTheNameLastSaved) {
 }
 
 TEST_F(RenameTest, AFileTheTrashRefusesStaysAndOneBoxSaysWhy) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the freedesktop trash's folders: Windows has its recycle bin";
+#endif
     copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt");
     copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt", "The Sims");
     // No trash can be made where a file stands. The editor runs in its home folder.
@@ -759,7 +767,7 @@ TEST_F(StoryLifeTest, TheTicksSurviveARestartInTheirOwnFileAndDirDatStaysOneLine
     setTicks({false, true, false, true});
     closeAndReopen();
     EXPECT_EQ(ticks(), (std::array<bool, 4>{false, true, false, true}));
-    EXPECT_EQ(readBytes(dirDatPath()), gamePath().toStdString() + "/\r\n");
+    EXPECT_EQ(readBytes(dirDatPath()), gamePath().toStdString() + Sep + "\r\n");
     const std::string ini = readBytes(settings.AppDir + "/yarnloom.ini");
     EXPECT_NE(ini.find("[SaveTo]"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Firaxis=true"), std::string::npos) << ini;

@@ -4,6 +4,7 @@
 
 #include "support/controls.h"
 #include "support/main_window_fixture.h"
+#include "ui/main/title_colour_player.h"
 #include "ui/main/title_colours.h"
 #include "ui/main/title_label.h"
 
@@ -66,10 +67,10 @@ TEST_F(TitleColoursTest, TheLabelsKeepTheirDesignColoursUntilTheFirstTick) {
 TEST_F(TitleColoursTest, EachLegTakesSeventeenMovingTicksAndOneThatTurnsToTheNextColour) {
     ticks(17);
     expectPainted("#ffff00", "#0000ff");
-    EXPECT_EQ(w->titleColours().TargetColour(), 2);
+    EXPECT_EQ(w->titleColours().cycle().TargetColour(), 2);
     ticks(1);
     expectPainted("#ffff00", "#0000ff");
-    EXPECT_EQ(w->titleColours().TargetColour(), 3);
+    EXPECT_EQ(w->titleColours().cycle().TargetColour(), 3);
 }
 
 TEST_F(TitleColoursTest, TheWholeCycleRunsThroughTheEightColoursIn144Ticks) {
@@ -80,7 +81,7 @@ TEST_F(TitleColoursTest, TheWholeCycleRunsThroughTheEightColoursIn144Ticks) {
         EXPECT_EQ(back(title), colour);
         ticks(1);
     }
-    EXPECT_EQ(w->titleColours().TargetColour(), 2);
+    EXPECT_EQ(w->titleColours().cycle().TargetColour(), 2);
     ticks(1);
     expectPainted("#fffff0", "#00000f");
 }

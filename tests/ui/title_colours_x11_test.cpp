@@ -9,6 +9,7 @@
 
 #include "support/controls.h"
 #include "support/main_window_fixture.h"
+#include "ui/main/title_colour_player.h"
 #include "ui/main/title_label.h"
 
 using namespace yarnloom;
@@ -108,8 +109,9 @@ TEST_F(TitleColoursX11Test, EachTickShowsAtOnceWhatQtPaints) {
         const QImage qt = painted();
         const QImage after = onScreen(qt);
         EXPECT_EQ(differingPixels(after, qt), 0)
-            << "after " << count << " ticks: " << w->titleColours().CurrentColour()[0] << ","
-            << w->titleColours().CurrentColour()[1] << "," << w->titleColours().CurrentColour()[2];
+            << "after " << count << " ticks: " << w->titleColours().cycle().CurrentColour()[0]
+            << "," << w->titleColours().cycle().CurrentColour()[1] << ","
+            << w->titleColours().cycle().CurrentColour()[2];
         EXPECT_GT(differingPixels(before, after), 0) << "the tick did not reach the screen";
         EXPECT_EQ(differingPixels(before, after, labels()), 0)
             << "a tick changed more than the labels";

@@ -22,7 +22,9 @@ namespace {
 // again, and nothing else.
 QStringList foldersATrashMayMake(const QString& path) {
     QStringList trashes;
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_UNIX
+    Q_UNUSED(path) // Windows' recycle bin makes no folders of its own on the way
+#else
     const QString user = QString::number(::getuid());
     const QString root = QStorageInfo(QFileInfo(path).absolutePath()).rootPath();
     if (!root.isEmpty()) {

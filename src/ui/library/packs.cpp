@@ -3,10 +3,14 @@
 // undo history.
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMimeData>
 #include <QStandardPaths>
 
+#include <memory>
 #include <set>
 
 #include "pack/pack_install.h"
@@ -25,15 +29,47 @@ namespace {
 
 constexpr const char* Caption = "Story Library";
 
-FileRewrite rewriteOf(const PackChanges& changes) {
-    FileRewrite step;
-    for (const PackFileChange& file : changes.files) {
-        step.add(file.folder, file.name, file.before, file.after);
+// The pack a drag carries: one local file whose name is a pack's; empty otherwise.
+QString droppedPack(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
+        !data->urls().front().isLocalFile()) {
+        return {};
     }
-    return step;
+    const QString path = data->urls().front().toLocalFile();
+    return isPackFileName(toStdString(path)) ? path : QString();
 }
 
 } // namespace
+
+void StoryLibrary::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedPack(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void StoryLibrary::dropEvent(QDropEvent* event) {
+    const QString path = droppedPack(event->mimeData());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // After the drop has ended: the preview waits for its answer, and the program the pack was
+    // dragged from waits for the drop's.
+    QMetaObject::invokeMethod(
+        this, [this, path] { installPackWhenRead(path); }, Qt::QueuedConnection);
+}
+
+void StoryLibrary::installPackWhenRead(const QString& path) {
+    if (!reading_) {
+        installPackAsked(path);
+        return;
+    }
+    const auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(this, &StoryLibrary::readingFinished, this, [this, path, once] {
+        disconnect(*once);
+        installPackAsked(path);
+    });
+}
 
 std::vector<PackSource> StoryLibrary::packSources() const {
     std::vector<int> rows = selectedRows();
@@ -135,9 +171,10 @@ std::unique_ptr<PackPreview> StoryLibrary::previewPack(const std::string& packPa
 
 bool StoryLibrary::installPlan(const PackPlan& plan) {
     try {
-        const PackChanges changes = PackInstallChanges(plan);
+        PackChanges changes = PackInstallChanges(plan);
         MakePackFolders(changes);
-        applyStep(QStringLiteral("Install Pack ") + toQString(plan.info.name), rewriteOf(changes));
+        applyStep(QStringLiteral("Install Pack ") + toQString(plan.info.name),
+                  PackRewrite(std::move(changes)));
     } catch (const Error& error) {
         messages_.show("The pack " + plan.info.name + " was not installed:\r" + error.what(),
                        "Error", MessageButtons::Ok, MessageIcon::Exclamation);
@@ -192,7 +229,7 @@ bool StoryLibrary::uninstallPack(const std::string& name) {
                     Caption, MessageButtons::YesNo, MessageIcon::Exclamation) == MessageAnswer::Yes;
         }
         applyStep(QStringLiteral("Uninstall Pack ") + toQString(plan.record.info.name),
-                  rewriteOf(PackUninstallChanges(plan, removeChanged)));
+                  PackRewrite(PackUninstallChanges(plan, removeChanged)));
     } catch (const Error& error) {
         messages_.show("The pack " + name + " was not uninstalled:\r" + error.what(), "Error",
                        MessageButtons::Ok, MessageIcon::Exclamation);

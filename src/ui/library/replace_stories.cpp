@@ -89,16 +89,7 @@ ReplaceStories::ReplaceStories(StoryLibrary& library, QWidget* parent)
     connect(ui_->cmdPreview, &QPushButton::clicked, this, &ReplaceStories::preview);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(list, &QTreeWidget::itemChanged, this, [this] { showTotals(); });
-    makeActions(*this, {{.id = "actReplace",
-                         .text = "Replace",
-                         .keys = {QKeySequence(Qt::CTRL | Qt::Key_Return)},
-                         .controls = {"cmdReplace"},
-                         .toolTip = false,
-                         .handler = [this] { replace(); }},
-                        {.id = "actClose",
-                         .text = "Close",
-                         .keys = {QKeySequence(Qt::Key_Escape)},
-                         .handler = [this] { close(); }}});
+    makeActions(*this, keyRows(this));
     clearPreview();
     ui_->txtFind->setFocus();
 }
@@ -281,6 +272,20 @@ void ReplaceStories::replace() {
     library_.messageBoxes().show(text, Caption, MessageButtons::Ok,
                                  outcome.skipped.empty() ? MessageIcon::None
                                                          : MessageIcon::Exclamation);
+}
+
+// Without a window (w null) the rows only describe the commands, as the help lists them.
+std::vector<ActionRow> ReplaceStories::keyRows(ReplaceStories* w) {
+    return {
+        {.id = "actReplace",
+         .text = "Replace",
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_Return)},
+         .controls = {"cmdReplace"},
+         .toolTip = false,
+         .handler = [w] { w->replace(); }},
+        {.id = "actClose", .text = "Close", .keys = {QKeySequence(Qt::Key_Escape)}, .handler = [w] {
+             w->close();
+         }}};
 }
 
 } // namespace yarnloom

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "story/story_replace.h"
+#include "ui/actions.h"
 
 namespace Ui {
 class ReplaceStories;
@@ -26,6 +27,8 @@ class ReplaceStories : public QWidget {
     Q_OBJECT
 
 public:
+    // The window's commands; without a window they only describe them.
+    static std::vector<ActionRow> keyRows(ReplaceStories* window);
     explicit ReplaceStories(StoryLibrary& library, QWidget* parent = nullptr);
     ~ReplaceStories() override;
 

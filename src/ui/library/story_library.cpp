@@ -224,7 +224,9 @@ void StoryLibrary::connectControls() {
     connect(selection, &QItemSelectionModel::selectionChanged, this, &StoryLibrary::updateButtons);
     connect(ui_->tblStories, &QTableView::doubleClicked, this, &StoryLibrary::openCurrent);
     // The buttons run their actions' rows (keys.cpp).
-#ifndef YARNLOOM_PACKS
+#ifdef YARNLOOM_PACKS
+    setAcceptDrops(true); // a pack dropped on the window is installed
+#else
     // A build without story packs (Windows) shows none of their buttons.
     for (QPushButton* button : {ui_->cmdExportPack, ui_->cmdInstallPack, ui_->cmdInstalledPacks}) {
         button->hide();
@@ -255,6 +257,16 @@ void StoryLibrary::connectControls() {
         startReading(false);
     });
 }
+
+#ifndef YARNLOOM_PACKS
+void StoryLibrary::dragEnterEvent(QDragEnterEvent* event) {
+    QWidget::dragEnterEvent(event);
+}
+
+void StoryLibrary::dropEvent(QDropEvent* event) {
+    QWidget::dropEvent(event);
+}
+#endif
 
 // --- Reading ---
 

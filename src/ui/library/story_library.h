@@ -83,6 +83,10 @@ public:
     // The buttons: each asks for what it needs (a file, the pack's info, the pack to take out).
     void exportPackAsked();
     void installPackAsked(QString path = {});
+    // Install Pack on the pack at path, once the reading under way (if any) has finished, so
+    // that the preview counts every story: for a pack dropped on the window or given on the
+    // editor's command line.
+    void installPackWhenRead(const QString& path);
     void installedPacksAsked();
 
     // On paper and in a spreadsheet, for the selected stories, else every story shown: the
@@ -114,6 +118,11 @@ public:
     // (the editor owns the drafts); showRecover brings the tab to the front, read afresh.
     KeptDraftsTab& keptDrafts() { return *kept_; }
     void showRecover();
+
+protected:
+    // A pack dropped on the window goes to Install Pack.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 signals:
     // Return or a double-click on a story: the editor is to open the file at path.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/qt_text.h"
+#include "story/text.h"
 
 namespace yarnloom {
 
@@ -18,6 +19,16 @@ const QString DuplicateTitleMark =
     QStringLiteral("Another story has the same title under other codes");
 const QString DiffersAcrossThemesMark =
     QStringLiteral("The copies of this file differ across theme folders");
+
+QString caseTwinMark(const std::string& fileName, const std::vector<std::string>& twins) {
+    QStringList others;
+    for (const std::string& twin : twins) {
+        others << toQString(twin);
+    }
+    return QStringLiteral("%1 is also in its folder as %2: on Windows, where the game runs, they "
+                          "are one file")
+        .arg(toQString(fileName), others.join(QStringLiteral(", ")));
+}
 
 // The theme folders holding a story, as a bit each in check-box order.
 unsigned themeMask(const StoryCopies& copies) {
@@ -173,7 +184,7 @@ QVariant StoryTableModel::data(const QModelIndex& index, int role) const {
         case AuthorColumn:
             return toQString(e.row.summary.author);
         case ThemesColumn:
-            return themesTexts()[themeMask(e.row.copies)];
+            return themesTexts()[themeMask(e.row.copies) | e.twinThemes];
         case FindingsColumn:
             return findingsText(e);
         case WordsColumn:
@@ -187,7 +198,7 @@ QVariant StoryTableModel::data(const QModelIndex& index, int role) const {
         }
         }
     case Qt::DecorationRole:
-        if ((column == TitleColumn && e.duplicateTitle) ||
+        if ((column == TitleColumn && (e.duplicateTitle || !e.twins.empty())) ||
             (column == ThemesColumn && e.differsAcrossThemes)) {
             return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         }
@@ -197,6 +208,11 @@ QVariant StoryTableModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
+        if (column == TitleColumn && !e.twins.empty()) {
+            return e.duplicateTitle ? caseTwinMark(e.row.fileName, e.twins) + QStringLiteral(". ") +
+                                          DuplicateTitleMark
+                                    : caseTwinMark(e.row.fileName, e.twins);
+        }
         if (column == TitleColumn && e.duplicateTitle) {
             return DuplicateTitleMark;
         }
@@ -512,8 +528,62 @@ void StoryTableModel::setFolderFindings(const FolderFindings& found) {
         emit dataChanged(index(at, 0), index(at, ColumnCount - 1));
         moved.push_back(static_cast<int>(i));
     }
+    std::vector<int> twinsChanged;
+    foldCaseTwins(twinsChanged);
+    for (const int i : twinsChanged) {
+        const int at = rowOfStore_[static_cast<std::size_t>(i)];
+        facts_[static_cast<std::size_t>(at)].twinHidden =
+            !store_[static_cast<std::size_t>(i)].twinOf.empty();
+        emit dataChanged(index(at, 0), index(at, ColumnCount - 1));
+    }
     if (sortColumn_ == FindingsColumn && !moved.empty()) {
         resort(order_.size(), moved);
+    }
+}
+
+void StoryTableModel::foldCaseTwins(std::vector<int>& changed) {
+    // The rows' findings are their first copy's, so the twins are found from the copies: names
+    // that fold alike and share a theme folder.
+    std::unordered_map<std::string, std::vector<int>> byFolded;
+    for (std::size_t i = 0; i < store_.size(); ++i) {
+        byFolded[foldFileNameCase(store_[i].row.fileName)].push_back(static_cast<int>(i));
+    }
+    std::vector<std::vector<std::string>> twins(store_.size());
+    std::vector<std::string> twinOf(store_.size());
+    std::vector<unsigned> twinThemes(store_.size(), 0);
+    for (auto& [folded, members] : byFolded) {
+        if (members.size() < 2) {
+            continue;
+        }
+        std::sort(members.begin(), members.end(), [this](int a, int b) {
+            return store_[static_cast<std::size_t>(a)].row.fileName <
+                   store_[static_cast<std::size_t>(b)].row.fileName;
+        });
+        const auto shown = static_cast<std::size_t>(members.front());
+        const StoryCopies& shownCopies = store_[shown].row.copies;
+        for (std::size_t k = 1; k < members.size(); ++k) {
+            const auto other = static_cast<std::size_t>(members[k]);
+            const StoryCopies& copies = store_[other].row.copies;
+            bool shared = false;
+            for (std::size_t theme = 0; theme < copies.inTheme.size(); ++theme) {
+                shared = shared || (copies.inTheme[theme] && shownCopies.inTheme[theme]);
+            }
+            if (!shared) {
+                continue; // in other folders only: a name of its own there
+            }
+            twins[shown].push_back(store_[other].row.fileName);
+            twinOf[other] = store_[shown].row.fileName;
+            twinThemes[shown] |= themeMask(copies);
+        }
+    }
+    for (std::size_t i = 0; i < store_.size(); ++i) {
+        if (store_[i].twins != twins[i] || store_[i].twinOf != twinOf[i] ||
+            store_[i].twinThemes != twinThemes[i]) {
+            store_[i].twins = std::move(twins[i]);
+            store_[i].twinOf = std::move(twinOf[i]);
+            store_[i].twinThemes = twinThemes[i];
+            changed.push_back(static_cast<int>(i));
+        }
     }
 }
 
@@ -543,6 +613,7 @@ std::string StoryTableModel::path(int at, int theme) const {
 
 StoryTableModel::FilterFacts StoryTableModel::factsOf(const Entry& entry) {
     FilterFacts facts;
+    facts.twinHidden = !entry.twinOf.empty();
     facts.choices = entry.row.summary.choices;
     facts.words = entry.row.summary.opens ? static_cast<std::uint32_t>(entry.row.summary.words) : 0;
     return facts;
@@ -568,6 +639,9 @@ bool StoryTableModel::accepts(int row, const std::array<int, AttributeCount>& at
                               const SearchQuery& query, std::uint32_t generation,
                               bool narrowsPrevious) const {
     FilterFacts& facts = facts_[static_cast<std::size_t>(row)];
+    if (facts.twinHidden) {
+        return false;
+    }
     for (std::size_t n = 0; n < attributes.size(); ++n) {
         if (attributes[n] >= 0 && facts.choices[n] != attributes[n]) {
             return false;

@@ -88,6 +88,10 @@ public:
     const LibraryRow& row(int row) const { return entry(row).row; }
     // The row of a file name, or -1.
     int rowOf(std::string_view fileName) const;
+    // The other names of the folder that the row of fileName shows (case twins), and the row
+    // that shows fileName when it is such a twin (empty when it has its own).
+    const std::vector<std::string>& caseTwins(int row) const { return entry(row).twins; }
+    const std::string& shownAs(int row) const { return entry(row).twinOf; }
     // Every finding of a row, in the order of the rules: the file's own and the game folder's.
     std::vector<LintFinding> findings(int row) const;
     // The path of the row's copy in theme (0 to 3), or of its first copy for -1; empty when that
@@ -118,6 +122,13 @@ private:
         int findingCount = 0;
         bool duplicateTitle = false;
         bool differsAcrossThemes = false;
+        // Names of one folder that differ only in letter case are one file on Windows: one row
+        // shows them, the first in byte order, marked, and names the others (twins), with the
+        // theme folders of all of them; each other one's row is hidden (twinOf names the row that
+        // shows it). Names that fold alike in folders apart keep rows of their own.
+        std::vector<std::string> twins;
+        std::string twinOf;
+        unsigned twinThemes = 0; // the twins' theme folders, as themeMask gives them
     };
     // What a filter pass reads of each story, kept side by side apart from the rest, so that a
     // pass over many thousand stories stays within the processor's cache: first what every pass
@@ -127,6 +138,7 @@ private:
         std::uint32_t words = 0;       // as the "Words" column shows them
         std::uint32_t searchedFor = 0; // the query generation searchHit belongs to
         bool searchHit = false;
+        bool twinHidden = false; // shown by its case twin's row
     };
     struct SearchFacts {
         SearchBits bits;
@@ -146,6 +158,9 @@ private:
     // entries of moved (store indexes) whose sort keys changed. A layout change for the views.
     void resort(std::size_t unsortedFrom, const std::vector<int>& moved);
     void renumber();
+    // Folds the case twins (rows with a case-twin finding whose names fold alike) into one row
+    // each; says which rows changed.
+    void foldCaseTwins(std::vector<int>& changed);
 
     std::vector<Entry> store_;                    // each story, where it stays while it lives
     mutable std::vector<FilterFacts> facts_;      // by row, so a pass reads them in order

@@ -42,6 +42,9 @@ public:
     // open. With ask false (the program ends on a signal) no box is shown at all.
     bool closing(bool ask = true);
 
+    // The name of this copy's own draft in the drafts folder, kept or not yet; its lock is
+    // locks/<name>.lock there.
+    const std::string& ownDraftName() const { return ownName_; }
     // How many other running copies hold a draft lock in this home folder.
     int otherRunningCopies() const;
     // The writer lets the story in the editor go: what the editor holds as it stands is written

@@ -18,12 +18,17 @@ EditHistory::EditHistory(QUndoStack& stack, QWidget* parent) : QUndoView(&stack,
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(320, 360);
     applyDesignPointSizes(*this);
-    makeActions(*this, {{.id = "actClose",
-                         .text = "Close",
-                         .keys = {QKeySequence(Qt::Key_Escape)},
-                         .toolTip = false,
-                         .handler = [this] { close(); }}});
+    makeActions(*this, keyRows(this));
     fitToScreen(*this, {});
+}
+
+// Without a window (w null) the rows only describe the commands, as the help lists them.
+std::vector<ActionRow> EditHistory::keyRows(EditHistory* w) {
+    return {{.id = "actClose",
+             .text = "Close",
+             .keys = {QKeySequence(Qt::Key_Escape)},
+             .toolTip = false,
+             .handler = [w] { w->close(); }}};
 }
 
 } // namespace yarnloom

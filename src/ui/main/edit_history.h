@@ -2,6 +2,10 @@
 
 #include <QUndoView>
 
+#include <vector>
+
+#include "ui/actions.h"
+
 class QUndoStack;
 
 namespace yarnloom {
@@ -14,6 +18,9 @@ class EditHistory : public QUndoView {
 
 public:
     explicit EditHistory(QUndoStack& stack, QWidget* parent = nullptr);
+
+    // The window's commands; without a window they only describe them.
+    static std::vector<ActionRow> keyRows(EditHistory* window);
 };
 
 } // namespace yarnloom

@@ -10,6 +10,7 @@
 #include "platform/host/trash.h"
 #include "platform/qt_text.h"
 #include "settings/story_index.h"
+#include "story/errors.h"
 #include "story/file_copy.h"
 #include "story/files.h"
 #include "story/paths.h"
@@ -43,6 +44,13 @@ std::string earlierFileName(const StoryDocument& document) {
 bool isFile(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(pathFromUtf8(path), error);
+}
+
+// A theme folder (ending in the separator) as a path to compare: Windows finds no folder by a
+// name that ends in a backslash, so it could never be the same as another.
+std::filesystem::path folderPath(const std::string& folder) {
+    const std::filesystem::path path = pathFromUtf8(folder);
+    return path.has_filename() ? path : path.parent_path();
 }
 
 // On a file system that ignores letter case a name that differs only in case is the new file.
@@ -88,6 +96,19 @@ bool SaveCommand::run() {
             return false;
         }
 
+        // A name the file system cannot hold is said now, before a question and a write that
+        // could only fail.
+        for (std::size_t index = 0; index < ticked.size(); ++index) {
+            const std::string folder = settings_.SimGolfDir + settings_.ThemeFolders.at(index);
+            if (const std::string why =
+                    NameTooLongReason(folder, existingFileName(folder, document_.StoryFileName()));
+                ticked[index] && !why.empty()) {
+                messages_.show(std::string(FailureText) + "\r" + why, "Error", MessageButtons::Ok,
+                               MessageIcon::Exclamation);
+                return false;
+            }
+        }
+
         const std::string question = "Your story will be saved as " + document_.StoryFileName() +
                                      ". Your chosen SimGolf directory is " + settings_.SimGolfDir +
                                      ". Continue?";
@@ -113,9 +134,13 @@ bool SaveCommand::run() {
         written = true;
         offerUpdate(earlierName, ticked, writtenFolders);
         offerTrash(earlierFiles, writtenFolders);
-    } catch (const std::exception&) {
-        messages_.show(std::string(FailureText), "Error", MessageButtons::Ok,
-                       MessageIcon::Exclamation);
+    } catch (const std::exception& error) {
+        // Where the host says why, the reason follows the usual text.
+        const auto* file = dynamic_cast<const FileError*>(&error);
+        messages_.show(std::string(FailureText) + (file != nullptr && file->isDiskFull()
+                                                       ? std::string("\r") + FileError::DiskFullText
+                                                       : std::string()),
+                       "Error", MessageButtons::Ok, MessageIcon::Exclamation);
     }
     return written;
 }
@@ -147,7 +172,7 @@ void SaveCommand::offerUpdate(const std::string& earlierName,
         fromThisGame =
             fromThisGame ||
             std::filesystem::equivalent(
-                openedIn, pathFromUtf8(settings_.SimGolfDir + settings_.ThemeFolders.at(index)),
+                openedIn, folderPath(settings_.SimGolfDir + settings_.ThemeFolders.at(index)),
                 error);
     }
     if (!fromThisGame) {
@@ -220,7 +245,7 @@ void SaveCommand::offerTrash(const std::vector<StoryDocument::KnownFile>& earlie
             const std::string folder = settings_.SimGolfDir + settings_.ThemeFolders.at(index);
             std::error_code error;
             return std::filesystem::equivalent(pathFromUtf8(file.path).parent_path(),
-                                               pathFromUtf8(folder), error) &&
+                                               folderPath(folder), error) &&
                    !sameFile(file.path, folder + document_.StoryFileName());
         };
         if (!file.held || !std::any_of(written.begin(), written.end(), wrote) ||

@@ -2,13 +2,18 @@
 // exactly what its control's click runs.
 
 #include "ui/actions.h"
+#include "ui/main/editor.h"
+#include "ui/main/find_bar.h"
 #include "ui/main/frm_main.h"
+#include "ui/main/save_command.h"
 #include "ui/main/story_history.h"
+#include "ui/main/story_paper.h"
+#include "ui/main/title_colour_player.h"
 
 namespace yarnloom {
 
-// Without a window (w null) the rows only describe the commands, as the help lists them.
-std::vector<ActionRow> frmMain::keyRows(frmMain* w) {
+// Without an editor (w null) the rows only describe the commands, as the help lists them.
+std::vector<ActionRow> Editor::keyRows(Editor* w) {
     return {
         {.id = "actNew",
          .text = "New Story",
@@ -18,7 +23,7 @@ std::vector<ActionRow> frmMain::keyRows(frmMain* w) {
          .text = "Save Story",
          .keys = {QKeySequence(Qt::CTRL | Qt::Key_S)},
          .controls = {"cmdSave"},
-         .handler = [w] { w->cmdSave_Click(); }},
+         .handler = [w] { w->save_->run(); }},
         {.id = "actOpen",
          .text = "Open Story",
          .keys = {QKeySequence(Qt::CTRL | Qt::Key_O)},
@@ -68,7 +73,7 @@ std::vector<ActionRow> frmMain::keyRows(frmMain* w) {
          .keys = {QKeySequence(Qt::Key_F2)},
          .controls = {"lblMainTitle", "lblKesmor"},
          .toolTip = false,
-         .handler = [w] { w->toggleTitleColours(); }},
+         .handler = [w] { w->window_->titleColours().toggle(); }},
         {.id = "actPlay",
          .text = "Play Story",
          .keys = {QKeySequence(Qt::Key_F5)},
@@ -97,11 +102,11 @@ std::vector<ActionRow> frmMain::keyRows(frmMain* w) {
         {.id = "actPrint",
          .text = "Print...",
          .keys = {QKeySequence(Qt::CTRL | Qt::Key_P)},
-         .handler = [w] { w->printStory(); }},
+         .handler = [w] { printStory(w->window_.get(), w->document_); }},
         {.id = "actExportPdf",
          .text = "Export PDF...",
          .keys = {QKeySequence(Qt::CTRL | Qt::Key_E)},
-         .handler = [w] { w->exportPdf(); }},
+         .handler = [w] { exportStoryPdf(w->window_.get(), w->document_, w->messages_); }},
         {.id = "actLibrary",
          .text = "Story Library",
          .keys = {QKeySequence(Qt::CTRL | Qt::Key_L)},
@@ -110,10 +115,6 @@ std::vector<ActionRow> frmMain::keyRows(frmMain* w) {
          .text = "Recover Unsaved Stories",
          .handler = [w] { w->showRecover(); }},
     };
-}
-
-void frmMain::connectKeys() {
-    makeActions(*this, keyRows(this));
 }
 
 } // namespace yarnloom

@@ -1,13 +1,14 @@
-#include "chooser_hosting.h"
+#include "main_chooser_host.h"
 
 #include <utility>
 
-#include "ui/main/frm_main.h"
+#include "ui/main/editor.h"
+#include "ui/main/game_folder_box.h"
 
 namespace yarnloom {
 
-MainChooserHost::MainChooserHost(frmMain& window, StoryDocument& document)
-    : window_(window), document_(document) {}
+MainChooserHost::MainChooserHost(Editor& editor, StoryDocument& document)
+    : editor_(editor), document_(document) {}
 
 // The open command's steps once the file is read and its name decoded: the story replaces the one
 // in the editor (its draft has done its job, the boxes are emptied and title, author and lists
@@ -16,20 +17,20 @@ MainChooserHost::MainChooserHost(frmMain& window, StoryDocument& document)
 void MainChooserHost::takeStory(OpenedStory opened, const std::string& path) {
     document_.open(std::move(opened), path);
     document_.setCurrentPart(1);
-    window_.LoadStory();
+    document_.LoadStory();
 }
 
 void MainChooserHost::takeFolder(const QString& folder) {
-    window_.takeFolder(folder);
+    editor_.gameFolder().takeFolder(folder);
 }
 
 void MainChooserHost::showAndEnable() {
-    window_.showAndEnable();
+    editor_.showAndEnable();
 }
 
 void MainChooserHost::showFirstPart() {
     document_.setCurrentPart(1);
-    window_.LoadStory();
+    document_.LoadStory();
 }
 
 } // namespace yarnloom

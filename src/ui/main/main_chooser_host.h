@@ -5,13 +5,13 @@
 
 namespace yarnloom {
 
-class frmMain;
+class Editor;
 
-// The main window as the chooser's host: each step the chooser asks for, on the document and
-// the window, in the open command's order.
+// The editor as the chooser's host: each step the chooser asks for, on the document and the
+// main window, in the open command's order.
 class MainChooserHost : public ChooserHost {
 public:
-    MainChooserHost(frmMain& window, StoryDocument& document);
+    MainChooserHost(Editor& editor, StoryDocument& document);
 
     void takeStory(OpenedStory opened, const std::string& path) override;
     void takeFolder(const QString& folder) override;
@@ -19,7 +19,7 @@ public:
     void showFirstPart() override;
 
 private:
-    frmMain& window_;
+    Editor& editor_;
     StoryDocument& document_;
 };
 

@@ -11,23 +11,25 @@
 #include "story/open_story_file.h"
 #include "ui/library/kept_drafts_tab.h"
 #include "ui/library/story_library.h"
-#include "ui/main/chooser_hosting.h"
 #include "ui/main/draft_keeper.h"
+#include "ui/main/editor.h"
 #include "ui/main/frm_main.h"
+#include "ui/main/game_folder_box.h"
+#include "ui/main/main_chooser_host.h"
 
 namespace yarnloom {
 
-void frmMain::showLibrary() {
+void Editor::showLibrary() {
     if (!library_) {
         library_ = std::make_unique<StoryLibrary>(messages_);
-        connect(library_.get(), &StoryLibrary::openRequested, this, &frmMain::openFromLibrary);
-        connect(library_.get(), &StoryLibrary::filesChanged, this, &frmMain::followLibraryChanges);
-        connect(library_.get(), &StoryLibrary::recoverRequested, this, &frmMain::recoverDraft);
+        connect(library_.get(), &StoryLibrary::openRequested, this, &Editor::openFromLibrary);
+        connect(library_.get(), &StoryLibrary::filesChanged, this, &Editor::followLibraryChanges);
+        connect(library_.get(), &StoryLibrary::recoverRequested, this, &Editor::recoverDraft);
         library_->keptDrafts().setLister([this] { return drafts_->keptDrafts(); });
-        placeBeside(*library_, *this);
+        placeBeside(*library_, *window_);
     }
     // As the open button does: the library reads the folder the box holds.
-    saveDirectoryReportingFailure();
+    gameFolder_->saveReportingFailure();
     library_->setGameFolder(settings_.SimGolfDir, settings_.Separator);
     library_->show();
     library_->raise();
@@ -37,9 +39,17 @@ void frmMain::showLibrary() {
 // The chooser's open: the question before unsaved changes are dropped, then the file read into a
 // story of its own, so a file that does not open leaves the editor's story as it was, then the
 // same steps as the chooser's host runs.
-void frmMain::openFromLibrary(const QString& path) {
-    if (!isEnabled()) {
-        emit activatedWhileDisabled(); // the chooser is open: it comes to the front instead
+#ifdef YARNLOOM_PACKS
+void Editor::installPack(const QString& path) {
+    showLibrary();
+    library_->installPackWhenRead(path);
+}
+#endif
+
+void Editor::openFromLibrary(const QString& path) {
+    if (!window_->isEnabled()) {
+        // The chooser is open: it comes to the front instead.
+        emit window_->activatedWhileDisabled();
         return;
     }
     showAndEnable();
@@ -55,16 +65,17 @@ void frmMain::openFromLibrary(const QString& path) {
     }
 }
 
-void frmMain::showRecover() {
+void Editor::showRecover() {
     showLibrary();
     library_->showRecover();
 }
 
 // As a restore at the start, once the story in the editor may go; the list then shows what is
 // kept now (a draft of an ended copy taken back is no longer there).
-void frmMain::recoverDraft(const QString& name) {
-    if (!isEnabled()) {
-        emit activatedWhileDisabled(); // the chooser is open: it comes to the front instead
+void Editor::recoverDraft(const QString& name) {
+    if (!window_->isEnabled()) {
+        // The chooser is open: it comes to the front instead.
+        emit window_->activatedWhileDisabled();
         return;
     }
     showAndEnable();
@@ -80,7 +91,7 @@ void frmMain::recoverDraft(const QString& name) {
 // A step of the library's history (a replace across stories, its undo) rewrote the file the story
 // in the editor is in: the editor reads it again on the part it shows, after asking when that
 // drops unsaved changes. A file the step took away leaves the story in the editor as it is.
-void frmMain::followLibraryChanges(const QStringList& paths) {
+void Editor::followLibraryChanges(const QStringList& paths) {
     std::string file =
         document_.savedTo().empty() ? document_.openedFrom() : document_.savedTo().front();
     const auto among = [&paths](const std::string& path) {
@@ -90,7 +101,7 @@ void frmMain::followLibraryChanges(const QStringList& paths) {
         std::none_of(document_.savedTo().begin(), document_.savedTo().end(), among)) {
         return;
     }
-    if (!isEnabled() || !QFileInfo::exists(QString::fromStdString(file))) {
+    if (!window_->isEnabled() || !QFileInfo::exists(QString::fromStdString(file))) {
         return;
     }
     if (document_.isModified()) {
@@ -112,7 +123,7 @@ void frmMain::followLibraryChanges(const QStringList& paths) {
         return;
     }
     document_.setCurrentPart(part);
-    LoadStory();
+    document_.LoadStory();
 }
 
 } // namespace yarnloom
