@@ -24,6 +24,7 @@
 #include "story/story_text.h"
 #include "table_reporter.h"
 #include "ui/main/box_spelling.h"
+#include "ui/main/editor.h"
 #include "ui/main/frm_main.h"
 
 namespace {
@@ -90,7 +91,8 @@ void BM_RestoreSixFullBoxes(benchmark::State& state) {
             longest = std::max(longest, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
             sinceTick.restart();
         });
-        yarnloom::frmMain window(settings, document, messages);
+        yarnloom::Editor editor(settings, document, messages);
+        yarnloom::frmMain& window = editor.window();
         window.show();
         sinceTick.start();
         ticks.start();
