@@ -278,6 +278,23 @@ void StoryDocument::savedOne(std::string path) {
     }
 }
 
+void StoryDocument::fileMoved(const std::string& from, const std::string& to) {
+    bool moved = false;
+    if (openedFrom_ == from) {
+        openedFrom_ = to;
+        moved = true;
+    }
+    for (std::string& saved : savedTo_) {
+        if (saved == from) {
+            saved = to;
+            moved = true;
+        }
+    }
+    if (moved) {
+        tell(StoryChange::File);
+    }
+}
+
 std::vector<StoryDocument::KnownFile> StoryDocument::knownFiles() const {
     std::vector<KnownFile> known;
     if (!savedTo_.empty()) {

@@ -184,6 +184,9 @@ public:
     // (kill -9) is still there to restore.
     void endSave();
     bool isSaving() const { return saving_; }
+    // The file at from now lives at to (renamed by another part of the program): where the story
+    // was opened from or saved to follows it. The story itself is left as it is.
+    void fileMoved(const std::string& from, const std::string& to);
     // A story restored from a draft: every live field, the grid and the part from it (ticks only
     // when it has them); it still holds changes not saved, all of them kept.
     void restore(const Draft& draft);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -62,6 +63,7 @@ void FileRewrite::addRename(const std::string& folder, std::string from, std::st
     add(folder, std::move(to), std::nullopt, std::move(after));
     add(folder, std::move(from), std::move(before), std::nullopt);
     files_.back().group = files_[files_.size() - 2].group;
+    files_.back().renamed = files_[files_.size() - 2].renamed = true;
 }
 
 FileRewrite::Outcome FileRewrite::apply(const Remove& remove) {
@@ -140,6 +142,19 @@ FileRewrite::Outcome FileRewrite::run(bool forward, const Remove& remove) {
     for (File* file : due) {
         file->applied = forward;
         outcome.changed.push_back(file->folder + file->name);
+    }
+    // A rename's two files: the one written now is where the other, taken away, went.
+    std::map<std::size_t, std::pair<std::string, std::string>> renames;
+    for (const File* file : due) {
+        if (file->renamed) {
+            auto& [gone, made] = renames[file->group];
+            (to(*file) ? made : gone) = file->folder + file->name;
+        }
+    }
+    for (auto& [group, rename] : renames) {
+        if (!rename.first.empty() && !rename.second.empty()) {
+            outcome.moved.push_back(std::move(rename));
+        }
     }
     return outcome;
 }

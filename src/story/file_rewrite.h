@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace yarnloom {
@@ -25,6 +26,9 @@ public:
         // Held something other than expected (changed on disk since): left as they are, and no
         // longer part of the step.
         std::vector<std::string> skipped;
+        // The renames made (undo's too), each as (the path taken away, the path written): both
+        // are in changed.
+        std::vector<std::pair<std::string, std::string>> moved;
     };
 
     // One file of the step. folder ends with the separator; before is what the change was worked
@@ -57,6 +61,7 @@ private:
         bool applied = false;
         bool dropped = false;  // changed on disk by someone else: the step leaves it alone
         std::size_t group = 0; // files made or skipped together
+        bool renamed = false;  // one of a rename's two files
     };
     Outcome run(bool forward, const Remove& remove);
 

@@ -213,6 +213,49 @@ std::string fieldName(const StoryField& field) {
     return std::string(LineNames.at(static_cast<std::size_t>(field.line - 1)));
 }
 
+const std::vector<StoryField>& storyFieldOrder() {
+    static const std::vector<StoryField> order = [] {
+        std::vector<StoryField> fields = {{StoryField::Kind::Title}, {StoryField::Kind::Author}};
+        for (int part = 1; part <= PartCount; ++part) {
+            for (int line = 1; line <= LinesPerPart; ++line) {
+                fields.push_back({StoryField::Kind::Line, part, line});
+            }
+        }
+        return fields;
+    }();
+    return order;
+}
+
+const std::string& fieldText(const Story& story, const StoryField& field) {
+    switch (field.kind) {
+    case StoryField::Kind::Title:
+        return story.StoryTitle;
+    case StoryField::Kind::Author:
+        return story.AuthorName;
+    case StoryField::Kind::Line:
+        break;
+    }
+    return story.StoryLines(field.part, field.line);
+}
+
+std::vector<StoryMatch> findInStory(const Story& story, const TextMatcher& matcher,
+                                    std::size_t limit) {
+    std::vector<StoryMatch> found;
+    for (const StoryField& field : storyFieldOrder()) {
+        const std::string& text = fieldText(story, field);
+        if (text.empty()) {
+            continue;
+        }
+        for (TextMatch& match : matcher.matches(text)) {
+            if (found.size() == limit) {
+                return found;
+            }
+            found.push_back({field, text, std::move(match)});
+        }
+    }
+    return found;
+}
+
 std::string FileReplace::targetName() const {
     for (const FieldChange& change : changes) {
         if (change.field.kind == StoryField::Kind::Title && made(*this, change) &&

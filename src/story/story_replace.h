@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "file_rewrite.h"
+#include "story.h"
 
 namespace yarnloom {
 
@@ -54,6 +55,24 @@ struct StoryField {
 
 // "Title", "Author", "Statement", "Correct Response", "Wrong Response 2".
 std::string fieldName(const StoryField& field);
+
+// Every field in the order a find goes through them: title, author, then each part's six lines.
+const std::vector<StoryField>& storyFieldOrder();
+
+// The text of field in story, as its box shows it once the story is opened.
+const std::string& fieldText(const Story& story, const StoryField& field);
+
+// One place a find stops in a story: the field, its text, and the match in that text.
+struct StoryMatch {
+    StoryField field;
+    std::string text;
+    TextMatch match;
+    bool operator==(const StoryMatch&) const = default;
+};
+
+// Every match of matcher in story, in storyFieldOrder, at most limit of them.
+std::vector<StoryMatch> findInStory(const Story& story, const TextMatcher& matcher,
+                                    std::size_t limit);
 
 // One text of a story file changed by a replace.
 struct FieldChange {

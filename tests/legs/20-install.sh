@@ -105,7 +105,7 @@ while IFS="|" read -r _ _ key does _; do
     [[ $flat == *"$key $does"* ]] || fail "yarnloom(1) lacks the key $key: $does"
     keys=$((keys + 1))
 done < <(sed -n '/^| Window | Key | Does |/,/^$/{/^| \(main\|chooser\) |/p}' README.md)
-[ "$keys" -eq 24 ] || fail "found $keys keys in the README's table, expected 24"
+[ "$keys" -eq 25 ] || fail "found $keys keys in the README's table, expected 25"
 
 echo "-- the launcher's options"
 # Neither needs a display nor makes anything: no display, and a HOME that does not exist yet.

@@ -167,3 +167,20 @@ TEST(FileRewrite, ARenameIsMadeWholeOrSkippedWhole) {
     EXPECT_EQ(readWholeFile(dir.path() / "new.txt"), "edited\r\n");
     EXPECT_FALSE(fs::exists(dir.path() / "old.txt"));
 }
+
+TEST(FileRewrite, ARenameMadeOrTakenBackSaysWhereTheFileWent) {
+    TempFolder dir;
+    dir.file("old.txt", "story\r\n");
+    dir.file("other.txt", "other\r\n");
+    FileRewrite step;
+    step.add(dir.folder(), "other.txt", "other\r\n", "changed\r\n");
+    step.addRename(dir.folder(), "old.txt", "new.txt", "story\r\n", "new story\r\n");
+    using Moves = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(step.apply().moved, (Moves{{dir.folder() + "old.txt", dir.folder() + "new.txt"}}));
+    EXPECT_EQ(step.undo().moved, (Moves{{dir.folder() + "new.txt", dir.folder() + "old.txt"}}));
+    // A rename skipped moved nothing.
+    writeWholeFile(dir.path() / "old.txt", "edited\r\n");
+    const FileRewrite::Outcome skipped = step.apply();
+    EXPECT_EQ(skipped.changed, paths(dir, {"other.txt"}));
+    EXPECT_TRUE(skipped.moved.empty());
+}

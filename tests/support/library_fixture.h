@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "settings/settings.h"
+#include "support/controls.h"
 #include "support/files.h"
+#include "support/main_window_fixture.h"
 #include "support/recording_message_boxes.h"
 #include "ui/library/story_library.h"
 
@@ -35,6 +40,33 @@ struct FixtureLibraryTest : ::testing::Test {
     void waitForReading() const {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !library->reading(); }, 10'000));
     }
+};
+
+// The main window on a copy of tests/fixtures/library's game folder, and the library beside it.
+struct LibraryBesideEditorTest : MainWindowTest {
+    LibraryBesideEditorTest() {
+        namespace fs = std::filesystem;
+        fs::copy(fs::path(YARNLOOM_FIXTURES) / "library" / "Themes",
+                 fs::path(game.path().toStdString()) / "Themes", fs::copy_options::recursive);
+    }
+
+    // The library as Ctrl+L shows it beside the editor, read to the end.
+    StoryLibrary& showLibrary(frmMain& w) {
+        control<QLineEdit>(w, "txtDirectory")->setText(game.path());
+        control<QLineEdit>(w, "txtStoryTitle")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+        StoryLibrary* shown = nullptr;
+        for (QWidget* each : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<StoryLibrary*>(each); found && found->isVisible()) {
+                shown = found;
+            }
+        }
+        EXPECT_NE(shown, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown->reading(); }, 10'000));
+        return *shown;
+    }
+
+    std::string firaxis() const { return game.path().toStdString() + "/Themes/Firaxis/"; }
 };
 
 } // namespace yarnloom::testing

@@ -1,7 +1,11 @@
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
+#include <QUrl>
 
 #include "platform/host/drives.h"
 #include "support/chooser_fixture.h"
@@ -206,6 +210,71 @@ TEST_F(ChooserTest, DriveAndFolderChangesMoveTheListsInOpenMode) {
     EXPECT_EQ(folders->path(), nativeFolderPath(dialog.Drive()->driveRoot()));
     EXPECT_EQ(dialog.Filename()->path(), nativeFolderPath(dialog.Drive()->driveRoot()));
     EXPECT_TRUE(messages.boxes.empty());
+}
+
+// A folder typed or pasted: Ctrl+L asks for it in a small box, as file dialogs do, and the lists
+// follow as if the writer had walked there.
+TEST_F(ChooserTest, CtrlLTakesATypedOrPastedFolder) {
+    writeBytes(game.path().toStdString() + "/Themes/Standard/GMSOOFMNLost Ball.txt", "x");
+    frmFile& dialog = openInOpenMode();
+    const QString standard = native(themesPath() + "/Standard");
+    const QString story = native(themesPath() + "/Standard/GMSOOFMNLost Ball.txt");
+
+    // The box shows where the lists are; what it is given back is shown.
+    const auto answerBox = [](const QString& text, bool accept) {
+        QTimer::singleShot(0, [text, accept] {
+            QInputDialog* box = nullptr;
+            (void)QTest::qWaitFor([&] {
+                box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                return box != nullptr;
+            });
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), "Go to Folder");
+            EXPECT_EQ(box->labelText(), "Folder:");
+            box->setTextValue(text);
+            accept ? box->accept() : box->reject();
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    answerBox(standard + "\n", false);
+    QTest::keyClick(&dialog, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(dialog.Directory()->path(), themesPath()); // cancelled: as it was
+    answerBox(standard + "\n", true);
+    dialog.findChild<QAction*>("actGoToFolder")->trigger();
+    EXPECT_EQ(dialog.Directory()->path(), standard);
+    EXPECT_EQ(fileNames(), QStringList({"GMSOOFMNLost Ball.txt"}));
+    EXPECT_TRUE(messages.boxes.empty());
+
+    struct Case {
+        QString typed;
+        QString shown; // empty: the failure box, the lists as they were
+    };
+    const std::vector<Case> cases = {
+        {"  " + themesPath() + "  ", themesPath()},
+        {story, standard},                                            // a file: its folder
+        {QUrl::fromLocalFile(themesPath()).toString(), themesPath()}, // dropped from a file manager
+        {themesPath() + "/No Such Folder", {}},
+        {story + "/more", {}},
+    };
+    for (const Case& each : cases) {
+        dialog.showTypedFolder(standard);
+        messages.boxes.clear();
+        dialog.showTypedFolder(each.typed);
+        if (each.shown.isEmpty()) {
+            EXPECT_EQ(dialog.Directory()->path(), standard) << each.typed.toStdString();
+            EXPECT_EQ(messages.boxes,
+                      std::vector<yarnloom::testing::ShownBox>{yarnloom::testing::errorBox(
+                          "Cannot find chosen directory, please re-check")})
+                << each.typed.toStdString();
+        } else {
+            EXPECT_EQ(dialog.Directory()->path(), each.shown) << each.typed.toStdString();
+            EXPECT_EQ(dialog.Filename()->path(), each.shown) << each.typed.toStdString();
+            EXPECT_TRUE(messages.boxes.empty()) << each.typed.toStdString();
+        }
+    }
+    // Nothing typed: nothing happens.
+    dialog.showTypedFolder(" ");
+    EXPECT_EQ(dialog.Directory()->path(), standard);
 }
 
 // The story files' rule, as yarnloom-check follows it: the ending in any letter case decides.

@@ -161,7 +161,8 @@ TEST_F(KeyboardTest, EachWindowsDescriptionListsItsKeys) {
               "Previous, Esc: Close Find, Ctrl+P: Print..., Ctrl+E: Export PDF..., Ctrl+L: Story "
               "Library, Ctrl+Alt+I: Command Bar");
     frmFile& dialog = openInOpenMode();
-    EXPECT_EQ(descriptionOf(&dialog), "Ctrl+Return: Open, Esc: Cancel, Ctrl+Alt+I: Command Bar");
+    EXPECT_EQ(descriptionOf(&dialog),
+              "Ctrl+Return: Open, Esc: Cancel, Ctrl+L: Go to Folder, Ctrl+Alt+I: Command Bar");
 }
 
 TEST_F(KeyboardTest, WhileTheChooserIsOpenTheMainWindowsKeysDoNothingEvenWhenItIsActivated) {

@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -198,6 +199,22 @@ TEST_F(LibrarySmallScreen, TabReachesEveryControlOfBothTabsInsideTheScreen) {
     for (const QWidget* w : expected) {
         EXPECT_TRUE(visited.contains(w)) << "Tab does not reach " << w->objectName().toStdString();
     }
+}
+
+TEST_F(LibrarySmallScreen, TheSearchsMatchesFitTooAndTabReachesThem) {
+    StoryLibrary& library = showLibrary();
+    auto* search = library.findChild<QLineEdit*>("txtSearch");
+    QTest::keyClicks(search, "putter");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !library.matchesDue(); }, 5'000));
+    QApplication::processEvents();
+    auto* matches = library.findChild<QTableWidget*>("tblMatches");
+    ASSERT_EQ(matches->rowCount(), 5);
+    expectPlaced(library);
+    expectInView(matches);
+    EXPECT_TRUE(tabRound(search).contains(matches));
+    // The stories' table keeps room for more than a row or two.
+    const QTableView* table = library.findChild<QTableView*>("tblStories");
+    EXPECT_GE(table->viewport()->height(), 3 * table->verticalHeader()->defaultSectionSize());
 }
 
 TEST_F(LibrarySmallScreen, PlayStoryOpensOverTheEditorWhereThereIsNoRoomBesideIt) {

@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QPainter>
+#include <QUrl>
 
 #include <exception>
 
@@ -167,6 +171,46 @@ void frmFile::Directory_Change() {
         ui_->Filename->refresh();
     } catch (const std::exception&) {
         showError("Directory Unavailable");
+    }
+}
+
+// --- A folder typed ---
+
+void frmFile::goToFolder() {
+    QInputDialog box(this);
+    box.setObjectName(QStringLiteral("GoToFolder"));
+    box.setWindowTitle(QStringLiteral("Go to Folder"));
+    box.setLabelText(QStringLiteral("Folder:"));
+    box.setTextValue(ui_->Directory->path());
+    if (box.exec() == QDialog::Accepted) {
+        showTypedFolder(box.textValue());
+    }
+}
+
+void frmFile::showTypedFolder(const QString& typed) {
+    // A pasted path often brings a line end or blanks with it; no folder's name is only those.
+    QString path = typed.trimmed();
+    if (path.isEmpty()) {
+        return;
+    }
+    if (path.startsWith(QStringLiteral("file://"))) {
+        path = QUrl(path).toLocalFile();
+    } else if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/"))) {
+        path = QDir::homePath() + path.mid(1);
+    }
+    const QFileInfo info(path);
+    if (info.isFile()) {
+        path = info.absolutePath();
+    }
+    try {
+        if (!QFileInfo(path).isDir()) {
+            throw FileError("No such folder", toStdString(path));
+        }
+        // The drive first, as a pick in the drive list does; the folder then follows.
+        ui_->Drive->setDrive(QDir::toNativeSeparators(path));
+        ui_->Directory->setPath(QDir::toNativeSeparators(path));
+    } catch (const std::exception&) {
+        showError("Cannot find chosen directory, please re-check");
     }
 }
 

@@ -42,6 +42,12 @@ public:
     // Confirm: open the selected story, or take the open folder as the game folder.
     void cmdOpen_Click();
     void cmdCancel_Click();
+    // Ctrl+L: asks for a folder in a small "Go to Folder" box, as file dialogs do, and shows it.
+    void goToFolder();
+    // Shows the folder typed or pasted (a file's path shows its folder, "~" is the home folder,
+    // a file:// address its path) in the lists, as if the writer had walked there; one that
+    // cannot be opened shows the set-up's failure box and leaves the lists as they were.
+    void showTypedFolder(const QString& typed);
 
     DriveList* Drive();
     FolderList* Directory();

@@ -21,6 +21,11 @@ std::vector<ActionRow> frmFile::keyRows(frmFile* w) {
          .controls = {"cmdCancel"},
          .toolTip = false,
          .handler = [w] { w->cmdCancel_Click(); }},
+        {.id = "actGoToFolder",
+         .text = "Go to Folder",
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_L)},
+         .toolTip = false,
+         .handler = [w] { w->goToFolder(); }},
     };
 }
 

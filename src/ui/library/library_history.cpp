@@ -65,14 +65,14 @@ FileRewrite::Outcome StoryLibrary::applyStep(const QString& text, FileRewrite st
         history_.push(new FileRewriteCommand(text, std::move(step), *this));
     }
     startReading(false);
-    emitFilesChanged(outcome.changed);
+    emitFilesChanged(outcome);
     return outcome;
 }
 
 void StoryLibrary::tookStep(const QString& text, bool forward,
                             const FileRewrite::Outcome& outcome) {
     startReading(false);
-    emitFilesChanged(outcome.changed);
+    emitFilesChanged(outcome);
     if (!outcome.skipped.empty()) {
         std::string list;
         for (const std::string& path : outcome.skipped) {
@@ -84,15 +84,19 @@ void StoryLibrary::tookStep(const QString& text, bool forward,
     }
 }
 
-void StoryLibrary::emitFilesChanged(const std::vector<std::string>& paths) {
-    if (paths.empty()) {
+void StoryLibrary::emitFilesChanged(const FileRewrite::Outcome& outcome) {
+    if (outcome.changed.empty()) {
         return;
     }
     QStringList changed;
-    for (const std::string& path : paths) {
+    for (const std::string& path : outcome.changed) {
         changed << toQString(path);
     }
-    emit filesChanged(changed);
+    QHash<QString, QString> movedTo;
+    for (const auto& [from, to] : outcome.moved) {
+        movedTo.insert(toQString(from), toQString(to));
+    }
+    emit filesChanged(changed, movedTo);
 }
 
 } // namespace yarnloom

@@ -119,16 +119,20 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     ui_->tblFindings->setColumnWidth(0, 170);
     ui_->tblFindings->setColumnWidth(1, 50);
     ui_->tblFindings->setColumnWidth(2, 50);
-    ui_->splitStories->setSizes({460, 120});
-    // A short window (a laptop at 150 %) keeps three stories and a finding in view.
+    ui_->splitStories->setSizes({460, 0, 120});
+    // A short window (a laptop at 150 %) keeps three stories and a finding in view, and a match
+    // while the search holds text.
     const int line = table->verticalHeader()->defaultSectionSize();
     const int bar = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
     table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() + 3 * line + bar +
                             2 * table->frameWidth());
     ui_->tblFindings->setMinimumHeight(findings->sizeHint().height() + line + bar +
                                        2 * ui_->tblFindings->frameWidth());
+    ui_->tblMatches->setMinimumHeight(ui_->tblMatches->horizontalHeader()->sizeHint().height() +
+                                      line + bar + 2 * ui_->tblMatches->frameWidth());
     ui_->splitStories->setStretchFactor(0, 4);
-    ui_->splitStories->setStretchFactor(1, 1);
+    ui_->splitStories->setStretchFactor(1, 2);
+    ui_->splitStories->setStretchFactor(2, 1);
     // The grid is small: each column as wide as its item, so the whole grid is in view.
     ui_->tblCoverage->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_->tblCoverage->horizontalHeader()->setMinimumSectionSize(76);
@@ -155,6 +159,7 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     ui_->tabs->addTab(kept_, QStringLiteral("Recover"));
     connect(kept_, &KeptDraftsTab::recoverRequested, this, &StoryLibrary::recoverRequested);
     connectControls();
+    connectMatches();
     connectKeys();
     updateCount();
     updateButtons();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -55,12 +56,16 @@ public:
     void setGameFolder(const std::string& simGolfDir, char separator);
     // True until the last reading asked for has reported all its stories.
     bool reading() const { return reading_; }
+    // True while the matches pane is yet to follow the search or the rows shown.
+    bool matchesDue() const { return matchesDue_.isActive(); }
 
     StoryTableModel& stories() { return model_; }
     StoryFilterModel& shown() { return filter_; }
 
     // The commands, as their buttons and keys run them.
     void openCurrent();
+    // The story of the match chosen in the matches pane, at that match.
+    void openMatch();
     void compareCurrent();
     void copySelected();
     void trashSelected();
@@ -127,17 +132,21 @@ protected:
 signals:
     // Return or a double-click on a story: the editor is to open the file at path.
     void openRequested(const QString& path);
+    // Return or a double-click on a match: the editor is to open the file at path and show the
+    // match, selected in its box, if its field still holds match.text.
+    void openAtRequested(const QString& path, const yarnloom::StoryMatch& match);
     // A reading has reported all its stories.
     void readingFinished();
-    // Files a step of the history wrote, removed or put back (paths as the rows give them).
-    void filesChanged(const QStringList& paths);
+    // Files a step of the history wrote, removed or put back (paths as the rows give them), and
+    // the renames among them: the path a file was taken away from, with the path it went to.
+    void filesChanged(const QStringList& paths, const QHash<QString, QString>& movedTo = {});
     // A kept draft (its file name in the drafts folder) to be taken back into the editor.
     void recoverRequested(const QString& name);
 
 private:
     friend class FileRewriteCommand;
     void tookStep(const QString& text, bool forward, const FileRewrite::Outcome& outcome);
-    void emitFilesChanged(const std::vector<std::string>& paths);
+    void emitFilesChanged(const FileRewrite::Outcome& outcome);
     // The source rows the paper commands work on, and their stories read from the first copy;
     // the files that could not be read are added to failed, one line each.
     std::vector<int> paperRows() const;
@@ -161,6 +170,11 @@ private:
     void showProgress();
     void updateCount();
     void showFindings();
+    // The matches pane below the table: while the search holds text, each place it occurs in the
+    // stories shown (search_matches.cpp).
+    void connectMatches();
+    void matchesDueAfterTyping();
+    void showMatches();
     void updateButtons();
     void updateCoverage();
     std::vector<PackSource> packSources() const;
@@ -190,6 +204,13 @@ private:
     // The reading of the whole game folder has reported its last step: later readings read only
     // what changed, so the progress then counts the rows the table holds.
     bool wholeFolderRead_ = false;
+    QTimer matchesDue_; // gathers keystrokes and reading batches into one look at the files
+    struct ShownMatch {
+        std::string path;
+        std::string fileName;
+        StoryMatch match;
+    };
+    std::vector<ShownMatch> matches_; // the pane's rows
     QPointer<CompareView> compare_;
     QPointer<ReplaceStories> replace_;
     QUndoStack history_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include "document/story_document.h"
 #include "platform/widgets/message_box.h"
 #include "settings/editor_settings.h"
+#include "story/story_replace.h"
 #include "ui/actions.h"
 #include "ui/chooser/chooser_host.h"
 
@@ -88,8 +90,10 @@ private:
     void showHelp();
     // The story library beside the window, and a story it opens (editor_library.cpp).
     void showLibrary();
-    void openFromLibrary(const QString& path);
-    void followLibraryChanges(const QStringList& paths);
+    // Each returns true when the story was opened.
+    bool openFromLibrary(const QString& path);
+    bool openFromLibraryAt(const QString& path, const StoryMatch& match);
+    void followLibraryChanges(const QStringList& paths, const QHash<QString, QString>& movedTo);
     // The library's Recover tab, and a kept draft it takes back into the editor (its file name in
     // the drafts folder), after the question before unsaved changes are dropped.
     void showRecover();

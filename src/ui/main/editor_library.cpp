@@ -16,6 +16,7 @@
 #include "ui/main/frm_main.h"
 #include "ui/main/game_folder_box.h"
 #include "ui/main/main_chooser_host.h"
+#include "ui/main/story_fields.h"
 
 namespace yarnloom {
 
@@ -23,6 +24,7 @@ void Editor::showLibrary() {
     if (!library_) {
         library_ = std::make_unique<StoryLibrary>(messages_);
         connect(library_.get(), &StoryLibrary::openRequested, this, &Editor::openFromLibrary);
+        connect(library_.get(), &StoryLibrary::openAtRequested, this, &Editor::openFromLibraryAt);
         connect(library_.get(), &StoryLibrary::filesChanged, this, &Editor::followLibraryChanges);
         connect(library_.get(), &StoryLibrary::recoverRequested, this, &Editor::recoverDraft);
         library_->keptDrafts().setLister([this] { return drafts_->keptDrafts(); });
@@ -46,15 +48,15 @@ void Editor::installPack(const QString& path) {
 }
 #endif
 
-void Editor::openFromLibrary(const QString& path) {
+bool Editor::openFromLibrary(const QString& path) {
     if (!window_->isEnabled()) {
         // The chooser is open: it comes to the front instead.
         emit window_->activatedWhileDisabled();
-        return;
+        return false;
     }
     showAndEnable();
     if (!mayDropChanges()) {
-        return;
+        return false;
     }
     try {
         const std::string file = path.toStdString();
@@ -62,7 +64,24 @@ void Editor::openFromLibrary(const QString& path) {
     } catch (const std::exception&) {
         messages_.show("Error loading story. Possible invalid story file", "Error",
                        MessageButtons::Ok, MessageIcon::Exclamation);
+        return false;
     }
+    return true;
+}
+
+// A match of the library's search: the story opened as above, then its part on show and the
+// match selected, as the find bar shows one. A file changed since the library read it may no
+// longer hold the match there: then the story shows its first part, as an open does.
+bool Editor::openFromLibraryAt(const QString& path, const StoryMatch& match) {
+    if (!openFromLibrary(path)) {
+        return false;
+    }
+    StoryFields& fields = window_->fields();
+    if (fields.fieldText(match.field) == match.text &&
+        match.match.start + match.match.length <= match.text.size()) {
+        fields.selectInField(match.field, match.match.start, match.match.length);
+    }
+    return true;
 }
 
 void Editor::showRecover() {
@@ -90,8 +109,15 @@ void Editor::recoverDraft(const QString& name) {
 
 // A step of the library's history (a replace across stories, its undo) rewrote the file the story
 // in the editor is in: the editor reads it again on the part it shows, after asking when that
-// drops unsaved changes. A file the step took away leaves the story in the editor as it is.
-void Editor::followLibraryChanges(const QStringList& paths) {
+// drops unsaved changes. A file the step renamed (a title replaced) is the story's file under its
+// new name from then on, whatever the answer. A file the step took away leaves the story in the
+// editor as it is. The chooser being open changes nothing: it opens a story of its own, and until
+// then the editor's story is the one the library changed.
+void Editor::followLibraryChanges(const QStringList& paths,
+                                  const QHash<QString, QString>& movedTo) {
+    for (auto move = movedTo.cbegin(); move != movedTo.cend(); ++move) {
+        document_.fileMoved(move.key().toStdString(), move.value().toStdString());
+    }
     std::string file =
         document_.savedTo().empty() ? document_.openedFrom() : document_.savedTo().front();
     const auto among = [&paths](const std::string& path) {
@@ -101,7 +127,7 @@ void Editor::followLibraryChanges(const QStringList& paths) {
         std::none_of(document_.savedTo().begin(), document_.savedTo().end(), among)) {
         return;
     }
-    if (!window_->isEnabled() || !QFileInfo::exists(QString::fromStdString(file))) {
+    if (!QFileInfo::exists(QString::fromStdString(file))) {
         return;
     }
     if (document_.isModified()) {

@@ -21,19 +21,6 @@ struct Found {
 
 } // namespace
 
-const std::vector<StoryField>& storyFieldOrder() {
-    static const std::vector<StoryField> order = [] {
-        std::vector<StoryField> fields = {{StoryField::Kind::Title}, {StoryField::Kind::Author}};
-        for (int part = 1; part <= PartCount; ++part) {
-            for (int line = 1; line <= LinesPerPart; ++line) {
-                fields.push_back({StoryField::Kind::Line, part, line});
-            }
-        }
-        return fields;
-    }();
-    return order;
-}
-
 FindBar::FindBar(FindHost& host, QWidget* parent)
     : QFrame(parent), ui_(std::make_unique<Ui::FindBar>()), host_(host) {
     ui_->setupUi(this);

@@ -64,8 +64,4 @@ private:
     std::size_t lastEnd_ = 0;
 };
 
-// Every field in the order the find bar goes through them: title, author, then each part's six
-// lines.
-const std::vector<StoryField>& storyFieldOrder();
-
 } // namespace yarnloom
