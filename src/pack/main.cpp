@@ -35,10 +35,7 @@ Json withPath(const std::string& key, const std::string& path) {
     return json;
 }
 
-constexpr const char* Footer =
-    R"help(A pack is a zip holding manifest.json and Themes/<theme>/<story file>.txt for the
-four theme folders (Standard, Firaxis, More Stories, The Sims); see the README.
-
+constexpr const char* FooterRest = R"help(
   create   writes a pack of the STORY_FILEs, each in the theme of the folder it lies
            in, which must be one of the four theme folders. A file that does not
            open, is incomplete or has a title Windows refuses is left out and said
@@ -63,6 +60,16 @@ each file a pack overwrote in the folder <name> beside it.
 
 Exit status: 0 on success, 1 for refused files or findings, 2 for a usage error, a
 pack that cannot be read or a write that failed.)help";
+
+// The help's last part; the theme folders' names come from the one table of them.
+std::string footer() {
+    std::string text = "A pack is a zip holding manifest.json and Themes/<theme>/<story file>.txt "
+                       "for the\nfour theme folders (";
+    text += ThemeNameList();
+    text += "); see the README.\n";
+    text += FooterRest;
+    return text;
+}
 
 std::string shown(std::string_view text) {
     return escapeControls(text);
@@ -98,8 +105,8 @@ int create(const std::string& out, const PackInfo& info, const std::vector<std::
     for (const std::string& file : files) {
         const int theme = themeOfFolder(file);
         if (theme < 0) {
-            std::cerr << "yarnloom-pack: " << shown(file)
-                      << ": not in a theme folder (Standard, Firaxis, More Stories, The Sims)\n";
+            std::cerr << "yarnloom-pack: " << shown(file) << ": not in a theme folder ("
+                      << ThemeNameList() << ")\n";
             return 2;
         }
         if (const std::string reason = unusableStoryReason(file); !reason.empty()) {
@@ -312,7 +319,7 @@ int main(int argc, char** argv) {
     app.allow_windows_style_options(false);
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("yarnloom-pack ") + YARNLOOM_VERSION);
-    app.footer(Footer);
+    app.footer(footer());
 
     std::string out;
     PackInfo info;

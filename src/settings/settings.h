@@ -32,7 +32,7 @@ inline constexpr std::array<Theme, ThemeCount> Themes{{
 }};
 
 // The theme folders relative to the game folder, in check-box order, each ending in sep:
-// Themes<sep>Standard<sep>, Firaxis, More Stories, The Sims.
+// Themes<sep><folder><sep>.
 std::array<std::string, ThemeCount> ThemeFolderNames(char sep);
 
 // The game folder as stored: text unchanged, with one sep appended when it is not empty and does

@@ -14,6 +14,17 @@ std::string ThemeName(int theme) {
     return std::string(Themes.at(static_cast<std::size_t>(theme)).name);
 }
 
+std::string ThemeNameList() {
+    std::string names;
+    for (const Theme& theme : Themes) {
+        if (!names.empty()) {
+            names += ", ";
+        }
+        names += theme.name;
+    }
+    return names;
+}
+
 std::string ThemeFolderPath(std::string_view simGolfDir, char sep, int theme) {
     if (simGolfDir.empty()) {
         return {};

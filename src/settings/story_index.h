@@ -12,8 +12,10 @@
 
 namespace yarnloom {
 
-// The theme folder's own name, "Standard" to "The Sims", for theme 0 to 3 in check-box order.
+// The theme folder's own name, as Themes holds it, for theme 0 to 3 in check-box order.
 std::string ThemeName(int theme);
+// Every theme's name in check-box order, joined by ", ", as a help text lists them.
+std::string ThemeNameList();
 
 // The full path of theme folder theme (0 to 3) of the game folder, ending in sep; empty when the
 // game folder is empty, as a relative path would read whatever folder the program runs in.

@@ -3,7 +3,8 @@
 # (whole word, any case) across a copy of the fixture game folder; the preview lists exactly the
 # expected changes, Replace writes them and no other byte, Ctrl+Z in the library brings every file
 # back byte for byte. Then find in the story: Ctrl+F, a word of part 3, Return shows part 3 with
-# the word selected. Under a virtual display with a window manager and the buses.
+# the word selected; a match of the library's search opens its story at the word. Under a virtual
+# display with a window manager and the buses.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tests/legs/lib/leg.sh
@@ -114,4 +115,27 @@ assert text.getText(start, end) == "footprints", text.getText(start, end)
 assert box.getState().contains(a11y.pyatspi.STATE_FOCUSED)
 PY
 echo "replace: Ctrl+F, footprints, Return: part 3 on show with the word selected"
+
+# A match of the library's search: a word of part 1's last response, its match chosen, Return: the
+# story in the editor with part 1 on show and the word selected in its box.
+xdotool windowactivate --sync "$(xdotool search --all --pid "$pid" --onlyvisible --name '^Story Library$' | head -1)"
+a11y_click "Story Library" "text:Search"
+xdotool key ctrl+a
+xdotool type --delay 20 groundskeeper
+[ "$(a11y_text "Story Library" "text:Search")" = groundskeeper ] || fail "the search box did not take the word"
+a11y_point "Story Library" "table:Matches" "table cell:Maybe the groundskeeper took it." >/dev/null
+a11y_point "Story Library" "label:1 match in 1 story" >/dev/null
+a11y_click "Story Library" "table:Matches" "table cell:Maybe the groundskeeper took it."
+xdotool key Return
+a11y_point "SimGolf Yarnloom" "label:Story Part 1" >/dev/null
+/usr/bin/python3 - "$pid" <<'PY' || fail "groundskeeper is not selected in the last response box"
+import sys
+sys.path.insert(0, "tests/legs/lib")
+import a11y
+box = a11y.control(a11y.window(int(sys.argv[1]), "SimGolf Yarnloom"), ["text:Wrong Response 4"])
+text = box.queryText()
+start, end = text.getSelection(0)
+assert text.getText(start, end) == "groundskeeper", text.getText(start, end)
+PY
+echo "replace: a match of the library's search, Return: part 1 on show with the word selected"
 editor_close

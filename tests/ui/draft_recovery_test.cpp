@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -164,6 +165,35 @@ TEST_F(DraftRecoveryTest, YesAtTheNextStartPutsEveryFieldBack) {
     typeKeys(box("txtAnswer(4)"), "more");
     closeWindow();
     EXPECT_EQ(draft().boxes[4], "more");
+}
+
+// The start's boxes come one after the other: the restore question waits until the box before
+// it (here the one about missing pictures) is answered, however the event loop runs meanwhile.
+TEST_F(DraftRecoveryTest, TheRestoreQuestionWaitsForTheBoxBeforeIt) {
+    open();
+    typeAStory();
+    tick();
+    closeWindow();
+    QDir(home.path() + "/Art").removeRecursively();
+    std::size_t shownUnderTheBox = 0;
+    messages.whileShown = [&](const ShownBox& box) {
+        if (box.text.starts_with("Some pictures could not be found")) {
+            const std::size_t before = messages.boxes.size();
+            // As a modal box's own event loop does: what was queued runs while it is up.
+            QEventLoop loop;
+            QTimer::singleShot(100, &loop, &QEventLoop::quit);
+            loop.exec();
+            shownUnderTheBox = messages.boxes.size() - before;
+        }
+    };
+    messages.answers = {MessageAnswer::No};
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.boxes.size() >= 2; }));
+    messages.whileShown = nullptr;
+    EXPECT_EQ(shownUnderTheBox, 0u);
+    ASSERT_EQ(messages.boxes.size(), 2u) << ::testing::PrintToString(messages.boxes);
+    EXPECT_TRUE(messages.boxes[0].text.starts_with("Some pictures could not be found"));
+    EXPECT_TRUE(messages.boxes[1].text.ends_with(". Restore it?")) << messages.boxes[1].text;
 }
 
 TEST_F(DraftRecoveryTest, NoMovesTheDraftAsideAndStartsEmpty) {

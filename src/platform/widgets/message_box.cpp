@@ -18,21 +18,25 @@ MessageAnswer MessageBoxes::show(const std::string& text, const std::string& cap
         const Closed closed{open_};
         answer = present(text, caption, buttons, icon);
     }
-    // The notices that waited for this box, in the order they came, once no box is up.
+    // What waited for this box, in the order it came, once no box is up.
     while (open_ == 0 && !waiting_.empty()) {
-        const Notice notice = waiting_.front();
+        const std::function<void()> step = std::move(waiting_.front());
         waiting_.erase(waiting_.begin());
-        show(notice.text, notice.caption, MessageButtons::Ok, notice.icon);
+        step();
     }
     return answer;
 }
 
 void MessageBoxes::notify(const std::string& text, const std::string& caption, MessageIcon icon) {
+    afterBoxes([this, text, caption, icon] { show(text, caption, MessageButtons::Ok, icon); });
+}
+
+void MessageBoxes::afterBoxes(std::function<void()> step) {
     if (open_ > 0) {
-        waiting_.push_back({text, caption, icon});
+        waiting_.push_back(std::move(step));
         return;
     }
-    show(text, caption, MessageButtons::Ok, icon);
+    step();
 }
 
 MessageAnswer QtMessageBoxes::present(const std::string& text, const std::string& caption,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     // An OK box that comes of itself (a timer's, not the writer's command): shown at once, or,
     // while a box is up, once it is answered, so that no box opens over an unanswered question.
     void notify(const std::string& text, const std::string& caption, MessageIcon icon);
+    // Runs step at once when no box is up, else once the box that is up is answered: a step that
+    // shows boxes of its own (the start's questions, a queued command's) never opens them over
+    // another.
+    void afterBoxes(std::function<void()> step);
     // True while a box is up.
     bool isShowing() const { return open_ > 0; }
 
@@ -32,13 +37,8 @@ protected:
                                   MessageButtons buttons, MessageIcon icon) = 0;
 
 private:
-    struct Notice {
-        std::string text;
-        std::string caption;
-        MessageIcon icon;
-    };
     int open_ = 0;
-    std::vector<Notice> waiting_;
+    std::vector<std::function<void()>> waiting_;
 };
 
 // Modal Qt message boxes; a CR in the text becomes a line break.

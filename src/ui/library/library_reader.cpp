@@ -65,7 +65,6 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
     const ListingChanges changes = CompareListings(known_, listing);
     auto step = std::make_shared<LibraryReport>();
     step->generation = generation;
-    step->fresh = fresh;
     step->removed = changes.removed;
     for (const std::string& name : changes.moved) {
         step->restamped.emplace_back(name, *listing.find(name));

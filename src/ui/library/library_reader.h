@@ -21,7 +21,6 @@ namespace yarnloom {
 // One step of a reading, in the order the rows are to take it.
 struct LibraryReport {
     int generation = 0;
-    bool fresh = false; // the first report of a reading of a new game folder: the rows start anew
     std::vector<std::string> removed;
     std::vector<std::pair<std::string, StoryCopies>> restamped;
     std::vector<LibraryRow> rows; // read now: new names, or names whose first copy changed

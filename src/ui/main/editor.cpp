@@ -84,11 +84,17 @@ ChooserHost& Editor::chooserHost() {
 bool Editor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_.get() && event->type() == QEvent::Show &&
         !std::exchange(shownBefore_, true)) {
+        // Once the window is up, and each after any box already up (the start's own), so that
+        // no question opens over another.
         if (window_->picturesMissing()) {
-            // Once the window is up, so the user sees which buttons lack their pictures.
-            QMetaObject::invokeMethod(this, &Editor::reportMissingPictures, Qt::QueuedConnection);
+            // So the user sees which buttons lack their pictures.
+            QMetaObject::invokeMethod(
+                this, [this] { messages_.afterBoxes([this] { reportMissingPictures(); }); },
+                Qt::QueuedConnection);
         }
-        QMetaObject::invokeMethod(drafts_, &DraftKeeper::offer, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            drafts_, [this] { messages_.afterBoxes([this] { drafts_->offer(); }); },
+            Qt::QueuedConnection);
     }
     if (watched == window_.get() && event->type() == QEvent::Close && !closing()) {
         event->ignore();

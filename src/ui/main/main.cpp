@@ -82,7 +82,9 @@ Main::Main(const QStringList& arguments) {
 #ifdef YARNLOOM_PACKS
     // Once the program runs, as a click on Install Pack would come.
     if (const QString pack = packInArguments(arguments); !pack.isEmpty()) {
-        QTimer::singleShot(0, &mainWindow(), [this, pack] { editor_->installPack(pack); });
+        QTimer::singleShot(0, &mainWindow(), [this, pack] {
+            messages_.afterBoxes([this, pack] { editor_->installPack(pack); });
+        });
     }
 #endif
 }
