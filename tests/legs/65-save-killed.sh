@@ -56,15 +56,24 @@ answer() {
 echo "-- restore the draft, then save with every rename into a theme folder held"
 editor_start_in "$home" "$editor" LC_ALL=C.UTF-8
 answer Yarnloom alt+y
-sleep 1
-[ -n "$(kept_draft)" ] || fail "the restored story has no draft"
+# The restored story is kept at once as this copy's own draft, and the ended copy's let go of.
+for i in $(seq 100); do
+    [ -n "$(kept_draft)" ] && [ ! -e "$drafts/draft.txt" ] && break
+    sleep 0.1
+done
+[ -n "$(kept_draft)" ] && [ ! -e "$drafts/draft.txt" ] ||
+    fail "the restored story was not kept as the copy's own draft: $(ls -A "$drafts")"
 # Every rename of the editor's (the draft and dir.dat at the save's start too) is held for 2 s
 # once done.
 strace -qq -p "$pid" -e trace=/^rename -e inject=/^rename:delay_exit=2000000 -o "$tmp/strace.log" \
     2>/dev/null &
 tracer=$!
 at_exit 'kill "$tracer" 2>/dev/null || true'
-sleep 1
+for i in $(seq 100); do
+    [ "$(awk '/^TracerPid:/ { print $2 }' "/proc/$pid/status")" != 0 ] && break
+    sleep 0.1
+done
+[ "$(awk '/^TracerPid:/ { print $2 }' "/proc/$pid/status")" != 0 ] || fail "strace did not attach"
 a11y_click "SimGolf Yarnloom" "push button:Save Story"
 answer 'Proceed\?' alt+y
 # Killed while the rename into the second folder is held: the first folder is done with

@@ -235,30 +235,6 @@ TEST(SaveFile, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 }
 
-// A full file system is said as such, so the writer learns why the write failed.
-TEST(SaveFile, AFullFileSystemSaysTheDiskIsFull) {
-    TempFolder dir;
-    const fs::path mountPoint = dir.path() / "small";
-    fs::create_directories(mountPoint);
-    const std::string mount =
-        "mount -t tmpfs -o size=16k tmpfs '" + mountPoint.string() + "' 2>/dev/null";
-    if (std::system(mount.c_str()) != 0) {
-        GTEST_SKIP() << "cannot mount a small file system here";
-    }
-    std::string said;
-    bool full = false;
-    try {
-        SaveFile file(mountPoint.string() + "/", "story.txt", FileEncoding::Cp1252);
-        writeLongFile(file);
-    } catch (const FileError& error) {
-        said = error.what();
-        full = error.isDiskFull();
-    }
-    EXPECT_TRUE(full);
-    EXPECT_EQ(said, "The disk is full: " + mountPoint.string() + "/story.txt");
-    EXPECT_EQ(std::system(("umount '" + mountPoint.string() + "'").c_str()), 0);
-}
-
 // A real full file system, where this machine lets the tests mount one.
 TEST(SaveFile, FullFileSystemLeavesTheOldFile) {
     TempFolder dir;
@@ -270,12 +246,18 @@ TEST(SaveFile, FullFileSystemLeavesTheOldFile) {
         GTEST_SKIP() << "cannot mount a small file system here";
     }
     writeWholeFile(mountPoint / "story.txt", "old story\r\n");
-    EXPECT_THROW(
-        {
-            SaveFile file(mountPoint.string() + "/", "story.txt", FileEncoding::Cp1252);
-            writeLongFile(file);
-        },
-        FileError);
+    // Said as such, so the writer learns why the write failed.
+    std::string said;
+    bool full = false;
+    try {
+        SaveFile file(mountPoint.string() + "/", "story.txt", FileEncoding::Cp1252);
+        writeLongFile(file);
+    } catch (const FileError& error) {
+        said = error.what();
+        full = error.isDiskFull();
+    }
+    EXPECT_TRUE(full);
+    EXPECT_EQ(said, "The disk is full: " + mountPoint.string() + "/story.txt");
     EXPECT_EQ(readWholeFile(mountPoint / "story.txt"), "old story\r\n");
     EXPECT_EQ(namesIn(mountPoint), std::vector<std::string>{"story.txt"});
     EXPECT_EQ(std::system(("umount '" + mountPoint.string() + "'").c_str()), 0);

@@ -134,9 +134,10 @@ HelpWindow::HelpWindow(const std::vector<WindowKeys>& windows, QWidget* parent)
     txtHelp_->setHtml(page(windows));
     layout->addWidget(txtHelp_);
     resize(560, 520);
-    makeActions(*this, {{"actClose", "Close", {QKeySequence(Qt::Key_Escape)}, {}, true, [this] {
-                             close();
-                         }}});
+    makeActions(*this, {{.id = "actClose",
+                         .text = "Close",
+                         .keys = {QKeySequence(Qt::Key_Escape)},
+                         .handler = [this] { close(); }}});
     txtHelp_->setFocus();
 }
 
