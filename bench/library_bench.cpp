@@ -25,6 +25,12 @@
 #include <thread>
 #include <vector>
 
+#ifdef YARNLOOM_PACKS
+#include "pack/pack_install.h"
+#include "pack/pack_writer.h"
+#include "ui/library/pack_preview.h"
+#endif
+#include "first_paint.h"
 #include "platform/widgets/message_box.h"
 #include "settings/settings.h"
 #include "story/open_story_file.h"
@@ -369,6 +375,111 @@ BENCHMARK(BM_SearchKeystrokeProxySorting)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// A time against a target rather than a reference run: the medians in milliseconds, the ratio to
+// the target.
+void reportAgainstTarget(benchmark::State& state, std::vector<double> seconds, double targetMs) {
+    std::sort(seconds.begin(), seconds.end());
+    const double median = seconds.empty() ? 0 : seconds[seconds.size() / 2] * 1000;
+    state.counters["ms"] = median;
+    state.counters["ref_ms"] = targetMs;
+    state.counters["ratio"] = median / targetMs;
+}
+
+// A story of the 100,000 rewritten in place by another program (no rename, no new name): the time
+// until its row shows the new title, against the 2 s the library may take.
+void BM_LibrarySeesAWriteInPlace(benchmark::State& state) {
+    const GeneratedGame& generated = generatedGame(100000);
+    state.SetLabel("the Story Library on 100,000 stories: a story rewritten in place by another "
+                   "program, until its row shows the new title;the target");
+    yarnloom::QtMessageBoxes messages;
+    yarnloom::StoryLibrary library(messages);
+    library.show();
+    library.setGameFolder(generated.game.string() + "/", '/');
+    waitForReading(library);
+    const std::string text = bytesOf(fs::path(YARNLOOM_EXAMPLES) / Examples[0]);
+    std::vector<double> seconds;
+    int round = 0;
+    for (auto _ : state) {
+        const std::string& file =
+            generated.files[static_cast<std::size_t>(round) * 7919 % generated.files.size()];
+        const std::string title = "Rewritten " + std::to_string(++round);
+        std::string rewritten = text;
+        rewritten.replace(1, rewritten.find("\r\n") - 1, title);
+        const std::string name = fs::path(file).filename().string();
+        const auto start = std::chrono::steady_clock::now();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << rewritten;
+        const auto shown = [&] {
+            const int row = library.stories().rowOf(name);
+            return row >= 0 && library.stories().row(row).summary.title == title;
+        };
+        while (!shown() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!shown()) {
+            state.SkipWithError("the row never showed the new title");
+        }
+        waitForReading(library);
+        state.SetIterationTime(took);
+        seconds.push_back(took);
+    }
+    reportAgainstTarget(state, seconds, 2000);
+}
+BENCHMARK(BM_LibrarySeesAWriteInPlace)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
+
+#ifdef YARNLOOM_PACKS
+// Install Pack's preview of a pack of 10,000 stories over the game folder that holds them all, in
+// the window: read, checked, compared with every installed copy, and shown (its table filled and
+// painted), against the 1 s it may take.
+void BM_PackPreviewWindow(benchmark::State& state) {
+    const GeneratedGame& generated = generatedGame(10000);
+    state.SetLabel("Install Pack's preview window of a pack of 10,000 stories over a game folder "
+                   "holding them all, to its first paint;the target");
+    static const QTemporaryDir packs;
+    const std::string pack = packs.filePath(QStringLiteral("bench.zip")).toStdString();
+    std::vector<yarnloom::PackSource> sources;
+    for (const std::string& file : generated.files) {
+        const std::string theme = fs::path(file).parent_path().filename().string();
+        const int index = static_cast<int>(std::find(std::begin(Themes), std::end(Themes), theme) -
+                                           std::begin(Themes));
+        sources.push_back({index, file});
+    }
+    yarnloom::WritePack(pack, {"Bench", "1.0.0", "Pat", "Ten thousand stories.", ""}, sources);
+    yarnloom::QtMessageBoxes messages;
+    yarnloom::StoryLibrary library(messages);
+    library.show();
+    library.setGameFolder(generated.game.string() + "/", '/');
+    waitForReading(library);
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<yarnloom::PackPreview> preview = library.previewPack(pack);
+        if (!preview || preview->plan().count(yarnloom::PackFileStatus::Identical) != 10000) {
+            state.SkipWithError("the preview did not find every story installed");
+            break;
+        }
+        bool painted = false;
+        yarnloom::bench::onFirstPaint(*preview, [&painted] { painted = true; });
+        preview->show();
+        while (!painted) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        preview.reset();
+        QCoreApplication::processEvents();
+        state.SetIterationTime(took);
+        seconds.push_back(took);
+    }
+    reportAgainstTarget(state, seconds, 1000);
+}
+BENCHMARK(BM_PackPreviewWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+#endif
 
 } // namespace
 

@@ -6,6 +6,7 @@
 // stories is over the 64 MiB a pack may unpack to, whatever the stories.)
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -117,9 +118,10 @@ long long statusKiB(const char* field) {
     return 0;
 }
 
-// The memory run adds at its peak, in MiB: the peak is set back to what the process holds now
-// (Linux's clear_refs), and read after.
+// The memory run adds at its peak, in MiB: memory freed before goes back to the system, the peak
+// is set back to what the process then holds (Linux's clear_refs), and read after.
 template <class Run> double peakAddedMiB(Run&& run) {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     const long long before = statusKiB("VmRSS:");
     run();

@@ -20,6 +20,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <memory>
@@ -257,6 +260,9 @@ TEST_F(LibraryTest, EveryStoryFileIsOneRowWithItsAttributesInWords) {
 // with the folders of both and the lint's case-twin among its findings; in folders apart the
 // names keep a row each.
 TEST_F(LibraryTest, CaseTwinsOfOneFolderAreOneMarkedRow) {
+#ifdef _WIN32
+    GTEST_SKIP() << "twins in letter case need a file system that tells case apart";
+#endif
     const fs::path upper = theme("The Sims") / "LMSAYFMNTee Time.TXT";
     const fs::path lower = theme("The Sims") / "LMSAYFMNTee Time.txt";
     fs::copy_file(upper, lower);
@@ -819,6 +825,36 @@ TEST_F(LibraryTest, ChangesOnDiskUpdateTheRows) {
         [&] { return rowTexts("MxxLxFSBThe Missing Putter.txt")[2] == "Firaxis, More Stories"; },
         5000));
     EXPECT_EQ(count(), "8 of 8 stories");
+}
+
+// Another program rewrites a story in place (the same file, no rename, no new name in the folder):
+// within 2 s the row shows the new text. Both a rewrite from the start (cat's > truncates) and
+// bytes overwritten in the middle, the size unchanged.
+TEST_F(LibraryTest, AStoryRewrittenInPlaceByAnotherProgramShowsItsNewText) {
+    open();
+    const fs::path story = theme("Standard") / "RSNSSOxTFog on the Fairway.txt";
+    const auto inode = [](const fs::path& path) {
+        struct stat state {};
+        return ::stat(path.c_str(), &state) == 0 ? state.st_ino : 0;
+    };
+    const auto before = inode(story);
+    TempFolder elsewhere;
+    const std::string shorter =
+        " Mist Again\r\n - Crew\r\n\r\nA\r\n B\r\n C\r\n\r\nD\r\n E\r\n F\r\n\r\nG\r\n H\r\n "
+        "I\r\n\r\nJ\r\n K\r\n L\r\n\r\n";
+    const std::string text = elsewhere.file("new.txt", shorter);
+    ASSERT_EQ(std::system(("cat '" + text + "' > '" + story.string() + "'").c_str()), 0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return rowTexts("RSNSSOxTFog on the Fairway.txt")[0] == "Mist Again"; }, 2000));
+
+    // The same number of bytes: "Mist" becomes "Rain" where it stands.
+    ASSERT_EQ(std::system(("printf Rain | dd of='" + story.string() +
+                           "' bs=1 seek=1 conv=notrunc status=none")
+                              .c_str()),
+              0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return rowTexts("RSNSSOxTFog on the Fairway.txt")[0] == "Rain Again"; }, 2000));
+    EXPECT_EQ(inode(story), before) << "written in place, not replaced";
 }
 
 TEST_F(LibraryTest, RowsAppearAsTheyAreReadWithTheProgressShown) {

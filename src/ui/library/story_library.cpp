@@ -255,8 +255,7 @@ void StoryLibrary::connectControls() {
         }
     });
 
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
-            [this] { changedOnDisk_.start(); });
+    connect(&watcher_, &FolderWatch::changed, this, [this] { changedOnDisk_.start(); });
     connect(&changedOnDisk_, &QTimer::timeout, this, [this] {
         watchFolders();
         startReading(false);
@@ -360,9 +359,16 @@ void StoryLibrary::showProgress() {
     progress->setFormat(QStringLiteral("%1 of %2 files read").arg(readDone_).arg(readTotal_));
 }
 
+void StoryLibrary::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+        !watcher_.seesWritesInPlace() && !simGolfDir_.empty() && !reading_) {
+        startReading(false);
+    }
+}
+
 // The theme folders, and the folder above them, so a theme folder made later is read too.
 void StoryLibrary::watchFolders() {
-    const QStringList before = watcher_.directories();
     QStringList wanted;
     if (!simGolfDir_.empty()) {
         for (int theme = 0; theme < ThemeCount; ++theme) {
@@ -378,24 +384,7 @@ void StoryLibrary::watchFolders() {
             wanted << themes;
         }
     }
-    QStringList gone;
-    for (const QString& folder : before) {
-        if (!wanted.contains(folder)) {
-            gone << folder;
-        }
-    }
-    if (!gone.isEmpty()) {
-        watcher_.removePaths(gone);
-    }
-    QStringList added;
-    for (const QString& folder : wanted) {
-        if (!before.contains(folder)) {
-            added << folder;
-        }
-    }
-    if (!added.isEmpty()) {
-        watcher_.addPaths(added);
-    }
+    watcher_.setFolders(wanted);
 }
 
 // --- What the window shows ---

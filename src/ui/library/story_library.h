@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QHash>
 #include <QPointer>
 #include <QThread>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/folder_watch.h"
 #include "platform/widgets/message_box.h"
 #include "story/file_rewrite.h"
 #include "story/story_replace.h"
@@ -125,6 +125,9 @@ public:
     void showRecover();
 
 protected:
+    // Where the host does not tell of a file rewritten in place, the folders are looked at again
+    // (what changed is read) when the window is activated.
+    void changeEvent(QEvent* event) override;
     // A pack dropped on the window goes to Install Pack.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -195,7 +198,7 @@ private:
     int pending_ = 0; // readings asked for that have not reported their last step
     std::string simGolfDir_;
     char separator_ = '/';
-    QFileSystemWatcher watcher_;
+    FolderWatch watcher_;
     QTimer changedOnDisk_; // gathers a burst of changes into one reading
     QTimer coverageDue_;
     QTimer progressDue_;
