@@ -260,6 +260,9 @@ TEST_F(LibraryTest, EveryStoryFileIsOneRowWithItsAttributesInWords) {
 // with the folders of both and the lint's case-twin among its findings; in folders apart the
 // names keep a row each.
 TEST_F(LibraryTest, CaseTwinsOfOneFolderAreOneMarkedRow) {
+#ifdef _WIN32
+    GTEST_SKIP() << "twins in letter case need a file system that tells case apart";
+#endif
     const fs::path upper = theme("The Sims") / "LMSAYFMNTee Time.TXT";
     const fs::path lower = theme("The Sims") / "LMSAYFMNTee Time.txt";
     fs::copy_file(upper, lower);
