@@ -159,19 +159,22 @@ BENCHMARK(BM_StartUpToFirstPaint)
 // The shipped editor, src/app/yarnloom as a build folder holds it, against that build's bare
 // window, both ended at their first paint by the same preloaded library (first_paint_hook.cpp):
 // the start-up a user waits for, with nothing of the program changed.
+// On the offscreen platform, or (platform "xcb") on the X server of $DISPLAY.
 void BM_ShippedStartUpToFirstPaint(benchmark::State& state, const std::string& buildType,
-                                   const fs::path& build) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+                                   const fs::path& build, const std::string& platform) {
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     state.SetLabel("the shipped editor (" + buildType +
-                   ") from start to its first painted window, ended by a preloaded library "
-                   "(offscreen);the same build's bare Qt window with one GIF label, the same "
-                   "library");
+                   ") from start to its first painted window, ended by a preloaded library (" +
+                   (platform == "xcb" ? "X11, Xvfb" : platform) +
+                   ");the same build's bare Qt window with one GIF label, the same library");
     measureProcesses(state, (build / "src/app/yarnloom").string(), {},
                      (build / "bench/bare_window").string(), {"--stay"}, editorHome(),
                      (build / "bench/libfirst_paint_hook.so").string());
 }
 
-// This build, and the builds YARNLOOM_SHIPPED_BUILDS names ("Type=folder", separated by ';').
+// This build, and the builds YARNLOOM_SHIPPED_BUILDS names ("Type=folder", separated by ';');
+// offscreen, and under X11 too when YARNLOOM_BENCH_X11 is set (tools/bench.sh runs this program
+// again inside Xvfb for those rows alone).
 void registerShippedStartUps() {
     std::vector<std::pair<std::string, fs::path>> builds{
         {YARNLOOM_BUILD_TYPE, YARNLOOM_BUILD_FOLDER}};
@@ -185,12 +188,20 @@ void registerShippedStartUps() {
             }
         }
     }
-    for (const auto& [type, folder] : builds) {
-        benchmark::RegisterBenchmark(("BM_ShippedStartUpToFirstPaint/" + type).c_str(),
-                                     BM_ShippedStartUpToFirstPaint, type, folder)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(40);
+    std::vector<std::string> platforms{"offscreen"};
+    if (std::getenv("YARNLOOM_BENCH_X11") != nullptr) {
+        platforms.emplace_back("xcb");
+    }
+    for (const std::string& platform : platforms) {
+        for (const auto& [type, folder] : builds) {
+            benchmark::RegisterBenchmark(
+                ("BM_ShippedStartUpToFirstPaint/" + type + (platform == "xcb" ? "/X11" : ""))
+                    .c_str(),
+                BM_ShippedStartUpToFirstPaint, type, folder, platform)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(40);
+        }
     }
 }
 #endif

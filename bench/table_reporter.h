@@ -62,8 +62,9 @@ void measurePair(benchmark::State& state, Subject&& subject, Reference&& referen
 // The console output, and at the end one Markdown table row per benchmark that measured a pair
 // (see measurePair), appended to the file named by YARNLOOM_BENCH_TABLE when it is set. The
 // benchmark's label reads "what;reference". A benchmark that also reports "MiB" and "ref_MiB"
-// gets a second row for memory; one that reports "KiB" and "ref_KiB" instead of times is a row of
-// memory against a target.
+// gets a second row for memory, one that reports "stall_ms" and "ref_stall_ms" a second row for
+// the longest the window left input waiting; one that reports "KiB" and "ref_KiB" instead of
+// times is a row of memory against a target.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -86,6 +87,15 @@ public:
             }
             rows_.push_back(row(what, format(value("ms"), "ms"),
                                 reference + ": " + format(value("ref_ms"), "ms"), value("ratio")));
+            if (run.counters.count("stall_ms") != 0 && run.counters.count("ref_stall_ms") != 0) {
+                // How long the window went without handling input while it was measured.
+                const double stall = value("stall_ms");
+                const double refStall = value("ref_stall_ms");
+                rows_.push_back(row(what + ", the longest the window left input waiting",
+                                    format(stall, "ms"),
+                                    "a prompt answer: " + format(refStall, "ms"),
+                                    refStall > 0 ? stall / refStall : 0));
+            }
             if (run.counters.count("MiB") != 0 && run.counters.count("ref_MiB") != 0) {
                 const double mib = value("MiB");
                 const double refMib = value("ref_MiB");

@@ -91,10 +91,15 @@ trap 'rm -f "$table"' EXIT
 export YARNLOOM_BENCH_TABLE=$table
 log=$build/bench.log
 : >"$log"
-for program in process_bench save_bench pack_bench lists_bench library_bench; do
+for program in process_bench save_bench pack_bench lists_bench library_bench restore_bench; do
+    # restore_bench needs spell checking, which a build may leave out.
+    [ -x "$build/bench/$program" ] || continue
     echo "Running $program ..." >&2
     "$build/bench/$program" --benchmark_color=false >>"$log" 2>&1
 done
+echo "Measuring the start-up under X11 ..." >&2
+YARNLOOM_BENCH_X11=1 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" \
+    "$build/bench/process_bench" --benchmark_color=false --benchmark_filter='/X11' >>"$log" 2>&1
 echo "Measuring idle CPU (about $((${YARNLOOM_IDLE_ROUNDS:-3} * 75 / 60 + 1)) minutes) ..." >&2
 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" --idle "$PWD/$build" >>"$table"
 

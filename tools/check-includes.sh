@@ -13,7 +13,8 @@
 set -euo pipefail
 src=$(cd "${1:-$(dirname "$0")/../src}" && pwd)
 
-# C++ standard library headers, and the C and operating-system headers the core may use.
+# C++ standard library headers, and the C and operating-system headers the core may use (and the
+# compiler's SSE2 intrinsics, for the search).
 std_headers=" algorithm any array atomic bit bitset cassert cctype cerrno cfloat charconv chrono
 cinttypes climits clocale cmath compare concepts condition_variable csignal cstdarg cstddef cstdint
 cstdio cstdlib cstring ctime cuchar cwchar cwctype deque exception expected filesystem format
@@ -24,7 +25,7 @@ stdexcept stop_token streambuf string string_view system_error thread tuple type
 typeindex typeinfo unordered_map unordered_set utility valarray variant vector version "
 os_headers=" assert.h ctype.h errno.h fcntl.h float.h inttypes.h limits.h locale.h math.h
 signal.h stdarg.h stddef.h stdint.h stdio.h stdlib.h string.h time.h wchar.h unistd.h dirent.h
-grp.h pwd.h poll.h windows.h io.h direct.h share.h shlobj.h knownfolders.h "
+grp.h pwd.h poll.h windows.h io.h direct.h share.h shlobj.h knownfolders.h emmintrin.h "
 
 std_headers=" $(echo $std_headers) "
 os_headers=" $(echo $os_headers) "

@@ -1,6 +1,12 @@
 #include "story_search.h"
 
+#include <bit>
+#include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "text.h"
 
@@ -52,6 +58,37 @@ void summarise(const std::string& folded, SearchBits& bits) {
     }
 }
 
+// Where needle (two bytes or more) first occurs in text, or npos. Sixteen places are tried at
+// once by their first and last byte, and only where both match is the rest compared: a common
+// first letter then costs no call per occurrence, as it does in std::string_view::find.
+std::size_t findText(std::string_view text, std::string_view needle) {
+    const std::size_t n = needle.size();
+    if (n > text.size()) {
+        return std::string_view::npos;
+    }
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(needle.front());
+    const __m128i last = _mm_set1_epi8(needle.back());
+    for (; at + n - 1 + 16 <= text.size(); at += 16) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i ends =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + n - 1));
+        auto both = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, last))));
+        while (both != 0) {
+            const auto bit = static_cast<std::size_t>(std::countr_zero(both));
+            if (std::memcmp(text.data() + at + bit + 1, needle.data() + 1, n - 2) == 0) {
+                return at + bit;
+            }
+            both &= both - 1;
+        }
+    }
+#endif
+    const std::size_t found = text.substr(at).find(needle);
+    return found == std::string_view::npos ? found : at + found;
+}
+
 } // namespace
 
 std::string foldForSearch(std::string_view utf8) {
@@ -76,10 +113,12 @@ SearchText::SearchText(const Story& story) {
             }
         }
     }
-    std::string folded = foldForSearch(fields);
-    folded.shrink_to_fit();
+    const std::string folded = foldForSearch(fields);
     summarise(folded, bits_);
-    folded_ = std::make_shared<const std::string>(std::move(folded));
+    auto block = std::make_shared_for_overwrite<char[]>(folded.size());
+    std::memcpy(block.get(), folded.data(), folded.size());
+    folded_ = std::move(block);
+    size_ = folded.size();
 }
 
 SearchQuery::SearchQuery(std::string_view utf8) {
@@ -127,7 +166,7 @@ bool SearchText::textContains(std::string_view folded, const SearchQuery& query)
     if (needle.size() <= 1) {
         return true; // the set of bytes is exact
     }
-    return folded.find(needle) != std::string_view::npos;
+    return findText(folded, needle) != std::string_view::npos;
 }
 
 } // namespace yarnloom

@@ -42,10 +42,12 @@ public:
     // The fields, each ended by a line feed, which no query holds. The text keeps its place while
     // any copy of this SearchText lives, so a list of many stories may keep the view beside
     // their bits.
-    std::string_view folded() const { return folded_ ? *folded_ : std::string_view(); }
+    std::string_view folded() const { return {folded_.get(), size_}; }
 
 private:
-    std::shared_ptr<const std::string> folded_;
+    // One block of the bytes alone, shared by the copies: 100,000 stories each hold one.
+    std::shared_ptr<const char[]> folded_;
+    std::size_t size_ = 0;
     SearchBits bits_;
 };
 

@@ -64,6 +64,28 @@ TEST(StorySearch, FindsTheTextInTitleAuthorOrAnyLineInAnyLetterCase) {
     }
 }
 
+// The text is looked through many places at a time: a word at any place of a long line is found,
+// at its start, across any boundary and at its very end, and a word whose first and last letters
+// match there but not its middle is not.
+TEST(StorySearch, FindsAWordAtEveryPlaceOfALongLine) {
+    for (const std::string word :
+         {"fw", "fog", "fairway", "a fairway of forty-one letters, nine"}) {
+        SCOPED_TRACE(word);
+        std::string nearMiss = word;
+        if (word.size() > 2) {
+            nearMiss[1] = 'Z';
+        }
+        for (std::size_t at = 0; at < 70; ++at) {
+            std::string line(at, 'x');
+            const Story found = storyWith("T", "A", line + word);
+            EXPECT_TRUE(SearchText(found).contains(SearchQuery(word))) << at;
+            // The line ends right after the word: the fields end in a line feed, nothing more.
+            const Story missed = storyWith("T", "A", line + nearMiss + std::string(at % 17, 'y'));
+            EXPECT_EQ(SearchText(missed).contains(SearchQuery(word)), word.size() == 2) << at;
+        }
+    }
+}
+
 TEST(StorySearch, AQueryThatOnlyGrowsNarrowsTheOneBefore) {
     EXPECT_TRUE(SearchQuery("bog").narrows(SearchQuery("bo")));
     EXPECT_TRUE(SearchQuery("abogey").narrows(SearchQuery("bog")));

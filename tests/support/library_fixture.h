@@ -66,7 +66,11 @@ struct LibraryBesideEditorTest : MainWindowTest {
         return *shown;
     }
 
-    std::string firaxis() const { return game.path().toStdString() + "/Themes/Firaxis/"; }
+    // As the editor names it: the game folder as typed, then the theme folder in the host's
+    // separators.
+    std::string firaxis() const {
+        return game.path().toStdString() + Sep + "Themes" + Sep + "Firaxis" + Sep;
+    }
 };
 
 } // namespace yarnloom::testing

@@ -10,6 +10,7 @@
 
 #include "support/controls.h"
 #include "support/files.h"
+#include "support/host_trash.h"
 #include "support/library_fixture.h"
 #include "ui/chooser/frm_file.h"
 #include "ui/library/story_library.h"
@@ -48,6 +49,7 @@ struct FollowTest : yarnloom::testing::LibraryBesideEditorTest {
 } // namespace
 
 TEST_F(FollowTest, ARenamedStoryIsTheNewFileWithItsTitleAndTextAndUndoTakesItBack) {
+    YARNLOOM_SKIP_WITHOUT_TRASH();
     frmMain& w = open();
     StoryLibrary& library = openMissing(w);
     auto* title = control<QLineEdit>(w, "txtStoryTitle");
@@ -83,6 +85,7 @@ TEST_F(FollowTest, ARenamedStoryIsTheNewFileWithItsTitleAndTextAndUndoTakesItBac
 }
 
 TEST_F(FollowTest, TheEditorFollowsWhileTheChooserIsOpen) {
+    YARNLOOM_SKIP_WITHOUT_TRASH();
     frmMain& w = open();
     QPointer<frmFile> chooser;
     editor().setShowChooser([&](ChooserModes mode) {

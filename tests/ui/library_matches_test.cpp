@@ -130,11 +130,17 @@ TEST_F(MatchesTest, MoreMatchesThanThePaneHoldsListsTheFirstAndSaysSo) {
     // 21 stories whose title and 24 lines each hold "eagle": 525 matches.
     const fs::path standard = game.path() / "Themes" / "Standard";
     for (int n = 10; n <= 30; ++n) {
-        std::string text = " Eagle " + std::to_string(n) + "\r\n - A. Caddie\r\n\r\n";
+        // Appended rather than concatenated: GCC 12 at -O2 (the Windows Release build) sees a
+        // false overlap in a chain of + and stops on -Werror=restrict.
+        std::string text(" Eagle ");
+        text += std::to_string(n);
+        text += "\r\n - A. Caddie\r\n\r\n";
         for (int part = 1; part <= 4; ++part) {
             for (int line = 1; line <= 6; ++line) {
-                text +=
-                    (line == 1 ? "" : " ") + std::string("eagle ") + std::to_string(line) + "\r\n";
+                text += line == 1 ? "" : " ";
+                text += "eagle ";
+                text += std::to_string(line);
+                text += "\r\n";
             }
             text += "\r\n";
         }

@@ -3,7 +3,7 @@
 // screen.sh runs it again under Xvfb with QT_SCALE_FACTOR=1.5 and a window manager, whose frame
 // takes its share. The windows open beside the editor or over it, never in the screen's corner,
 // with their frames on the screen; the library's filters and buttons wrap to its width, so Tab
-// reaches every control of both tabs inside the screen, and the pointer finds each button.
+// reaches every control of each tab inside the screen, and the pointer finds each button.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -160,7 +160,7 @@ TEST_F(LibrarySmallScreen, TheLibraryOpensOnTheScreenWithItsFiltersWrappedAndFin
     EXPECT_GE(table->viewport()->height(), 3 * table->verticalHeader()->defaultSectionSize());
 }
 
-TEST_F(LibrarySmallScreen, TabReachesEveryControlOfBothTabsInsideTheScreen) {
+TEST_F(LibrarySmallScreen, TabReachesEveryControlOfEachTabInsideTheScreen) {
     StoryLibrary& library = showLibrary();
     auto* search = library.findChild<QLineEdit*>("txtSearch");
     // A story with three copies, so every button is enabled.
@@ -189,15 +189,23 @@ TEST_F(LibrarySmallScreen, TabReachesEveryControlOfBothTabsInsideTheScreen) {
         }
     }
 
-    library.findChild<QTabWidget*>("tabs")->setCurrentIndex(1);
-    QApplication::processEvents();
-    expected = workedControls(library);
+    // Each other tab the same way.
+    auto* tabs = library.findChild<QTabWidget*>("tabs");
+    for (int tab = 1; tab < tabs->count(); ++tab) {
+        SCOPED_TRACE(tabs->tabText(tab).toStdString());
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        expected = workedControls(library);
+        visited = tabRound(search);
+        for (const QWidget* w : expected) {
+            EXPECT_TRUE(visited.contains(w))
+                << "Tab does not reach " << w->objectName().toStdString();
+        }
+    }
+    tabs->setCurrentWidget(library.findChild<QWidget*>("tabCoverage"));
     visited = tabRound(search);
     for (const char* name : {"cmbCoverageRows", "cmbCoverageColumns", "tblCoverage"}) {
         EXPECT_TRUE(visited.contains(library.findChild<QWidget*>(name))) << name;
-    }
-    for (const QWidget* w : expected) {
-        EXPECT_TRUE(visited.contains(w)) << "Tab does not reach " << w->objectName().toStdString();
     }
 }
 

@@ -26,7 +26,7 @@ namespace yarnloom::testing {
 namespace {
 
 struct RecoverTest : MainWindowTest {
-    std::string drafts() const { return DraftFolder(settings.AppDir, '/'); }
+    std::string drafts() const { return DraftFolder(settings.AppDir, NativeSeparator); }
     QLineEdit* box(const QString& name) { return control<QLineEdit>(*window, name); }
 
     static Draft keptStory(const std::string& savedAt, const std::string& title,

@@ -204,18 +204,22 @@ TEST_F(SaveCommandTest, ANameTooLongForTheFileSystemIsSaidBeforeTheQuestion) {
     control<QLineEdit>(w, "txtStoryTitle")->setText(QString(250, 'a'));
     click(w, "cmdSave");
     expectBoxes({"Error"});
-    EXPECT_EQ(
-        messages.boxes[0].text,
-        FailureText +
-            "\rThe file name is too long: 262 bytes, where the file system takes at most 255");
+#ifdef _WIN32
+    const std::string reason = "262 characters, where Windows takes at most 255";
+#else
+    const std::string reason = "262 bytes, where the file system takes at most 255";
+#endif
+    EXPECT_EQ(messages.boxes[0].text, FailureText + "\rThe file name is too long: " + reason);
     EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(entries(folder + "/Themes/Standard"), 0);
 
+#ifndef _WIN32 // where a whole path takes at most 260 characters, unless long paths are on
     messages.boxes.clear();
     control<QLineEdit>(w, "txtStoryTitle")->setText(QString(243, 'a'));
     click(w, "cmdSave");
     expectBoxes({"Proceed?", "Success"});
     EXPECT_EQ(entries(folder + "/Themes/Standard"), 1);
+#endif
 }
 
 // A full disk at the save: the usual text, then why.

@@ -170,6 +170,26 @@ TEST_F(SpellingTest, EveryStoryBoxUnderlinesItsMisspelledWordsOnly) {
     EXPECT_TRUE(SpellingTest::spelling() != nullptr);
 }
 
+// A long box with letters of two and three bytes in UTF-8 (é, €) before its misspellings: each
+// underline still falls on its word, however far into the box, in every box the text is set in.
+TEST_F(SpellingTest, ALongBoxUnderlinesEachWordWhereItIsAfterLettersOfSeveralBytes) {
+    openLoaded();
+    QString text;
+    QStringList misspelled;
+    for (int n = 0; text.size() < 100'000; ++n) {
+        text += QStringLiteral("the caf\u00e9 costs 5\u20ac ");
+        if (n % 50 == 0) {
+            const QString word = QStringLiteral("fariway") + QChar(u'a' + n / 50 % 26);
+            misspelled << word;
+            text += word + QLatin1Char(' ');
+        }
+    }
+    for (const QString& name : {QStringLiteral("txtStatement"), QStringLiteral("txtAnswer(5)")}) {
+        box(name)->setText(text);
+        EXPECT_EQ(flagged(name), misspelled) << name.toStdString();
+    }
+}
+
 TEST_F(SpellingTest, TheGamesWordsAndTheStartTextsAreNeverFlagged) {
     openLoaded();
     EXPECT_TRUE(flagged("txtStoryTitle").isEmpty()); // "Enter Name Here"

@@ -260,6 +260,9 @@ TEST_F(LibraryTest, EveryStoryFileIsOneRowWithItsAttributesInWords) {
 // with the folders of both and the lint's case-twin among its findings; in folders apart the
 // names keep a row each.
 TEST_F(LibraryTest, CaseTwinsOfOneFolderAreOneMarkedRow) {
+#ifdef _WIN32
+    GTEST_SKIP() << "twins in letter case need a file system that tells case apart";
+#endif
     const fs::path upper = theme("The Sims") / "LMSAYFMNTee Time.TXT";
     const fs::path lower = theme("The Sims") / "LMSAYFMNTee Time.txt";
     fs::copy_file(upper, lower);
@@ -824,6 +827,7 @@ TEST_F(LibraryTest, ChangesOnDiskUpdateTheRows) {
     EXPECT_EQ(count(), "8 of 8 stories");
 }
 
+#ifndef _WIN32 // the other program is the shell's cat and dd, and the file's inode is stat's
 // Another program rewrites a story in place (the same file, no rename, no new name in the folder):
 // within 2 s the row shows the new text. Both a rewrite from the start (cat's > truncates) and
 // bytes overwritten in the middle, the size unchanged.
@@ -853,6 +857,7 @@ TEST_F(LibraryTest, AStoryRewrittenInPlaceByAnotherProgramShowsItsNewText) {
         [&] { return rowTexts("RSNSSOxTFog on the Fairway.txt")[0] == "Rain Again"; }, 2000));
     EXPECT_EQ(inode(story), before) << "written in place, not replaced";
 }
+#endif
 
 TEST_F(LibraryTest, RowsAppearAsTheyAreReadWithTheProgressShown) {
     const std::string story =

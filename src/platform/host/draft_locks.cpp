@@ -1,9 +1,12 @@
 #include "draft_locks.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #ifdef _WIN32
+#include <string>
+
 #include <windows.h>
 #else
 #include <cerrno>
@@ -18,13 +21,25 @@ namespace yarnloom {
 
 #ifdef _WIN32
 
-// A running copy holds its lock file open without sharing; QLockFile's own rule judges the rest.
+// A running copy holds its lock file open for writing and lets others only read it (QLockFile's
+// way on Windows): asked for writing too, the file is refused while a copy holds it.
 LockState probeLock(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
         return LockState::Missing;
     }
-    return info.isFile() && !info.isSymLink() ? LockState::Free : LockState::NotAFile;
+    if (!info.isFile() || info.isSymLink()) {
+        return LockState::NotAFile;
+    }
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_SHARING_VIOLATION ? LockState::Held : LockState::NotAFile;
+    }
+    CloseHandle(file);
+    return LockState::Free;
 }
 
 bool processMayRun(long long pid) {

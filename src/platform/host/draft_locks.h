@@ -5,8 +5,9 @@
 namespace yarnloom {
 
 // What the lock file at path says of its owner, judged without waiting and without following a
-// link: a copy that holds its lock holds an flock on it (QLockFile takes one), so a lock nobody
-// holds belongs to no running copy on this host.
+// link: a copy that holds its lock holds an flock on it (QLockFile takes one; on Windows it keeps
+// the file open for writing, sharing only reads), so a lock nobody holds belongs to no running
+// copy on this host.
 enum class LockState { Missing, NotAFile, Held, Free };
 LockState probeLock(const QString& path);
 

@@ -36,7 +36,7 @@ QValidator::State StoryTextValidator::validate(QString& input, int& pos) const {
         const char32_t c = surrogates ? QChar::surrogateToUcs4(ch, input[i + 1]) : ch.unicode();
         const qsizetype length = surrogates ? 2 : 1;
         if (cp1252CanHold(c)) {
-            kept += input.mid(i, length);
+            kept.append(input.constData() + i, length);
         } else {
             refused = true;
             changed = true;

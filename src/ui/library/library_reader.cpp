@@ -24,6 +24,27 @@ constexpr std::size_t ReadingThreads = 4;
 
 } // namespace
 
+LibraryReader::CopyFacts* LibraryReader::NameFacts::at(int theme) {
+    for (auto& [each, facts] : copies_) {
+        if (each == theme) {
+            return &facts;
+        }
+    }
+    return nullptr;
+}
+
+const LibraryReader::CopyFacts* LibraryReader::NameFacts::at(int theme) const {
+    return const_cast<NameFacts*>(this)->at(theme);
+}
+
+void LibraryReader::NameFacts::set(int theme, CopyFacts facts) {
+    if (CopyFacts* known = at(theme)) {
+        *known = std::move(facts);
+        return;
+    }
+    copies_.emplace_back(theme, std::move(facts));
+}
+
 LibraryReader::LibraryReader(std::shared_ptr<std::atomic<int>> latest)
     : latest_(std::move(latest)) {}
 
@@ -36,7 +57,7 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
     if (fresh) {
         known_ = {};
         facts_.clear();
-        found_.clear();
+        found_ = std::make_shared<const FolderFindings>();
     }
     folder_ = simGolfDir;
     separator_ = separator;
@@ -85,8 +106,7 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
             row.copies = *listing.find(name);
             const int theme = row.copies.first();
             row.summary = summarizeStoryFile(ThemeFolderPath(simGolfDir, separator, theme) + name);
-            slot->facts[static_cast<std::size_t>(theme)] =
-                CopyFacts{row.summary.opens, row.summary.title, {}};
+            slot->facts.set(theme, CopyFacts{row.summary.opens, row.summary.title, {}});
             learnCopies(name, row.copies, slot->facts);
             readSlots[i].store(slot.release(), std::memory_order_release);
             // The batches are whole hundreds of rows: waking the window's side for every file
@@ -171,14 +191,17 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
         NameFacts& facts = facts_[name];
         const StoryCopies& copies = *listing.find(name);
         const int first = copies.first();
-        const std::optional<CopyFacts> kept = facts[static_cast<std::size_t>(first)];
-        facts = {};
-        facts[static_cast<std::size_t>(first)] = kept;
+        const CopyFacts* const kept = facts.at(first);
+        NameFacts left;
+        if (kept != nullptr) {
+            left.set(first, *kept);
+        }
+        facts = std::move(left);
         learnCopies(name, copies, facts);
     }
     known_ = std::move(listing);
     if (fresh || !changes.empty()) {
-        found_ = folderFindings();
+        found_ = std::make_shared<const FolderFindings>(folderFindings());
     }
     step->folderFindings = found_;
     step->last = true;
@@ -192,7 +215,7 @@ void LibraryReader::learnCopies(const std::string& name, const StoryCopies& copi
     for (const auto& copy : copies.inTheme) {
         count += copy ? 1 : 0;
     }
-    if (count < 2 || first < 0 || !facts[static_cast<std::size_t>(first)]) {
+    if (count < 2 || first < 0 || facts.at(first) == nullptr) {
         return;
     }
     const auto hashOf = [&](int theme) -> std::optional<std::uint64_t> {
@@ -202,8 +225,9 @@ void LibraryReader::learnCopies(const std::string& name, const StoryCopies& copi
             return std::nullopt; // gone or unreadable since it was listed: not compared
         }
     };
-    CopyFacts& shown = *facts[static_cast<std::size_t>(first)];
-    shown.bytesHash = hashOf(first);
+    facts.at(first)->bytesHash = hashOf(first);
+    // A copy: setting the other copies may move the first.
+    const CopyFacts shown = *facts.at(first);
     for (int theme = first + 1; theme < ThemeCount; ++theme) {
         if (!copies.inTheme[static_cast<std::size_t>(theme)]) {
             continue;
@@ -219,11 +243,11 @@ void LibraryReader::learnCopies(const std::string& name, const StoryCopies& copi
             copy.opens = other.opens;
             copy.title = other.title;
         }
-        facts[static_cast<std::size_t>(theme)] = std::move(copy);
+        facts.set(theme, std::move(copy));
     }
 }
 
-std::unordered_map<std::string, std::vector<LintFinding>> LibraryReader::folderFindings() const {
+FolderFindings LibraryReader::folderFindings() const {
     std::vector<LintFolderEntry> entries;
     std::vector<std::pair<const std::string*, int>> owners; // each entry's name and theme
     for (const auto& [name, copies] : known_.stories) {
@@ -233,8 +257,8 @@ std::unordered_map<std::string, std::vector<LintFinding>> LibraryReader::folderF
         }
         const Choices codes = DecodeStoryFileName(name);
         for (int theme = 0; theme < ThemeCount; ++theme) {
-            const std::optional<CopyFacts>& copy = facts->second[static_cast<std::size_t>(theme)];
-            if (!copy || !copy->opens) {
+            const CopyFacts* const copy = facts->second.at(theme);
+            if (copy == nullptr || !copy->opens) {
                 continue; // as the checker does: only stories that open take part
             }
             std::string folder = ThemeFolderPath(folder_, separator_, theme);
@@ -260,10 +284,28 @@ std::unordered_map<std::string, std::vector<LintFinding>> LibraryReader::folderF
             }
         }
     }
-    for (auto it = byName.begin(); it != byName.end();) {
-        it = it->second.empty() ? byName.erase(it) : std::next(it);
+    // Each list once, however many names have it.
+    const auto hash = [](const std::vector<LintFinding>& findings) {
+        std::size_t h = findings.size();
+        for (const LintFinding& finding : findings) {
+            h = h * 31 + std::hash<std::string>{}(finding.message) +
+                static_cast<std::size_t>(finding.rule);
+        }
+        return h;
+    };
+    std::unordered_map<std::vector<LintFinding>, SharedFindings, decltype(hash)> lists(16, hash);
+    FolderFindings shared;
+    for (auto& [name, findings] : byName) {
+        if (findings.empty()) {
+            continue;
+        }
+        auto [list, added] = lists.try_emplace(findings);
+        if (added) {
+            list->second = std::make_shared<const std::vector<LintFinding>>(std::move(findings));
+        }
+        shared.emplace(name, list->second);
     }
-    return byName;
+    return shared;
 }
 
 } // namespace yarnloom

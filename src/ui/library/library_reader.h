@@ -27,8 +27,9 @@ struct LibraryReport {
     int done = 0;                 // files read so far in this reading, of total
     int total = 0;
     bool last = false; // the reading is complete; folderFindings hold for the whole game folder
-    // The game folder's own findings (duplicate-title, differs-across-themes) by file name.
-    std::unordered_map<std::string, std::vector<LintFinding>> folderFindings;
+    // The game folder's own findings (duplicate-title, differs-across-themes) by file name,
+    // shared with the reader, which keeps them until the folder changes.
+    std::shared_ptr<const FolderFindings> folderFindings;
 };
 using LibraryReportPtr = std::shared_ptr<const LibraryReport>;
 
@@ -57,21 +58,31 @@ private:
         std::string title;
         std::optional<std::uint64_t> bytesHash;
     };
-    using NameFacts = std::array<std::optional<CopyFacts>, ThemeCount>;
+    // The copies of a name that were read, by theme folder; most names have one, so only those
+    // are kept (100,000 names each hold one).
+    class NameFacts {
+    public:
+        CopyFacts* at(int theme);
+        const CopyFacts* at(int theme) const;
+        void set(int theme, CopyFacts facts);
+
+    private:
+        std::vector<std::pair<int, CopyFacts>> copies_;
+    };
 
     bool stale(int generation) const { return generation != latest_->load(); }
     // The copies other than the first of a name in several theme folders: their bytes' hashes,
     // and the title of each copy whose bytes are not the first one's.
     void learnCopies(const std::string& name, const StoryCopies& copies, NameFacts& facts) const;
     // The duplicate-title and differs-across-themes findings of every name, from facts_.
-    std::unordered_map<std::string, std::vector<LintFinding>> folderFindings() const;
+    FolderFindings folderFindings() const;
 
     std::shared_ptr<std::atomic<int>> latest_;
     std::string folder_;
     char separator_ = '/';
     ThemeListing known_;
     std::unordered_map<std::string, NameFacts> facts_;
-    std::unordered_map<std::string, std::vector<LintFinding>> found_;
+    std::shared_ptr<const FolderFindings> found_ = std::make_shared<const FolderFindings>();
 };
 
 } // namespace yarnloom

@@ -338,7 +338,7 @@ void StoryLibrary::takeReport(const LibraryReportPtr& step) {
         progressDue_.start();
     }
     if (step->last) {
-        model_.setFolderFindings(step->folderFindings);
+        model_.setFolderFindings(*step->folderFindings);
         if (--pending_ <= 0) {
             pending_ = 0;
             reading_ = false;
@@ -392,13 +392,7 @@ void StoryLibrary::watchFolders() {
 void StoryLibrary::updateCount() {
     ui_->lblCount->setText(
         QStringLiteral("%1 of %2 stories").arg(filter_.rowCount()).arg(model_.rowCount()));
-    std::size_t words = 0;
-    for (int row = 0; row < filter_.rowCount(); ++row) {
-        // As the Words column shows them: a file that does not open has none.
-        const StorySummary& summary =
-            model_.row(filter_.mapToSource(filter_.index(row, 0)).row()).summary;
-        words += summary.opens ? summary.words : 0;
-    }
+    const std::size_t words = filter_.shownWords();
     ui_->lblWords->setText(QStringLiteral("%1 %2").arg(words).arg(
         words == 1 ? QStringLiteral("word") : QStringLiteral("words")));
 }

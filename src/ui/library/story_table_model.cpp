@@ -158,10 +158,11 @@ QString StoryTableModel::findingsText(const Entry& entry) {
 
 void StoryTableModel::describeFindings(Entry& entry) {
     const LibraryRow& row = entry.row;
-    entry.findingCount = static_cast<int>(row.summary.findings.size() + row.folderFindings.size());
+    entry.findingCount =
+        static_cast<int>(row.summary.findings.size() + row.theFolderFindings().size());
     entry.duplicateTitle = false;
     entry.differsAcrossThemes = false;
-    for (const LintFinding& finding : row.folderFindings) {
+    for (const LintFinding& finding : row.theFolderFindings()) {
         entry.duplicateTitle = entry.duplicateTitle || finding.rule == LintRule::DuplicateTitle;
         entry.differsAcrossThemes =
             entry.differsAcrossThemes || finding.rule == LintRule::DiffersAcrossThemes;
@@ -356,12 +357,16 @@ void StoryTableModel::resort(std::size_t unsortedFrom, const std::vector<int>& m
                            order_.end(), less);
     }
     renumber();
-    std::vector<FilterFacts> facts(order_.size());
-    for (std::size_t row = 0; row < order_.size(); ++row) {
-        facts[row] =
-            facts_[static_cast<std::size_t>(oldRowOfStore[static_cast<std::size_t>(order_[row])])];
-    }
-    facts_ = std::move(facts);
+    const auto reorder = [&](auto& byRow) {
+        std::remove_reference_t<decltype(byRow)> moved(order_.size());
+        for (std::size_t row = 0; row < order_.size(); ++row) {
+            moved[row] = byRow[static_cast<std::size_t>(
+                oldRowOfStore[static_cast<std::size_t>(order_[row])])];
+        }
+        byRow = std::move(moved);
+    };
+    reorder(facts_);
+    reorder(searchFacts_);
     QModelIndexList now;
     now.reserve(persistent.size());
     for (qsizetype i = 0; i < persistent.size(); ++i) {
@@ -385,6 +390,7 @@ void StoryTableModel::clear() {
     beginResetModel();
     store_.clear();
     facts_.clear();
+    searchFacts_.clear();
     order_.clear();
     rowOfStore_.clear();
     byName_.clear();
@@ -406,6 +412,7 @@ void StoryTableModel::put(std::vector<LibraryRow> rows) {
         entry = makeEntry(std::move(row));
         const int at = rowOfStore_[static_cast<std::size_t>(found->second)];
         facts_[static_cast<std::size_t>(at)] = factsOf(entry);
+        searchFacts_[static_cast<std::size_t>(at)] = searchFactsOf(entry);
         emit dataChanged(index(at, 0), index(at, ColumnCount - 1));
         moved.push_back(found->second);
     }
@@ -416,6 +423,7 @@ void StoryTableModel::put(std::vector<LibraryRow> rows) {
             const int store = static_cast<int>(store_.size());
             byName_.emplace(entry.row.fileName, store);
             facts_.push_back(factsOf(entry));
+            searchFacts_.push_back(searchFactsOf(entry));
             store_.push_back(std::move(entry));
             order_.push_back(store);
             rowOfStore_.push_back(static_cast<int>(order_.size()) - 1);
@@ -433,6 +441,7 @@ void StoryTableModel::reserve(std::size_t rows) {
     }
     store_.reserve(rows);
     facts_.reserve(rows);
+    searchFacts_.reserve(rows);
     order_.reserve(rows);
     rowOfStore_.reserve(rows);
     byName_.reserve(rows);
@@ -476,6 +485,7 @@ void StoryTableModel::remove(const std::vector<std::string>& fileNames) {
         }
         order_.erase(order_.begin() + *begin, order_.begin() + *(end - 1) + 1);
         facts_.erase(facts_.begin() + *begin, facts_.begin() + *(end - 1) + 1);
+        searchFacts_.erase(searchFacts_.begin() + *begin, searchFacts_.begin() + *(end - 1) + 1);
         endRemoveRows();
         end = begin;
     }
@@ -500,17 +510,19 @@ void StoryTableModel::remove(const std::vector<std::string>& fileNames) {
     renumber();
 }
 
-void StoryTableModel::setFolderFindings(
-    const std::unordered_map<std::string, std::vector<LintFinding>>& found) {
+void StoryTableModel::setFolderFindings(const FolderFindings& found) {
     std::vector<int> moved;
     for (std::size_t i = 0; i < store_.size(); ++i) {
         Entry& entry = store_[i];
         const auto it = found.find(entry.row.fileName);
-        std::vector<LintFinding> now = it == found.end() ? std::vector<LintFinding>{} : it->second;
-        if (now == entry.row.folderFindings) {
+        SharedFindings now = it == found.end() || it->second->empty() ? nullptr : it->second;
+        const bool same = now == nullptr ? entry.row.folderFindings == nullptr
+                                         : entry.row.theFolderFindings() == *now;
+        // The same findings shown, but from now on in the list the other rows share.
+        entry.row.folderFindings = std::move(now);
+        if (same) {
             continue;
         }
-        entry.row.folderFindings = std::move(now);
         describeFindings(entry);
         const int at = rowOfStore_[i];
         emit dataChanged(index(at, 0), index(at, ColumnCount - 1));
@@ -583,7 +595,7 @@ int StoryTableModel::rowOf(std::string_view fileName) const {
 std::vector<LintFinding> StoryTableModel::findings(int at) const {
     const LibraryRow& r = row(at);
     std::vector<LintFinding> all = r.summary.findings;
-    all.insert(all.end(), r.folderFindings.begin(), r.folderFindings.end());
+    all.insert(all.end(), r.theFolderFindings().begin(), r.theFolderFindings().end());
     orderLintFindings(all);
     return all;
 }
@@ -603,9 +615,24 @@ StoryTableModel::FilterFacts StoryTableModel::factsOf(const Entry& entry) {
     FilterFacts facts;
     facts.twinHidden = !entry.twinOf.empty();
     facts.choices = entry.row.summary.choices;
-    facts.bits = entry.row.summary.search.bits();
-    facts.text = entry.row.summary.search.folded();
+    facts.words = entry.row.summary.opens ? static_cast<std::uint32_t>(entry.row.summary.words) : 0;
     return facts;
+}
+
+StoryTableModel::SearchFacts StoryTableModel::searchFactsOf(const Entry& entry) {
+    return {entry.row.summary.search.bits(), entry.row.summary.search.folded()};
+}
+
+std::size_t StoryTableModel::acceptedWords(const std::array<int, AttributeCount>& attributes,
+                                           const SearchQuery& query, std::uint32_t generation,
+                                           bool narrowsPrevious) const {
+    std::size_t words = 0;
+    for (std::size_t row = 0; row < facts_.size(); ++row) {
+        if (accepts(static_cast<int>(row), attributes, query, generation, narrowsPrevious)) {
+            words += facts_[row].words;
+        }
+    }
+    return words;
 }
 
 bool StoryTableModel::accepts(int row, const std::array<int, AttributeCount>& attributes,
@@ -630,7 +657,8 @@ bool StoryTableModel::accepts(int row, const std::array<int, AttributeCount>& at
         facts.searchedFor = generation;
         return false;
     }
-    facts.searchHit = facts.bits.mayContain(query) && SearchText::textContains(facts.text, query);
+    const SearchFacts& search = searchFacts_[static_cast<std::size_t>(row)];
+    facts.searchHit = search.bits.mayContain(query) && SearchText::textContains(search.text, query);
     facts.searchedFor = generation;
     return facts.searchHit;
 }
@@ -680,6 +708,12 @@ void StoryFilterModel::setSearch(const QString& text) {
 // whole table, inserting or removing each run of them would cost the views far more.
 void StoryFilterModel::refilter() {
     invalidate();
+}
+
+std::size_t StoryFilterModel::shownWords() const {
+    return stories_ == nullptr
+               ? 0
+               : stories_->acceptedWords(attributes_, query_, generation_, narrowsPrevious_);
 }
 
 bool StoryFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {

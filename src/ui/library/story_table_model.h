@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,14 +19,25 @@
 
 namespace yarnloom {
 
+// Findings that need the other stories of the game folder (the same title, differing copies).
+// Rows with the same findings share one list: in a folder of many stories under a few titles most
+// rows hold the same one, message and all.
+using SharedFindings = std::shared_ptr<const std::vector<LintFinding>>;
+// A game folder's own findings by file name; names not given have none.
+using FolderFindings = std::unordered_map<std::string, SharedFindings>;
+
 // One story of the library: a file name, the theme folders that hold it, and what its first
 // copy (in check-box order) holds.
 struct LibraryRow {
     std::string fileName;
     StoryCopies copies;
     StorySummary summary;
-    // Findings that need the other stories of the game folder (the same title, differing copies).
-    std::vector<LintFinding> folderFindings;
+    SharedFindings folderFindings; // none when null
+
+    const std::vector<LintFinding>& theFolderFindings() const {
+        static const std::vector<LintFinding> none;
+        return folderFindings ? *folderFindings : none;
+    }
 };
 
 // The stories of a game folder, one row each: "Title", "Author", "Themes", the eight attribute
@@ -71,7 +83,7 @@ public:
     void restamp(const std::string& fileName, const StoryCopies& copies);
     void remove(const std::vector<std::string>& fileNames);
     // The game folder's own findings, by file name; names not given have none.
-    void setFolderFindings(const std::unordered_map<std::string, std::vector<LintFinding>>& found);
+    void setFolderFindings(const FolderFindings& found);
 
     const LibraryRow& row(int row) const { return entry(row).row; }
     // The row of a file name, or -1.
@@ -94,6 +106,12 @@ public:
     // before.
     bool accepts(int row, const std::array<int, AttributeCount>& attributes,
                  const SearchQuery& query, std::uint32_t generation, bool narrowsPrevious) const;
+    // The words of the rows accepts lets through, as the "Words" column shows them (none for a
+    // file that does not open): one pass over the rows in order, answered mostly from what the
+    // filter's last pass kept.
+    std::size_t acceptedWords(const std::array<int, AttributeCount>& attributes,
+                              const SearchQuery& query, std::uint32_t generation,
+                              bool narrowsPrevious) const;
 
 private:
     // A row keeps its story as read, in UTF-8, and little else: the texts the table shows are
@@ -113,16 +131,21 @@ private:
         unsigned twinThemes = 0; // the twins' theme folders, as themeMask gives them
     };
     // What a filter pass reads of each story, kept side by side apart from the rest, so that a
-    // pass over many thousand stories stays within the processor's cache.
+    // pass over many thousand stories stays within the processor's cache: first what every pass
+    // reads, then what only a search that looks at the text does.
     struct FilterFacts {
         Choices choices{};
-        SearchBits bits;
-        std::string_view text;         // the story's search text, held by its entry
+        std::uint32_t words = 0;       // as the "Words" column shows them
         std::uint32_t searchedFor = 0; // the query generation searchHit belongs to
         bool searchHit = false;
         bool twinHidden = false; // shown by its case twin's row
     };
+    struct SearchFacts {
+        SearchBits bits;
+        std::string_view text; // the story's search text, held by its entry
+    };
     static FilterFacts factsOf(const Entry& entry);
+    static SearchFacts searchFactsOf(const Entry& entry);
     static Entry makeEntry(LibraryRow row);
     static void describeFindings(Entry& entry);
     static QString findingsText(const Entry& entry);
@@ -141,6 +164,7 @@ private:
 
     std::vector<Entry> store_;                    // each story, where it stays while it lives
     mutable std::vector<FilterFacts> facts_;      // by row, so a pass reads them in order
+    std::vector<SearchFacts> searchFacts_;        // by row, likewise
     std::vector<int> order_;                      // row -> store index
     std::vector<int> rowOfStore_;                 // store index -> row
     std::unordered_map<std::string, int> byName_; // file name -> store index
@@ -163,6 +187,8 @@ public:
     void setAttributeFilter(int attribute, int position);
     int attributeFilter(int attribute) const;
     void setSearch(const QString& text);
+    // The words of the stories shown.
+    std::size_t shownWords() const;
 
     // Sorting is the stories' own; the filter keeps their order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;

@@ -9,6 +9,7 @@
 #include <QTextCharFormat>
 
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "platform/look/readable_colours.h"
@@ -30,12 +31,32 @@ struct Range {
     int length;
 };
 
-Range qtRange(const std::string& text, const Misspelling& misspelling) {
-    const auto units = [&](std::size_t from, std::size_t bytes) {
-        return static_cast<int>(
-            QString::fromUtf8(text.data() + from, static_cast<qsizetype>(bytes)).size());
-    };
-    return {units(0, misspelling.start), units(misspelling.start, misspelling.length)};
+// The UTF-16 units of a run of UTF-8 (as the box's text made it, so whole characters): one per
+// character, two for a character beyond the first 65,536, which takes four bytes.
+int utf16Units(std::string_view utf8) {
+    int units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += static_cast<int>((byte & 0xC0U) != 0x80U) + static_cast<int>(byte >= 0xF0U);
+    }
+    return units;
+}
+
+// The misspellings' places in the box, counted on from one to the next: a full box holds tens
+// of thousands, and counting each from the start of the text took seconds.
+std::vector<Range> qtRanges(std::string_view text, const std::vector<Misspelling>& misspellings) {
+    std::vector<Range> ranges;
+    ranges.reserve(misspellings.size());
+    std::size_t byte = 0;
+    int unit = 0;
+    for (const Misspelling& misspelling : misspellings) {
+        unit += utf16Units(text.substr(byte, misspelling.start - byte));
+        const int length = utf16Units(text.substr(misspelling.start, misspelling.length));
+        ranges.push_back({unit, length});
+        byte = misspelling.start + misspelling.length;
+        unit += length;
+    }
+    return ranges;
 }
 
 } // namespace
@@ -46,6 +67,7 @@ struct BoxSpelling::Box {
     std::string text;          // the text the misspellings were found in
     std::vector<Range> ranges; // where they are underlined
     bool composing = false;    // an input method is composing text in the box
+    bool underlined = false;   // the box draws underlines of ours now
 };
 
 BoxSpelling::BoxSpelling(QObject* parent) : QObject(parent) {}
@@ -61,7 +83,7 @@ BoxSpelling::~BoxSpelling() {
 }
 
 void BoxSpelling::attach(QLineEdit* edit) {
-    boxes_.push_back(std::make_unique<Box>(Box{edit, {}, {}, {}, false}));
+    boxes_.push_back(std::make_unique<Box>(Box{edit, {}, {}, {}, false, false}));
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, [this, edit] {
         if (Box* box = find(edit)) {
@@ -70,6 +92,7 @@ void BoxSpelling::attach(QLineEdit* edit) {
     });
     connect(edit, &QObject::destroyed, this, [this, edit] {
         std::erase_if(boxes_, [edit](const auto& box) { return box->edit == edit; });
+        std::erase(due_, edit);
     });
     recheck(*boxes_.back());
 }
@@ -106,7 +129,13 @@ void BoxSpelling::take(Read& read) {
     if (read.personalWords) {
         checker_.usePersonalWords(std::move(*read.personalWords));
     }
-    recheckAll();
+    // One box an event-loop turn: a box full to its bound takes a good part of a second to lay
+    // out again, and the window is to answer input meanwhile.
+    due_.clear();
+    for (const auto& box : boxes_) {
+        due_.push_back(box->edit);
+    }
+    recheckDue();
     if (!read.dictionaryFailure.empty() && reportDictionaryFailure_) {
         reportDictionaryFailure_("Spell checking is off.\r" + read.dictionaryFailure);
     }
@@ -132,7 +161,21 @@ void BoxSpelling::load(const std::string& dictionary, const std::string& appDir,
 }
 
 bool BoxSpelling::loaded() const {
-    return checker_.hasDictionary();
+    return checker_.hasDictionary() && due_.empty();
+}
+
+void BoxSpelling::recheckDue() {
+    if (due_.empty()) {
+        return;
+    }
+    QLineEdit* const edit = due_.front();
+    due_.erase(due_.begin());
+    if (Box* box = find(edit)) {
+        recheck(*box);
+    }
+    if (!due_.empty()) {
+        QMetaObject::invokeMethod(this, &BoxSpelling::recheckDue, Qt::QueuedConnection);
+    }
 }
 
 void BoxSpelling::setReportWordListFailure(std::function<void(const std::string&)> report) {
@@ -158,10 +201,7 @@ const BoxSpelling::Box* BoxSpelling::find(const QObject* edit) const {
 
 void BoxSpelling::recheck(Box& box) {
     box.text = toStdString(box.edit->text());
-    box.ranges.clear();
-    for (const Misspelling& misspelling : box.spelling.update(checker_, box.text)) {
-        box.ranges.push_back(qtRange(box.text, misspelling));
-    }
+    box.ranges = qtRanges(box.text, box.spelling.update(checker_, box.text));
     underline(box);
 }
 
@@ -179,6 +219,11 @@ void BoxSpelling::underline(Box& box) {
     if (box.composing) {
         return;
     }
+    // Nothing drawn and nothing to draw: an event would only have the box lay its text out again.
+    if (box.ranges.empty() && !box.underlined) {
+        return;
+    }
+    box.underlined = !box.ranges.empty();
     // Dashed, not wavy: a wave one pixel thick is drawn anti-aliased, so none of its pixels has
     // the full colour and on the magenta boxes none stands out. Red where red stands out from
     // the box's background, else a colour that does.

@@ -37,7 +37,8 @@ public:
     // Loads the dictionary (its path without ending; empty for none) and the personal word list
     // words.txt of the home folder appDir, then checks every box again. Both are read, and the
     // list's words made ready for looking up, on another thread, so the window takes input
-    // meanwhile; the boxes are checked again once they are in, when the event loop next runs. A
+    // meanwhile; the boxes are checked again once they are in, one box a turn of the event loop,
+    // and loaded() is true once all are. A
     // dictionary that cannot be loaded leaves spell checking off and is reported once. "Add to
     // Dictionary" adds to that word list as the file holds it then.
     void load(const std::string& dictionary, const std::string& appDir, char sep);
@@ -67,6 +68,8 @@ private:
     const Box* find(const QObject* box) const;
     void recheck(Box& box);
     void recheckAll();
+    // Checks the first box of due_ again, and the next at the next turn of the event loop.
+    void recheckDue();
     void underline(Box& box);
     void addToDictionary(const std::string& word);
     void ignore(const std::string& word);
@@ -77,6 +80,7 @@ private:
     SpellChecker checker_;
     std::future<void> reading_;
     std::vector<std::unique_ptr<Box>> boxes_;
+    std::vector<QLineEdit*> due_; // boxes to check again since the dictionary came in
     std::string appDir_;
     char sep_ = '/';
     bool sending_ = false; // the input method event on its way is our own underline

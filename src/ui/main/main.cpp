@@ -86,6 +86,8 @@ Main::Main(const QStringList& arguments) {
             messages_.afterBoxes([this, pack] { editor_->installPack(pack); });
         });
     }
+#else
+    (void)arguments; // no packs in this build
 #endif
 }
 
