@@ -427,11 +427,7 @@ void BM_LibrarySeesAWriteInPlace(benchmark::State& state) {
     }
     reportAgainstTarget(state, seconds, 2000);
 }
-// Held back (DISABLED_) for now: in a Release build the table's count of words reads a row that
-// is not there while the table sorts again after the rewritten title, and the program crashes;
-// a Debug build ran it. It goes back under its own name once that is mended.
 BENCHMARK(BM_LibrarySeesAWriteInPlace)
-    ->Name("DISABLED_BM_LibrarySeesAWriteInPlace")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(9);
