@@ -37,20 +37,6 @@ drafts_holding() {
     grep -lxF -- "box 1: $1"$'\r' "$drafts"/draft*.txt 2>/dev/null | wc -l
 }
 
-# end_status PID: sets $status to the end status of the editor process, waiting up to 20 s.
-end_status() {
-    local i
-    status="still running"
-    for i in $(seq 200); do
-        if ! kill -0 "$1" 2>/dev/null; then
-            status=0
-            wait "$1" || status=$?
-            return
-        fi
-        sleep 0.1
-    done
-}
-
 x11_start 1024x768
 a11y_start || fail "no accessibility bus"
 

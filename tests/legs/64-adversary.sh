@@ -58,20 +58,6 @@ type_statement() {
     xdotool type --delay 20 "$1"
 }
 
-# end_status PID: sets $status to the end status of PID, waiting up to 20 s.
-end_status() {
-    local i
-    status="still running"
-    for i in $(seq 200); do
-        if ! kill -0 "$1" 2>/dev/null; then
-            status=0
-            wait "$1" || status=$?
-            return
-        fi
-        sleep 0.1
-    done
-}
-
 # draft_file TEXT ...: the draft text of a story whose statement box holds TEXT.
 draft_file() {
     printf 'Yarnloom draft 1\r\nsaved: 2026-12-22T05:31:07Z\r\ntitle: \r\nauthor: \r\n'

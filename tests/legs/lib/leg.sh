@@ -91,6 +91,20 @@ editor_spawn() {
     pid=$!
 }
 
+# end_status PID: sets $status to the end status of PID, waiting up to 20 s.
+end_status() {
+    local i
+    status="still running"
+    for i in $(seq 200); do
+        if ! kill -0 "$1" 2>/dev/null; then
+            status=0
+            wait "$1" || status=$?
+            return
+        fi
+        sleep 0.1
+    done
+}
+
 # editor_start_in FOLDER PROGRAM [ENV ARGUMENT...]: editor_spawn, then waits for the main window
 # and sets $win to its id.
 editor_start_in() {
