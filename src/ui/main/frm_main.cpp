@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/look/design_fonts.h"
+#include "platform/look/font_configuration.h"
 #include "platform/look/readable_colours.h"
 #include "platform/look/sunken_box_style.h"
 #include "platform/qt_text.h"
@@ -123,6 +124,8 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, StoryHistory
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::frmMain>()) {
+    // The form's first line box lays out its text, which needs the font configuration.
+    awaitFontConfiguration();
     ui_->setupUi(this);
     applyDesignPointSizes(*this);
     keepTextColoursWhileDisabled(*this);
