@@ -615,7 +615,7 @@ TEST_F(LibraryTest, DeleteMovesTheSelectedStoriesToTheTrashAfterAskingWithTheCou
     EXPECT_EQ(messages.boxes[0],
               (ShownBox{"Move 2 stories to the trash?\rThat is 3 files: the copies in every "
                         "theme folder.",
-                        "Story Library", MessageButtons::YesNo, MessageIcon::Exclamation}));
+                        "Yarnloom", MessageButtons::YesNo, MessageIcon::Exclamation}));
     EXPECT_TRUE(fs::exists(theme("Firaxis") / "GMSOOFMNLost Ball.txt"));
     EXPECT_EQ(files(), AllFiles);
 
@@ -666,8 +666,8 @@ TEST_F(LibraryTest, AStoryTheTrashCannotTakeStaysWhereItIsAndTheBoxSaysWhy) {
     ASSERT_EQ(messages.boxes.size(), 2u);
     const std::string path = utf8FromPath(theme("Standard") / "RSNSSOxTFog on the Fairway.txt");
     EXPECT_EQ(messages.boxes[1],
-              yarnloom::testing::errorBox("These files could not be moved to the trash:\r" + path +
-                                          ": no trash folder could be found or made"));
+              yarnloom::testing::warningBox("These files could not be moved to the trash:\r" +
+                                            path + ": no trash folder could be found or made"));
     EXPECT_TRUE(fs::exists(path));
     EXPECT_FALSE(fs::exists(home.path() / "files"));
     QTest::qWait(300);
@@ -689,7 +689,7 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     into->setCurrentIndex(0);
     copy->click();
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0], (ShownBox{"Copied 1 story into 'Standard'.", "Story Library",
+    EXPECT_EQ(messages.boxes[0], (ShownBox{"Copied 1 story into 'Standard'.", "Yarnloom",
                                            MessageButtons::Ok, MessageIcon::None}));
     messages.boxes.clear();
     EXPECT_EQ(readWholeFile(theme("Standard") / "MxxLxFSBThe Missing Putter.txt"),
@@ -720,7 +720,7 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     EXPECT_EQ(messages.boxes[0],
               (ShownBox{"More Stories already holds a different CFDPYMWGDouble Bogey Blues.txt."
                         "\rReplace it with the copy from Standard?",
-                        "Story Library", MessageButtons::YesNo, MessageIcon::Exclamation}));
+                        "Yarnloom", MessageButtons::YesNo, MessageIcon::Exclamation}));
     EXPECT_EQ(readWholeFile(theme("More Stories") / "CFDPYMWGDouble Bogey Blues.txt"), theirs);
     messages.answers = {MessageAnswer::Yes};
     copy->click();
@@ -736,7 +736,7 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     into->setCurrentIndex(3);
     copy->click();
     ASSERT_EQ(messages.boxes.size(), 4u); // no "Copied" box: nothing was copied
-    EXPECT_EQ(messages.boxes[3].caption, "Error");
+    EXPECT_EQ(messages.boxes[3].caption, "Yarnloom");
     EXPECT_EQ(messages.boxes[3].text.rfind("These stories could not be copied into The Sims:\r", 0),
               0u);
     EXPECT_FALSE(fs::exists(theme("The Sims")));
@@ -775,7 +775,7 @@ TEST_F(LibraryTest, CopyDecidesOnTheTargetAsItIsOnTheDisk) {
     copy->click();
     messages.whileShown = nullptr;
     ASSERT_EQ(messages.boxes.size(), 2u) << ::testing::PrintToString(messages.boxes);
-    EXPECT_EQ(messages.boxes[1].caption, "Error");
+    EXPECT_EQ(messages.boxes[1].caption, "Yarnloom");
     EXPECT_EQ(messages.boxes[1].text,
               "These stories could not be copied into Standard:\rThe file changed while the copy "
               "waited: " +
