@@ -476,7 +476,7 @@ TEST_F(SpellingTest, AddToDictionaryOnAFullDiskLeavesTheListAsItWas) {
     const std::string said = "The word could not be stored in " + settings.AppDir + "/words.txt" +
                              ".\rIt is known until the program ends, but it will not be "
                              "remembered at the next start";
-    EXPECT_NE(std::find(messages.boxes.begin(), messages.boxes.end(), errorBox(said)),
+    EXPECT_NE(std::find(messages.boxes.begin(), messages.boxes.end(), warningBox(said)),
               messages.boxes.end())
         << ::testing::PrintToString(messages.boxes);
     EXPECT_EQ(readBytes(settings.AppDir + "/words.txt"), "bogey\r\n");

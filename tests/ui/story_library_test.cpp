@@ -46,6 +46,7 @@ using yarnloom::testing::readWholeFile;
 using yarnloom::testing::RecordingMessageBoxes;
 using yarnloom::testing::ShownBox;
 using yarnloom::testing::TempFolder;
+using yarnloom::testing::warningBox;
 using yarnloom::testing::writeWholeFile;
 
 namespace fs = std::filesystem;
@@ -812,9 +813,9 @@ TEST_F(LibraryTest, CopyIntoAFullFolderLeavesItAsItWas) {
     ASSERT_EQ(messages.boxes.size(), 2u) << ::testing::PrintToString(messages.boxes);
     EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::YesNo); // replace the older one?
     EXPECT_EQ(messages.boxes[1],
-              errorBox("These stories could not be copied into The Sims:\rThe disk is full: " +
-                       utf8FromPath(sims / "GMSOOFMNLost Ball.txt") + "\rThe disk is full: " +
-                       utf8FromPath(sims / "MxxLxFSBThe Missing Putter.txt")));
+              warningBox("These stories could not be copied into The Sims:\rThe disk is full: " +
+                         utf8FromPath(sims / "GMSOOFMNLost Ball.txt") + "\rThe disk is full: " +
+                         utf8FromPath(sims / "MxxLxFSBThe Missing Putter.txt")));
     EXPECT_EQ(readWholeFile(sims / "GMSOOFMNLost Ball.txt"), older);
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(sims)) {
