@@ -13,6 +13,7 @@
 using namespace yarnloom;
 using yarnloom::testing::ChooserTest;
 using yarnloom::testing::click;
+using yarnloom::testing::clickCancel;
 using yarnloom::testing::control;
 
 namespace {
@@ -129,7 +130,7 @@ TEST_F(ChooserHostTest, AFailedFolderModeConfirmShowsItsBoxAndKeepsTheDialogOpen
 
     // Leaving still runs CloseChooser, nested once through the unload.
     calls.clear();
-    chooser->cmdCancel_Click();
+    clickCancel(*chooser);
     EXPECT_EQ(calls, (std::vector<std::string>{
                          "showAndEnable",
                          "LoadStory part 1",

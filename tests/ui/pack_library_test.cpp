@@ -177,7 +177,7 @@ TEST_F(PackLibraryTest, TheChangedFileShowsItsDiffAndTakesTheChoice) {
                   .indexOf("Story Style: Golf, Character 1 Gender: Male"),
               -1);
 
-    preview->takeTheirs(true);
+    preview->findChild<QPushButton*>("cmdTakeTheirs")->click();
     EXPECT_EQ(table->item(1, 1)->text(), "Take theirs");
     EXPECT_TRUE(preview->plan().files[1].takeTheirs);
     EXPECT_EQ(preview->findChild<QLabel*>("lblTotals")->text(),

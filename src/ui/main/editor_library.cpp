@@ -60,7 +60,7 @@ bool Editor::openFromLibrary(const QString& path) {
     }
     try {
         const std::string file = path.toStdString();
-        chooserHost_->takeStory(OpenStoryFile(file), file);
+        chooserHost().takeStory(OpenStoryFile(file), file);
     } catch (const std::exception&) {
         messages_.show(window_.get(), "Error loading story. Possible invalid story file",
                        MessageButtons::Ok, MessageIcon::Exclamation, MessageCaption::Error);
@@ -142,7 +142,7 @@ void Editor::followLibraryChanges(const QStringList& paths,
     }
     const std::int16_t part = document_.CurrentPart();
     try {
-        chooserHost_->takeStory(OpenStoryFile(file), file);
+        chooserHost().takeStory(OpenStoryFile(file), file);
     } catch (const std::exception&) {
         messages_.show(library_.get(), "Error loading story. Possible invalid story file",
                        MessageButtons::Ok, MessageIcon::Exclamation, MessageCaption::Error);
