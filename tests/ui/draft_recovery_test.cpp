@@ -484,8 +484,8 @@ TEST_F(FullHomeTest, NewKeepsTheStoryItCannotPutAside) {
     ASSERT_FALSE(messages.boxes.empty());
     EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::SaveDiscardCancel);
     EXPECT_EQ(messages.boxes.back(),
-              errorBox("The story could not be kept in " + settings.AppDir + Sep + "drafts" + Sep +
-                       ".\rIt stays in the editor, so nothing is lost"));
+              warningBox("The story could not be kept in " + settings.AppDir + Sep + "drafts" +
+                         Sep + ".\rIt stays in the editor, so nothing is lost"));
     EXPECT_EQ(control<QLineEdit>(*window, "txtStatement")->text(), "Typed on a full disk");
     EXPECT_TRUE(document.isModified());
     EXPECT_TRUE(draftsFolder().isEmpty()) << draftsFolder().join(", ").toStdString();

@@ -46,6 +46,7 @@ using yarnloom::testing::readWholeFile;
 using yarnloom::testing::RecordingMessageBoxes;
 using yarnloom::testing::ShownBox;
 using yarnloom::testing::TempFolder;
+using yarnloom::testing::warningBox;
 using yarnloom::testing::writeWholeFile;
 
 namespace fs = std::filesystem;
@@ -618,7 +619,7 @@ TEST_F(LibraryTest, DeleteMovesTheSelectedStoriesToTheTrashAfterAskingWithTheCou
     EXPECT_EQ(messages.boxes[0],
               (ShownBox{"Move 2 stories to the trash?\rThat is 3 files: the copies in every "
                         "theme folder.",
-                        "Story Library", MessageButtons::YesNo, MessageIcon::Exclamation}));
+                        "Yarnloom", MessageButtons::YesNo, MessageIcon::Exclamation}));
     EXPECT_TRUE(fs::exists(theme("Firaxis") / "GMSOOFMNLost Ball.txt"));
     EXPECT_EQ(files(), AllFiles);
 
@@ -669,8 +670,8 @@ TEST_F(LibraryTest, AStoryTheTrashCannotTakeStaysWhereItIsAndTheBoxSaysWhy) {
     ASSERT_EQ(messages.boxes.size(), 2u);
     const std::string path = utf8FromPath(theme("Standard") / "RSNSSOxTFog on the Fairway.txt");
     EXPECT_EQ(messages.boxes[1],
-              yarnloom::testing::errorBox("These files could not be moved to the trash:\r" + path +
-                                          ": no trash folder could be found or made"));
+              yarnloom::testing::warningBox("These files could not be moved to the trash:\r" +
+                                            path + ": no trash folder could be found or made"));
     EXPECT_TRUE(fs::exists(path));
     EXPECT_FALSE(fs::exists(home.path() / "files"));
     QTest::qWait(300);
@@ -692,7 +693,7 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     into->setCurrentIndex(0);
     copy->click();
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0], (ShownBox{"Copied 1 story into 'Standard'.", "Story Library",
+    EXPECT_EQ(messages.boxes[0], (ShownBox{"Copied 1 story into 'Standard'.", "Yarnloom",
                                            MessageButtons::Ok, MessageIcon::None}));
     messages.boxes.clear();
     EXPECT_EQ(readWholeFile(theme("Standard") / "MxxLxFSBThe Missing Putter.txt"),
@@ -723,7 +724,7 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     EXPECT_EQ(messages.boxes[0],
               (ShownBox{"More Stories already holds a different CFDPYMWGDouble Bogey Blues.txt."
                         "\rReplace it with the copy from Standard?",
-                        "Story Library", MessageButtons::YesNo, MessageIcon::Exclamation}));
+                        "Yarnloom", MessageButtons::YesNo, MessageIcon::Exclamation}));
     EXPECT_EQ(readWholeFile(theme("More Stories") / "CFDPYMWGDouble Bogey Blues.txt"), theirs);
     messages.answers = {MessageAnswer::Yes};
     copy->click();
@@ -739,7 +740,7 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     into->setCurrentIndex(3);
     copy->click();
     ASSERT_EQ(messages.boxes.size(), 4u); // no "Copied" box: nothing was copied
-    EXPECT_EQ(messages.boxes[3].caption, "Error");
+    EXPECT_EQ(messages.boxes[3].caption, "Yarnloom");
     EXPECT_EQ(messages.boxes[3].text.rfind("These stories could not be copied into The Sims:\r", 0),
               0u);
     EXPECT_FALSE(fs::exists(theme("The Sims")));
@@ -778,7 +779,7 @@ TEST_F(LibraryTest, CopyDecidesOnTheTargetAsItIsOnTheDisk) {
     copy->click();
     messages.whileShown = nullptr;
     ASSERT_EQ(messages.boxes.size(), 2u) << ::testing::PrintToString(messages.boxes);
-    EXPECT_EQ(messages.boxes[1].caption, "Error");
+    EXPECT_EQ(messages.boxes[1].caption, "Yarnloom");
     EXPECT_EQ(messages.boxes[1].text,
               "These stories could not be copied into Standard:\rThe file changed while the copy "
               "waited: " +
@@ -812,9 +813,9 @@ TEST_F(LibraryTest, CopyIntoAFullFolderLeavesItAsItWas) {
     ASSERT_EQ(messages.boxes.size(), 2u) << ::testing::PrintToString(messages.boxes);
     EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::YesNo); // replace the older one?
     EXPECT_EQ(messages.boxes[1],
-              errorBox("These stories could not be copied into The Sims:\rThe disk is full: " +
-                       utf8FromPath(sims / "GMSOOFMNLost Ball.txt") + "\rThe disk is full: " +
-                       utf8FromPath(sims / "MxxLxFSBThe Missing Putter.txt")));
+              warningBox("These stories could not be copied into The Sims:\rThe disk is full: " +
+                         utf8FromPath(sims / "GMSOOFMNLost Ball.txt") + "\rThe disk is full: " +
+                         utf8FromPath(sims / "MxxLxFSBThe Missing Putter.txt")));
     EXPECT_EQ(readWholeFile(sims / "GMSOOFMNLost Ball.txt"), older);
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(sims)) {
