@@ -14,6 +14,7 @@
 using namespace yarnloom;
 using yarnloom::testing::ChooserTest;
 using yarnloom::testing::click;
+using yarnloom::testing::clickCancel;
 using yarnloom::testing::control;
 using yarnloom::testing::errorBox;
 
@@ -118,6 +119,6 @@ TEST_F(LongLinesTest, AStoryWithATextLongerThanABoxHoldsIsRefusedAtTheOpen) {
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0], errorBox("Error loading story. Possible invalid story file"));
     EXPECT_EQ(document.StoryLines()(1, 1), "mine");
-    chooser->cmdCancel_Click();
+    clickCancel(*chooser);
     EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "mine");
 }

@@ -48,7 +48,7 @@ TEST_F(MainWindowPaperTest, ExportPdfHoldsEveryLineInOrderAsTheBoxesStand) {
     type(box("txtAnswer_2"), "Just take a drop and play on.");
     yarnloom::testing::TempFolder folder;
     const std::string pdf = folder.folder() + "Lost Ball.pdf";
-    ASSERT_TRUE(exportStoryPdfTo(QString::fromStdString(pdf), document, messages));
+    ASSERT_TRUE(exportStoryPdfTo(window.get(), QString::fromStdString(pdf), document, messages));
     const std::string text = pdfText(pdf);
     std::size_t from = 0;
     for (const std::string_view expected :
@@ -64,10 +64,10 @@ TEST_F(MainWindowPaperTest, ExportPdfHoldsEveryLineInOrderAsTheBoxesStand) {
     }
     EXPECT_TRUE(messages.boxes.empty());
     // A folder that does not exist: the box says so and nothing is written.
-    EXPECT_FALSE(exportStoryPdfTo(QString::fromStdString(folder.folder() + "none/x.pdf"), document,
-                                  messages));
+    EXPECT_FALSE(exportStoryPdfTo(
+        window.get(), QString::fromStdString(folder.folder() + "none/x.pdf"), document, messages));
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes.back().caption, "Error");
+    EXPECT_EQ(messages.boxes.back().caption, "Yarnloom");
 }
 
 TEST_F(MainWindowPaperTest, TheWordsOfTheLineThePartAndTheStoryFollowTheTyping) {

@@ -31,6 +31,7 @@
 #include "platform/a11y/accessibility.h"
 #include "support/controls.h"
 #include "support/files.h"
+#include "support/full_disk.h"
 #include "support/host_trash.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_input.h"
@@ -39,10 +40,13 @@
 #include "ui/library/story_library.h"
 
 using namespace yarnloom;
+using yarnloom::testing::errorBox;
+using yarnloom::testing::FullDisk;
 using yarnloom::testing::readWholeFile;
 using yarnloom::testing::RecordingMessageBoxes;
 using yarnloom::testing::ShownBox;
 using yarnloom::testing::TempFolder;
+using yarnloom::testing::warningBox;
 using yarnloom::testing::writeWholeFile;
 
 namespace fs = std::filesystem;
@@ -615,7 +619,7 @@ TEST_F(LibraryTest, DeleteMovesTheSelectedStoriesToTheTrashAfterAskingWithTheCou
     EXPECT_EQ(messages.boxes[0],
               (ShownBox{"Move 2 stories to the trash?\rThat is 3 files: the copies in every "
                         "theme folder.",
-                        "Story Library", MessageButtons::YesNo, MessageIcon::Exclamation}));
+                        "Yarnloom", MessageButtons::YesNo, MessageIcon::Exclamation}));
     EXPECT_TRUE(fs::exists(theme("Firaxis") / "GMSOOFMNLost Ball.txt"));
     EXPECT_EQ(files(), AllFiles);
 
@@ -666,8 +670,8 @@ TEST_F(LibraryTest, AStoryTheTrashCannotTakeStaysWhereItIsAndTheBoxSaysWhy) {
     ASSERT_EQ(messages.boxes.size(), 2u);
     const std::string path = utf8FromPath(theme("Standard") / "RSNSSOxTFog on the Fairway.txt");
     EXPECT_EQ(messages.boxes[1],
-              yarnloom::testing::errorBox("These files could not be moved to the trash:\r" + path +
-                                          ": no trash folder could be found or made"));
+              yarnloom::testing::warningBox("These files could not be moved to the trash:\r" +
+                                            path + ": no trash folder could be found or made"));
     EXPECT_TRUE(fs::exists(path));
     EXPECT_FALSE(fs::exists(home.path() / "files"));
     QTest::qWait(300);
@@ -689,7 +693,7 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     into->setCurrentIndex(0);
     copy->click();
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0], (ShownBox{"Copied 1 story into 'Standard'.", "Story Library",
+    EXPECT_EQ(messages.boxes[0], (ShownBox{"Copied 1 story into 'Standard'.", "Yarnloom",
                                            MessageButtons::Ok, MessageIcon::None}));
     messages.boxes.clear();
     EXPECT_EQ(readWholeFile(theme("Standard") / "MxxLxFSBThe Missing Putter.txt"),
@@ -720,7 +724,7 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     EXPECT_EQ(messages.boxes[0],
               (ShownBox{"More Stories already holds a different CFDPYMWGDouble Bogey Blues.txt."
                         "\rReplace it with the copy from Standard?",
-                        "Story Library", MessageButtons::YesNo, MessageIcon::Exclamation}));
+                        "Yarnloom", MessageButtons::YesNo, MessageIcon::Exclamation}));
     EXPECT_EQ(readWholeFile(theme("More Stories") / "CFDPYMWGDouble Bogey Blues.txt"), theirs);
     messages.answers = {MessageAnswer::Yes};
     copy->click();
@@ -736,7 +740,7 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     into->setCurrentIndex(3);
     copy->click();
     ASSERT_EQ(messages.boxes.size(), 4u); // no "Copied" box: nothing was copied
-    EXPECT_EQ(messages.boxes[3].caption, "Error");
+    EXPECT_EQ(messages.boxes[3].caption, "Yarnloom");
     EXPECT_EQ(messages.boxes[3].text.rfind("These stories could not be copied into The Sims:\r", 0),
               0u);
     EXPECT_FALSE(fs::exists(theme("The Sims")));
@@ -775,7 +779,7 @@ TEST_F(LibraryTest, CopyDecidesOnTheTargetAsItIsOnTheDisk) {
     copy->click();
     messages.whileShown = nullptr;
     ASSERT_EQ(messages.boxes.size(), 2u) << ::testing::PrintToString(messages.boxes);
-    EXPECT_EQ(messages.boxes[1].caption, "Error");
+    EXPECT_EQ(messages.boxes[1].caption, "Yarnloom");
     EXPECT_EQ(messages.boxes[1].text,
               "These stories could not be copied into Standard:\rThe file changed while the copy "
               "waited: " +
@@ -788,6 +792,37 @@ TEST_F(LibraryTest, CopyDecidesOnTheTargetAsItIsOnTheDisk) {
     EXPECT_EQ(readWholeFile(target), ours);
     ASSERT_EQ(messages.boxes.size(), 2u) << ::testing::PrintToString(messages.boxes);
     EXPECT_EQ(messages.boxes[1].text, "Copied 1 story into 'Standard'.");
+}
+
+// A full theme folder: the file there stays as it was and nothing half-copied is left; the box
+// says why for each story.
+TEST_F(LibraryTest, CopyIntoAFullFolderLeavesItAsItWas) {
+    const fs::path sims = theme("The Sims");
+    fs::remove_all(sims);
+    fs::create_directory(sims);
+    const FullDisk disk(utf8FromPath(sims));
+    YARNLOOM_SKIP_WITHOUT(disk);
+    const std::string older = "An older Lost Ball\r\n";
+    writeWholeFile(sims / "GMSOOFMNLost Ball.txt", older);
+    disk.fill();
+    open();
+    select({"GMSOOFMNLost Ball.txt", "MxxLxFSBThe Missing Putter.txt"});
+    child<QComboBox>("cmbCopyInto")->setCurrentIndex(3);
+    messages.answers = {MessageAnswer::Yes};
+    child<QPushButton>("cmdCopy")->click();
+    ASSERT_EQ(messages.boxes.size(), 2u) << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::YesNo); // replace the older one?
+    EXPECT_EQ(messages.boxes[1],
+              warningBox("These stories could not be copied into The Sims:\rThe disk is full: " +
+                         utf8FromPath(sims / "GMSOOFMNLost Ball.txt") + "\rThe disk is full: " +
+                         utf8FromPath(sims / "MxxLxFSBThe Missing Putter.txt")));
+    EXPECT_EQ(readWholeFile(sims / "GMSOOFMNLost Ball.txt"), older);
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(sims)) {
+        names.push_back(utf8FromPath(entry.path().filename()));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"GMSOOFMNLost Ball.txt", "filler"}));
 }
 
 TEST_F(LibraryTest, ChangesOnDiskUpdateTheRows) {
