@@ -94,3 +94,21 @@ TEST_F(MainWindowPaperTest, TheWordsOfTheLineThePartAndTheStoryFollowTheTyping) 
         EXPECT_EQ(words().toStdString(), step.shown) << step.box;
     }
 }
+
+// Counted line by line as the lines change: a line typed in another part, the part shown again,
+// and a story opened over it each count what the story holds then.
+TEST_F(MainWindowPaperTest, TheWordsFollowThePartOnShowAndAStoryOpenedOver) {
+    openExample();
+    box("txtStatement")->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(words().toStdString(), "Words: line 8, part 23, story 106");
+    document.bringPart(2);
+    // Part 2: its statement of 9 words, and three responses of 7.
+    ASSERT_EQ(words().toStdString(), "Words: line 9, part 30, story 106");
+    box("txtStatement")->setText(QStringLiteral("Fore!"));
+    EXPECT_EQ(words().toStdString(), "Words: line 1, part 22, story 98");
+    document.bringPart(1);
+    EXPECT_EQ(words().toStdString(), "Words: line 8, part 23, story 98");
+    document.open(OpenStoryFile(Example), Example);
+    document.LoadStory();
+    EXPECT_EQ(words().toStdString(), "Words: line 8, part 23, story 106");
+}
