@@ -963,6 +963,47 @@ TEST_F(LibraryTest, RowsAppearAsTheyAreReadWithTheProgressShown) {
     EXPECT_EQ(count(), "0 of 0 stories");
 }
 
+// Readings asked for while one runs wait for it and start from its listing; closing the window
+// while it reads stops the reading, and what was read meanwhile goes with the window.
+TEST_F(LibraryTest, ReadingsTakeTurnsAndClosingTheWindowMidReadingStopsIt) {
+    const std::string story =
+        readWholeFile(Fixture / "Themes" / "Standard" / "GMSOOFMNLost Ball.txt");
+    constexpr int Written = 4000; // enough that the first rows come long before the last
+    for (int i = 0; i < Written; ++i) {
+        writeWholeFile(theme("The Sims") / ("GMSOOFMNStory " + std::to_string(i) + ".txt"), story);
+    }
+    const QString all = QString("%1 of %1 stories").arg(Written + 8);
+    makeLibrary();
+    library->setGameFolder(game.folder(), NativeSeparator);
+    library->show();
+    // The same folder again, with a story more and one less, before the first reading is done.
+    writeWholeFile(theme("Standard") / "GMSOOFMNLate Story.txt", story);
+    fs::remove(theme("The Sims") / "GMSOOFMNStory 0.txt");
+    library->setGameFolder(game.folder(), NativeSeparator);
+    EXPECT_TRUE(library->reading());
+    waitForReading();
+    EXPECT_EQ(count(), all);
+    EXPECT_GE(rowOf("GMSOOFMNLate Story.txt"), 0);
+    EXPECT_LT(rowOf("GMSOOFMNStory 0.txt"), 0);
+
+    for (int round = 0; round < 2; ++round) {
+        makeLibrary();
+        QSignalSpy inserted(&library->stories(), &QAbstractItemModel::rowsInserted);
+        library->setGameFolder(game.folder(), NativeSeparator);
+        library->show();
+        ASSERT_TRUE(inserted.wait(10'000));
+        EXPECT_TRUE(library->reading());
+        EXPECT_LT(library->stories().rowCount(), Written);
+        filterTester.reset();
+        storiesTester.reset();
+        library.reset();
+        // The reports on their way went with the window; the pool is free for the next one.
+        QApplication::processEvents();
+    }
+    open();
+    EXPECT_EQ(count(), all);
+}
+
 TEST_F(LibraryTest, CoverageCountsTheShownStoriesForTwoAttributes) {
     open();
     auto* tabs = child<QTabWidget>("tabs");
