@@ -57,7 +57,6 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
     if (fresh) {
         known_ = {};
         facts_.clear();
-        found_ = std::make_shared<const FolderFindings>();
     }
     folder_ = simGolfDir;
     separator_ = separator;
@@ -200,10 +199,10 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
         learnCopies(name, copies, facts);
     }
     known_ = std::move(listing);
+    // The window keeps the findings it was given; only a change of the folder changes them.
     if (fresh || !changes.empty()) {
-        found_ = std::make_shared<const FolderFindings>(folderFindings());
+        step->folderFindings = std::make_shared<const FolderFindings>(folderFindings());
     }
-    step->folderFindings = found_;
     step->last = true;
     emit report(step);
 }

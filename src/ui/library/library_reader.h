@@ -27,8 +27,9 @@ struct LibraryReport {
     int done = 0;                 // files read so far in this reading, of total
     int total = 0;
     bool last = false; // the reading is complete; folderFindings hold for the whole game folder
-    // The game folder's own findings (duplicate-title, differs-across-themes) by file name,
-    // shared with the reader, which keeps them until the folder changes.
+    // The game folder's own findings (duplicate-title, differs-across-themes) by file name, in
+    // the last step of a reading that found any file new, changed or gone; null when they are
+    // as the last reading gave them.
     std::shared_ptr<const FolderFindings> folderFindings;
 };
 using LibraryReportPtr = std::shared_ptr<const LibraryReport>;
@@ -82,7 +83,6 @@ private:
     char separator_ = '/';
     ThemeListing known_;
     std::unordered_map<std::string, NameFacts> facts_;
-    std::shared_ptr<const FolderFindings> found_ = std::make_shared<const FolderFindings>();
 };
 
 } // namespace yarnloom
