@@ -45,6 +45,11 @@ public:
         if (whileShown) {
             whileShown(boxes.back());
         }
+        if (quitting) {
+            return buttons == MessageButtons::YesNo               ? MessageAnswer::No
+                   : buttons == MessageButtons::SaveDiscardCancel ? MessageAnswer::Cancel
+                                                                  : MessageAnswer::Ok;
+        }
         if (buttons == MessageButtons::Ok) {
             return MessageAnswer::Ok;
         }
@@ -61,6 +66,9 @@ public:
     std::deque<MessageAnswer> answers;
     // Runs while each box is up, as another program may do things while the writer reads it.
     std::function<void(const ShownBox&)> whileShown;
+    // Set once the program is told to end (a signal) while a box is up: that box and every later
+    // one answer as a Qt box does once the event loops quit: at once, with No, Cancel or OK.
+    bool quitting = false;
 };
 
 } // namespace yarnloom::testing

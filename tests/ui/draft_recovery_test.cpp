@@ -16,6 +16,7 @@
 #include "story/draft.h"
 #include "support/chooser_fixture.h"
 #include "support/controls.h"
+#include "support/full_disk.h"
 #include "support/main_window_fixture.h"
 
 namespace yarnloom::testing {
@@ -426,6 +427,68 @@ TEST_F(DraftFailureTest, ADraftOfACopyThatStillRunsIsLeftAlone) {
     messages.answers = {MessageAnswer::No, MessageAnswer::No};
     open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages.boxes.size() == 2; }));
+}
+
+// The home on a full disk: a draft, and the story New would drop, cannot be kept; each is said
+// with why, nothing half-written is left, and the story stays in the editor.
+QString madeFolder(const QString& path) {
+    QDir().mkpath(path);
+    return path;
+}
+
+struct FullHomeTest : DraftFailureTest {
+    QString full = madeFolder(home.path() + "/full");
+    FullDisk disk{full.toStdString()};
+
+    FullHomeTest() {
+        if (disk.mounted()) {
+            copyArt(full + "/Art");
+            settings.AppDir = native(full).toStdString();
+        }
+    }
+
+    // The names in the home's drafts folder other than its locks.
+    QStringList draftsFolder() const {
+        return QDir(full + "/drafts").entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+};
+
+TEST_F(FullHomeTest, ADraftIsToldOnceWithWhyAndNothingHalfWrittenIsLeft) {
+    YARNLOOM_SKIP_WITHOUT(disk);
+    open();
+    disk.fill();
+    typeKeys("txtStatement", "Typed on a full disk");
+    tick();
+    ASSERT_EQ(keptBoxes().size(), 1u) << ::testing::PrintToString(messages.boxes);
+    const std::string told = keptBoxes()[0].text;
+    EXPECT_NE(told.find(":\rThe disk is full: "), std::string::npos) << told;
+    EXPECT_TRUE(told.ends_with("\rSave it to keep it.")) << told;
+    EXPECT_TRUE(draftsFolder().isEmpty()) << draftsFolder().join(", ").toStdString();
+    tick();
+    EXPECT_EQ(keptBoxes().size(), 1u);
+    // The close asks before it lets the story go.
+    messages.answers = {MessageAnswer::No};
+    QCloseEvent refused;
+    QApplication::sendEvent(window.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_EQ(messages.boxes.back().text, "Your unsaved story could not be kept. Close anyway?");
+}
+
+TEST_F(FullHomeTest, NewKeepsTheStoryItCannotPutAside) {
+    YARNLOOM_SKIP_WITHOUT(disk);
+    open();
+    disk.fill();
+    typeKeys("txtStatement", "Typed on a full disk");
+    messages.answers = {MessageAnswer::Discard};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_FALSE(messages.boxes.empty());
+    EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::SaveDiscardCancel);
+    EXPECT_EQ(messages.boxes.back(),
+              errorBox("The story could not be kept in " + settings.AppDir + Sep + "drafts" + Sep +
+                       ".\rIt stays in the editor, so nothing is lost"));
+    EXPECT_EQ(control<QLineEdit>(*window, "txtStatement")->text(), "Typed on a full disk");
+    EXPECT_TRUE(document.isModified());
+    EXPECT_TRUE(draftsFolder().isEmpty()) << draftsFolder().join(", ").toStdString();
 }
 
 } // namespace

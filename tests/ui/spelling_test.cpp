@@ -32,6 +32,7 @@
 #include "story/line_reader.h"
 #include "support/controls.h"
 #include "support/files.h"
+#include "support/full_disk.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_input.h"
 #include "ui/main/box_spelling.h"
@@ -453,6 +454,34 @@ TEST_F(SpellingTest, AddToDictionaryNeverWritesThroughALinkInTheWordListsPlace) 
     EXPECT_EQ(readWholeFile(victim), "Someone else's file\r\n");
     EXPECT_TRUE(std::filesystem::is_symlink(list));
     // Known for the rest of the run all the same.
+    EXPECT_TRUE(flagged("txtStatement").isEmpty());
+}
+
+// The home on a full disk: the list stays as it was, with nothing half-written beside it, the
+// box says where the word could not be stored, and the word is known for the run.
+TEST_F(SpellingTest, AddToDictionaryOnAFullDiskLeavesTheListAsItWas) {
+    const QString full = home.path() + "/full";
+    QDir().mkpath(full);
+    const FullDisk disk(full.toStdString());
+    YARNLOOM_SKIP_WITHOUT(disk);
+    copyArt(full + "/Art");
+    settings.AppDir = full.toStdString();
+    writeBytes(settings.AppDir + "/words.txt", "bogey\r\n");
+    openLoaded();
+    disk.fill();
+    typeKeys(box("txtStatement"), "fariway");
+    QMenu* menu = rightClick(box("txtStatement"), "fariway");
+    ASSERT_NE(menu, nullptr);
+    choose(menu, "Add to Dictionary");
+    const std::string said = "The word could not be stored in " + settings.AppDir + "/words.txt" +
+                             ".\rIt is known until the program ends, but it will not be "
+                             "remembered at the next start";
+    EXPECT_NE(std::find(messages.boxes.begin(), messages.boxes.end(), errorBox(said)),
+              messages.boxes.end())
+        << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(readBytes(settings.AppDir + "/words.txt"), "bogey\r\n");
+    EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"filler", "words.txt"}));
     EXPECT_TRUE(flagged("txtStatement").isEmpty());
 }
 

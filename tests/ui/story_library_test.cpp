@@ -31,6 +31,7 @@
 #include "platform/a11y/accessibility.h"
 #include "support/controls.h"
 #include "support/files.h"
+#include "support/full_disk.h"
 #include "support/host_trash.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_input.h"
@@ -39,6 +40,8 @@
 #include "ui/library/story_library.h"
 
 using namespace yarnloom;
+using yarnloom::testing::errorBox;
+using yarnloom::testing::FullDisk;
 using yarnloom::testing::readWholeFile;
 using yarnloom::testing::RecordingMessageBoxes;
 using yarnloom::testing::ShownBox;
@@ -794,6 +797,37 @@ TEST_F(LibraryTest, CopyDecidesOnTheTargetAsItIsOnTheDisk) {
     EXPECT_EQ(readWholeFile(target), ours);
     ASSERT_EQ(messages.boxes.size(), 2u) << ::testing::PrintToString(messages.boxes);
     EXPECT_EQ(messages.boxes[1].text, "Copied 1 story into 'Standard'.");
+}
+
+// A full theme folder: the file there stays as it was and nothing half-copied is left; the box
+// says why for each story.
+TEST_F(LibraryTest, CopyIntoAFullFolderLeavesItAsItWas) {
+    const fs::path sims = theme("The Sims");
+    fs::remove_all(sims);
+    fs::create_directory(sims);
+    const FullDisk disk(utf8FromPath(sims));
+    YARNLOOM_SKIP_WITHOUT(disk);
+    const std::string older = "An older Lost Ball\r\n";
+    writeWholeFile(sims / "GMSOOFMNLost Ball.txt", older);
+    disk.fill();
+    open();
+    select({"GMSOOFMNLost Ball.txt", "MxxLxFSBThe Missing Putter.txt"});
+    child<QComboBox>("cmbCopyInto")->setCurrentIndex(3);
+    messages.answers = {MessageAnswer::Yes};
+    child<QPushButton>("cmdCopy")->click();
+    ASSERT_EQ(messages.boxes.size(), 2u) << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::YesNo); // replace the older one?
+    EXPECT_EQ(messages.boxes[1],
+              errorBox("These stories could not be copied into The Sims:\rThe disk is full: " +
+                       utf8FromPath(sims / "GMSOOFMNLost Ball.txt") + "\rThe disk is full: " +
+                       utf8FromPath(sims / "MxxLxFSBThe Missing Putter.txt")));
+    EXPECT_EQ(readWholeFile(sims / "GMSOOFMNLost Ball.txt"), older);
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(sims)) {
+        names.push_back(utf8FromPath(entry.path().filename()));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"GMSOOFMNLost Ball.txt", "filler"}));
 }
 
 TEST_F(LibraryTest, ChangesOnDiskUpdateTheRows) {
