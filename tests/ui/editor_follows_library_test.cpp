@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "support/chooser_fixture.h"
 #include "support/controls.h"
 #include "support/files.h"
 #include "support/host_trash.h"
@@ -17,6 +18,7 @@
 
 using namespace yarnloom;
 using yarnloom::testing::click;
+using yarnloom::testing::clickCancel;
 using yarnloom::testing::control;
 using yarnloom::testing::readWholeFile;
 
@@ -107,7 +109,7 @@ TEST_F(FollowTest, TheEditorFollowsWhileTheChooserIsOpen) {
     EXPECT_TRUE(messages.boxes.empty());
 
     // Its cancel shows the story as the library left it.
-    chooser->cmdCancel_Click();
+    clickCancel(*chooser);
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(control<QLineEdit>(w, "txtStoryTitle")->text(), "The Missing Wedge");
     EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "Has anyone seen my wedge?");

@@ -310,7 +310,7 @@ TEST_P(DroppingTest, YesKeepsWhatTheEditorHeldAsADiscardedDraftThenGoesOn) {
         // The story is dropped only once another one is opened: until then it and its draft stay.
         EXPECT_TRUE(hasDraft());
         EXPECT_EQ(box("txtStatement")->text(), "Not saved yet");
-        chooser->cmdCancel_Click();
+        clickCancel(*chooser);
         processDeletes();
     } else {
         EXPECT_FALSE(hasDraft());
@@ -330,8 +330,8 @@ TEST_P(DroppingTest, YesWhenTheDiscardedDraftCannotBeWrittenDropsNothing) {
     ASSERT_EQ(messages.boxes.size(), 2u);
     EXPECT_EQ(messages.boxes[0], DiscardQuestion);
     EXPECT_EQ(messages.boxes[1],
-              errorBox("The story could not be kept in " + settings.AppDir + Sep + "drafts" + Sep +
-                       ".\rIt stays in the editor, so nothing is lost"));
+              warningBox("The story could not be kept in " + settings.AppDir + Sep + "drafts" +
+                         Sep + ".\rIt stays in the editor, so nothing is lost"));
     EXPECT_EQ(chooserShowings, 0);
     EXPECT_EQ(box("txtStatement")->text(), "Still here");
     EXPECT_TRUE(document.isModified());
@@ -401,7 +401,7 @@ TEST_P(DroppingTest, SaveWritesTheStoryFirstAndGoesOnOnlyWhenItWasWritten) {
     EXPECT_TRUE(draftFiles().isEmpty());
     if (opens()) {
         EXPECT_EQ(chooserShowings, 1);
-        chooser->cmdCancel_Click();
+        clickCancel(*chooser);
         processDeletes();
     } else {
         EXPECT_EQ(box("txtStatement")->text(), "");
@@ -418,7 +418,7 @@ TEST_F(StoryLifeTest, TheBrowseButtonTheCloseAnOpenedAndASavedStoryAskNothing) {
     typeKeys(box("txtStatement"), "Not saved");
     press(QKeyCombination(Qt::CTRL, Qt::Key_D));
     EXPECT_EQ(chooserShowings, 1);
-    chooser->cmdCancel_Click();
+    clickCancel(*chooser);
     processDeletes();
     EXPECT_TRUE(messages.boxes.empty());
 
@@ -435,7 +435,7 @@ TEST_F(StoryLifeTest, TheBrowseButtonTheCloseAnOpenedAndASavedStoryAskNothing) {
     box("txtStatement")->setFocus(Qt::TabFocusReason);
     press(QKeyCombination(Qt::CTRL, Qt::Key_O));
     EXPECT_TRUE(messages.boxes.empty());
-    chooser->cmdCancel_Click();
+    clickCancel(*chooser);
     processDeletes();
 
     // Saved: asks nothing either.

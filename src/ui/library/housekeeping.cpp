@@ -11,8 +11,6 @@ namespace yarnloom {
 
 namespace {
 
-constexpr const char* Caption = "Story Library";
-
 std::string storyCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " story" : " stories");
 }
@@ -37,7 +35,7 @@ void StoryLibrary::trashSelected() {
         question += "\rThat is " + std::to_string(paths.size()) +
                     " files: the copies in every theme folder.";
     }
-    if (messages_.show(question, Caption, MessageButtons::YesNo, MessageIcon::Exclamation) !=
+    if (messages_.show(this, question, MessageButtons::YesNo, MessageIcon::Exclamation) !=
         MessageAnswer::Yes) {
         return;
     }
@@ -49,7 +47,7 @@ void StoryLibrary::trashSelected() {
     }
     startReading(false);
     if (!failed.empty()) {
-        messages_.show("These files could not be moved to the trash:" + failed, "Error",
+        messages_.show(this, "These files could not be moved to the trash:" + failed,
                        MessageButtons::Ok, MessageIcon::Exclamation);
     }
 }
@@ -77,9 +75,10 @@ void StoryLibrary::copySelected() {
         // The target as it is now on the disk decides, not the table's last reading of it.
         const auto mayReplace = [&] {
             const std::string question = targetName + " already holds a different " + fileName +
-                                         ".\rReplace it with the copy from " + ThemeName(source) +
+                                         ".
+                                         Replace it with the copy from " + ThemeName(source) +
                                          "?";
-            return messages_.show(question, Caption, MessageButtons::YesNo,
+            return messages_.show(this, question, MessageButtons::YesNo,
                                   MessageIcon::Exclamation) == MessageAnswer::Yes;
         };
         try {
@@ -92,12 +91,12 @@ void StoryLibrary::copySelected() {
     }
     if (copied > 0) {
         startReading(false);
-        messages_.show("Copied " + storyCount(copied) + " into '" + targetName + "'.", Caption,
+        messages_.show(this, "Copied " + storyCount(copied) + " into '" + targetName + "'.",
                        MessageButtons::Ok, MessageIcon::None);
     }
     if (!failed.empty()) {
-        messages_.show("These stories could not be copied into " + targetName + ":" + failed,
-                       "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+        messages_.show(this, "These stories could not be copied into " + targetName + ":" + failed,
+                       MessageButtons::Ok, MessageIcon::Exclamation);
     }
 }
 
