@@ -75,8 +75,7 @@ void StoryLibrary::copySelected() {
         // The target as it is now on the disk decides, not the table's last reading of it.
         const auto mayReplace = [&] {
             const std::string question = targetName + " already holds a different " + fileName +
-                                         ".
-                                         Replace it with the copy from " + ThemeName(source) +
+                                         ".\rReplace it with the copy from " + ThemeName(source) +
                                          "?";
             return messages_.show(this, question, MessageButtons::YesNo,
                                   MessageIcon::Exclamation) == MessageAnswer::Yes;
