@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "check/spelling.h"
+#include "platform/host/background_work.h"
 #include "platform/look/readable_colours.h"
 #include "platform/widgets/long_line_layout.h"
 #include "spell/dictionaries.h"
@@ -64,6 +65,18 @@ struct SpellingTest : MainWindowTest {
     void openLoaded(int waitMs = 5000) {
         open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return spelling()->loaded(); }, waitMs));
+    }
+
+    // A personal word list of made-up words, one a line: zqaaaab, zqbaaab, ...
+    void writeWordList(long words) const {
+        std::ofstream out(settings.AppDir + "/words.txt", std::ios::binary);
+        for (long i = 0; i < words; ++i) {
+            std::string word = "zq";
+            for (long n = i + 26 * 26 * 26 * 26; n > 0; n /= 26) {
+                word += static_cast<char>('a' + n % 26);
+            }
+            out << word << "\r\n";
+        }
     }
 
     QLineEdit* box(const QString& name) { return control<QLineEdit>(*window, name); }
@@ -656,19 +669,24 @@ TEST_F(SpellingTest, AnUnreadableWordListIsNeverRewrittenAndTheWordKnownForTheRu
 // The list is read and made ready for looking up on the loading thread; a million words used to
 // keep the window from taking input for many minutes once the dictionary was in.
 TEST_F(SpellingTest, AMillionWordListLoadsWithTheDictionary) {
-    {
-        std::ofstream out(settings.AppDir + "/words.txt", std::ios::binary);
-        for (long i = 0; i < 1'000'000; ++i) {
-            std::string word = "zq";
-            for (long n = i + 26 * 26 * 26 * 26; n > 0; n /= 26) {
-                word += static_cast<char>('a' + n % 26);
-            }
-            out << word << "\r\n";
-        }
-    }
+    writeWordList(1'000'000);
     openLoaded(120'000);
     // The first, a middle and the last word of the list.
     typeKeys(box("txtStatement"), "zqaaaab zquqlcc zqnhxed fariway");
+    EXPECT_EQ(flagged("txtStatement"), QStringList{"fariway"});
+}
+
+// The window closed while its dictionary is read: the reading's hand-back goes with the window,
+// and the next window reads the dictionary as the first would have.
+TEST_F(SpellingTest, AWindowClosedWhileItsDictionaryIsReadTakesTheReadingWithIt) {
+    writeWordList(300'000); // still being read when the window goes
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([] { return backgroundPool().activeThreadCount() > 0; }));
+    EXPECT_FALSE(spelling()->loaded());
+    window.reset();
+    QApplication::processEvents();
+    openLoaded(120'000);
+    typeKeys(box("txtStatement"), "zqaaaab fariway");
     EXPECT_EQ(flagged("txtStatement"), QStringList{"fariway"});
 }
 

@@ -25,6 +25,7 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -263,6 +264,43 @@ TEST_F(LibraryTest, EveryStoryFileIsOneRowWithItsAttributesInWords) {
 // Names of one folder that differ only in letter case are one file on Windows: one row, marked,
 // with the folders of both and the lint's case-twin among its findings; in folders apart the
 // names keep a row each.
+#ifdef __linux__
+// A theme folder holding what no story file is, under story names: a FIFO, a link loop, a
+// folder, a link to an endless device, a sparse file of 4 GiB and a name that is no UTF-8. The
+// reading ends, every story beside them is read as ever, and none of them passes for a story.
+TEST_F(LibraryTest, AHostileThemeFolderIsReadToTheEndAndNothingInItPassesForAStory) {
+    const fs::path more = theme("More Stories");
+    ASSERT_EQ(mkfifo((more / "GMSOOFMNA Fifo.txt").c_str(), 0600), 0);
+    fs::create_symlink(more / "GMSOOFMNA Loop.txt", more / "GMSOOFMNA Loop.txt");
+    fs::create_directory(more / "GMSOOFMNA Folder.txt");
+    fs::create_symlink("/dev/zero", more / "GMSOOFMNZero.txt");
+    { std::ofstream huge(more / "GMSOOFMNHuge.txt"); }
+    fs::resize_file(more / "GMSOOFMNHuge.txt", std::uintmax_t{4} << 30);
+    writeWholeFile(more / "GMSOOFMN\xff\xfe.txt", "not a story\r\n");
+    open();
+    for (const QString& file : AllFiles) {
+        EXPECT_NE(rowOf(file), -1) << file.toStdString();
+    }
+    // What is no regular file is no row; a file that does not open says why and is marked.
+    for (const char* file :
+         {"GMSOOFMNA Fifo.txt", "GMSOOFMNA Loop.txt", "GMSOOFMNA Folder.txt", "GMSOOFMNZero.txt"}) {
+        EXPECT_EQ(rowOf(file), -1) << file;
+    }
+    EXPECT_EQ(rowTexts("GMSOOFMNHuge.txt")[StoryTableModel::FindingsColumn],
+              "line too long (line 1)");
+    ASSERT_EQ(table()->model()->rowCount(), AllFiles.size() + 2);
+    for (int row = 0; row < table()->model()->rowCount(); ++row) {
+        const QModelIndex findings = table()->model()->index(row, StoryTableModel::FindingsColumn);
+        const QString file =
+            table()->model()->index(row, StoryTableModel::FileColumn).data().toString();
+        if (!AllFiles.contains(file)) {
+            EXPECT_FALSE(findings.data().toString().isEmpty()) << file.toStdString();
+            EXPECT_FALSE(findings.data(Qt::DecorationRole).isNull()) << file.toStdString();
+        }
+    }
+}
+#endif
+
 TEST_F(LibraryTest, CaseTwinsOfOneFolderAreOneMarkedRow) {
 #ifdef _WIN32
     GTEST_SKIP() << "twins in letter case need a file system that tells case apart";
@@ -923,6 +961,47 @@ TEST_F(LibraryTest, RowsAppearAsTheyAreReadWithTheProgressShown) {
     library->setGameFolder("", NativeSeparator);
     waitForReading();
     EXPECT_EQ(count(), "0 of 0 stories");
+}
+
+// Readings asked for while one runs wait for it and start from its listing; closing the window
+// while it reads stops the reading, and what was read meanwhile goes with the window.
+TEST_F(LibraryTest, ReadingsTakeTurnsAndClosingTheWindowMidReadingStopsIt) {
+    const std::string story =
+        readWholeFile(Fixture / "Themes" / "Standard" / "GMSOOFMNLost Ball.txt");
+    constexpr int Written = 4000; // enough that the first rows come long before the last
+    for (int i = 0; i < Written; ++i) {
+        writeWholeFile(theme("The Sims") / ("GMSOOFMNStory " + std::to_string(i) + ".txt"), story);
+    }
+    const QString all = QString("%1 of %1 stories").arg(Written + 8);
+    makeLibrary();
+    library->setGameFolder(game.folder(), NativeSeparator);
+    library->show();
+    // The same folder again, with a story more and one less, before the first reading is done.
+    writeWholeFile(theme("Standard") / "GMSOOFMNLate Story.txt", story);
+    fs::remove(theme("The Sims") / "GMSOOFMNStory 0.txt");
+    library->setGameFolder(game.folder(), NativeSeparator);
+    EXPECT_TRUE(library->reading());
+    waitForReading();
+    EXPECT_EQ(count(), all);
+    EXPECT_GE(rowOf("GMSOOFMNLate Story.txt"), 0);
+    EXPECT_LT(rowOf("GMSOOFMNStory 0.txt"), 0);
+
+    for (int round = 0; round < 2; ++round) {
+        makeLibrary();
+        QSignalSpy inserted(&library->stories(), &QAbstractItemModel::rowsInserted);
+        library->setGameFolder(game.folder(), NativeSeparator);
+        library->show();
+        ASSERT_TRUE(inserted.wait(10'000));
+        EXPECT_TRUE(library->reading());
+        EXPECT_LT(library->stories().rowCount(), Written);
+        filterTester.reset();
+        storiesTester.reset();
+        library.reset();
+        // The reports on their way went with the window; the pool is free for the next one.
+        QApplication::processEvents();
+    }
+    open();
+    EXPECT_EQ(count(), all);
 }
 
 TEST_F(LibraryTest, CoverageCountsTheShownStoriesForTwoAttributes) {

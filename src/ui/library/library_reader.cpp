@@ -1,12 +1,15 @@
 #include "library_reader.h"
 
+#include <QFuture>
+#include <QThread>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
+#include "platform/host/background_work.h"
 #include "story/errors.h"
 #include "story/lint.h"
 
@@ -117,17 +120,17 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
         }
         readOne.notify_one();
     };
-    std::vector<std::thread> helpers;
-    const std::size_t threads =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, ReadingThreads);
+    std::vector<QFuture<void>> helpers;
+    const auto threads = std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::max(QThread::idealThreadCount(), 1)), 1, ReadingThreads);
     for (std::size_t t = 0; t < threads && t < count; ++t) {
-        helpers.emplace_back(work);
+        helpers.push_back(runInBackground(work));
     }
-    // Joins the helpers and frees what they read but no batch took, however the reading ends.
+    // Waits for the helpers and frees what they read but no batch took, however the reading ends.
     const auto finish = [&] {
         stop = true;
-        for (std::thread& helper : helpers) {
-            helper.join();
+        for (QFuture<void>& helper : helpers) {
+            helper.waitForFinished();
         }
         helpers.clear();
         for (std::atomic<Slot*>& slot : readSlots) {

@@ -33,9 +33,9 @@ struct LibraryReport {
 };
 using LibraryReportPtr = std::shared_ptr<const LibraryReport>;
 
-// Reads a game folder's theme folders on a thread of its own and reports the stories as they
+// Reads a game folder's theme folders on the background pool and reports the stories as they
 // are read, so the window takes input meanwhile. It remembers the last listing, so reading the
-// same folder again reads only the files that changed.
+// same folder again reads only the files that changed; hence one reading at a time.
 class LibraryReader : public QObject {
     Q_OBJECT
 

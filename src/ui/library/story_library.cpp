@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/background_work.h"
 #include "platform/look/readable_colours.h"
 #include "platform/qt_text.h"
 #include "platform/widgets/window_placement.h"
@@ -140,12 +141,9 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     fillLists();
 
     qRegisterMetaType<LibraryReportPtr>();
-    reader_ = new LibraryReader(latest_);
-    reader_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, reader_, &QObject::deleteLater);
-    connect(reader_, &LibraryReader::report, this, &StoryLibrary::takeReport, Qt::QueuedConnection);
-    thread_.setObjectName(QStringLiteral("StoryLibraryReader"));
-    thread_.start();
+    reader_ = std::make_unique<LibraryReader>(latest_);
+    connect(reader_.get(), &LibraryReader::report, this, &StoryLibrary::takeReport,
+            Qt::QueuedConnection);
 
     changedOnDisk_.setSingleShot(true);
     changedOnDisk_.setInterval(150);
@@ -169,10 +167,10 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
 StoryLibrary::~StoryLibrary() {
     delete compare_;
     delete replace_;
-    // A reading in progress stops at its next file.
+    // A reading in progress stops at its next file, and those still to come at once; the reader
+    // goes only when none runs. What they reported meanwhile goes with this window unread.
     latest_->store(-1);
-    thread_.quit();
-    thread_.wait();
+    readings_.waitForFinished();
 }
 
 void StoryLibrary::showRecover() {
@@ -297,12 +295,10 @@ void StoryLibrary::startReading(bool fresh) {
     reading_ = true;
     ++pending_;
     const int generation = generation_;
-    QMetaObject::invokeMethod(
-        reader_,
-        [reader = reader_, generation, folder = simGolfDir_, separator = separator_, fresh] {
-            reader->read(generation, folder, separator, fresh);
-        },
-        Qt::QueuedConnection);
+    const auto read = [reader = reader_.get(), generation, folder = simGolfDir_,
+                       separator = separator_,
+                       fresh] { reader->read(generation, folder, separator, fresh); };
+    readings_ = readings_.then(&backgroundPool(), read);
     if (fresh) {
         pending_ = 1;
     }

@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
+#include "platform/host/background_work.h"
 #include "platform/look/readable_colours.h"
 #include "platform/qt_text.h"
 #include "platform/widgets/long_line_layout.h"
@@ -77,10 +77,8 @@ struct BoxSpelling::Box {
 BoxSpelling::BoxSpelling(QObject* parent) : QObject(parent) {}
 
 BoxSpelling::~BoxSpelling() {
-    // What the reading thread hands back is dropped with this object.
-    if (reading_.valid()) {
-        reading_.wait();
-    }
+    // What the reading hands back is dropped with this object.
+    reading_.waitForFinished();
     for (const auto& box : boxes_) {
         box->edit->removeEventFilter(this);
     }
@@ -161,13 +159,9 @@ void BoxSpelling::load(const std::string& dictionary, const std::string& appDir,
         QMetaObject::invokeMethod(
             this, [this, done] { take(*done); }, Qt::QueuedConnection);
     };
-    try {
-        reading_ = std::async(std::launch::async, readAndHandBack);
-    } catch (const std::system_error&) {
-        // No thread to spare: read here.
-        Read done = read(dictionary, wordList);
-        take(done);
-    }
+    // One reading at a time: the one before hands back to this object too.
+    reading_.waitForFinished();
+    reading_ = runInBackground(readAndHandBack);
 }
 
 bool BoxSpelling::loaded() const {
