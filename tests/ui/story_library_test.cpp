@@ -604,6 +604,12 @@ TEST_F(LibraryTest, TheSameTitleUnderOtherCodesAndCopiesThatDifferAreMarked) {
             EXPECT_FALSE(icon(file, c)) << file << " " << c;
         }
     }
+    // Read again with nothing changed on disk, the marks stay.
+    library->setGameFolder(game.folder(), NativeSeparator);
+    waitForReading();
+    EXPECT_EQ(mark("LMSAYFMNLost Ball.txt", StoryTableModel::TitleColumn), sameTitle);
+    EXPECT_EQ(mark("CFDPYMWGDouble Bogey Blues.txt", StoryTableModel::ThemesColumn), differs);
+    EXPECT_FALSE(icon("MxxLxFSBThe Missing Putter.txt", StoryTableModel::TitleColumn));
 
 #ifndef _WIN32
     // Made the same again on disk, the copies lose their mark. (Qt's watch of a folder on Windows

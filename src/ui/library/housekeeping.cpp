@@ -63,22 +63,25 @@ void StoryLibrary::copySelected() {
     std::string failed;
     std::size_t copied = 0;
     for (const int row : rows) {
-        const LibraryRow& story = model_.row(row);
-        const int source = story.copies.first();
+        // Its own copy of the name: a question below runs the event loop, where the rows may
+        // change.
+        const StoryRow story = model_.row(row);
+        const std::string fileName(story.fileName);
+        const int source = story.firstTheme();
         if (source == target || folder.empty()) {
             continue; // the story shown is the one in that folder
         }
         const std::string from = model_.path(row, source);
         // The target as it is now on the disk decides, not the table's last reading of it.
         const auto mayReplace = [&] {
-            const std::string question = targetName + " already holds a different " +
-                                         story.fileName + ".\rReplace it with the copy from " +
-                                         ThemeName(source) + "?";
+            const std::string question = targetName + " already holds a different " + fileName +
+                                         ".\rReplace it with the copy from " + ThemeName(source) +
+                                         "?";
             return messages_.show(this, question, MessageButtons::YesNo,
                                   MessageIcon::Exclamation) == MessageAnswer::Yes;
         };
         try {
-            if (CopyFileChecked(from, folder, story.fileName, mayReplace) == CopyOutcome::Copied) {
+            if (CopyFileChecked(from, folder, fileName, mayReplace) == CopyOutcome::Copied) {
                 ++copied;
             }
         } catch (const Error& error) {

@@ -154,10 +154,10 @@ std::unique_ptr<PackPreview> StoryLibrary::previewPack(const std::string& packPa
                           ui_->cmbCoverageColumns->currentIndex());
         std::set<std::string> names;
         for (int i = 0; i < model_.rowCount(); ++i) {
-            const LibraryRow& row = model_.row(i);
-            names.insert(row.fileName);
-            if (row.summary.opens) {
-                coverage.add(row.summary.choices);
+            const StoryRow row = model_.row(i);
+            names.emplace(row.fileName);
+            if (row.opens) {
+                coverage.add(row.choices);
             }
         }
         return std::make_unique<PackPreview>(std::move(plan), coverage, std::move(names), this);

@@ -20,10 +20,10 @@
 namespace yarnloom {
 namespace {
 
-std::vector<std::string> themesOf(const StoryCopies& copies) {
+std::vector<std::string> themesOf(const StoryRow& story) {
     std::vector<std::string> themes;
     for (int theme = 0; theme < ThemeCount; ++theme) {
-        if (copies.inTheme[static_cast<std::size_t>(theme)]) {
+        if (story.inTheme(theme)) {
             themes.push_back(ThemeName(theme));
         }
     }
@@ -46,13 +46,13 @@ std::vector<ProofStory> StoryLibrary::proofStories(const std::vector<int>& rows,
                                                    std::string& failed) const {
     std::vector<ProofStory> stories;
     for (const int row : rows) {
-        const LibraryRow& story = model_.row(row);
+        const StoryRow story = model_.row(row);
+        const std::string fileName(story.fileName);
         try {
             OpenedStory opened = OpenStoryFile(model_.path(row));
-            stories.push_back(
-                {std::move(opened.story), opened.choices, story.fileName, themesOf(story.copies)});
+            stories.push_back({std::move(opened.story), opened.choices, fileName, themesOf(story)});
         } catch (const OpenStoryError& error) {
-            failed += "\r" + story.fileName + ": " +
+            failed += "\r" + fileName + ": " +
                       (error.step() == OpenStoryError::Step::File ? std::string(error.what())
                                                                   : openFailureText(error));
         }
