@@ -221,7 +221,9 @@ echo "the launcher named packs/tales.zip in full: its preview opened"
 # folder is under HOME, and a real Art folder the user keeps there is left as it is; a large
 # scale on a small screen still leaves the title bar on the screen.
 command=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$id.desktop")
-[ "$command" = yarnloom ] || fail "the menu entry runs \"$command\""
+[ "$command" = "yarnloom %f" ] || fail "the menu entry runs \"$command\""
+# Started from the menu, without a file: %f stands for nothing.
+command=${command% %f}
 own=$tmp/home/.local/share/yarnloom
 mkdir -p "$own"
 cp -r "$prefix/share/yarnloom/Art" "$own/Art"
