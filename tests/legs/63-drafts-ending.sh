@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Nothing typed is lost however the editor ends, on the real program under Xvfb: a story typed,
 # then SIGTERM, SIGINT or SIGHUP (each ends as a close does, exit 0, the draft kept, or where it
-# cannot be kept, a line on stderr instead of a box nobody could answer); the X server
-# dying under it (the draft kept within 2 s of the typing); and a second copy started in the same
-# home while the first runs (it offers nothing of the first's, opens offset from it, and keeps a
-# draft of its own beside the first's).
+# cannot be kept, a line on stderr instead of a box nobody could answer), also while a box is up
+# (the question before New, the error of an incomplete save); the X server dying under it (the
+# draft kept within 2 s of the typing), also while "Restore it?" or the question before New is up
+# (every draft stays, and the next start offers it); and a second copy started in the same home
+# while the first runs (it offers nothing of the first's, opens offset from it, and keeps a draft
+# of its own beside the first's).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tests/legs/lib/leg.sh
@@ -32,6 +34,25 @@ type_statement() {
     xdotool type --delay 20 "$1"
 }
 
+# box_up: waits up to 10 s for a box of the editor ($pid), a window beside its main window ($win),
+# and prints its id; found by being another window, whatever its caption.
+box_up() {
+    local i id
+    for i in $(seq 100); do
+        id=$(xdotool search --all --onlyvisible --pid "$pid" --name . 2>/dev/null | grep -vx "$win" |
+            head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# discarded: how many drafts were moved aside.
+discarded() {
+    find "$drafts" -maxdepth 1 -name 'discarded-*' 2>/dev/null | wc -l
+}
+
 # drafts_holding TEXT: how many draft files hold TEXT in their statement box.
 drafts_holding() {
     grep -lxF -- "box 1: $1"$'\r' "$drafts"/draft*.txt 2>/dev/null | wc -l
@@ -49,6 +70,24 @@ for signal in TERM INT HUP; do
     end_status "$pid"
     [ "$status" = 0 ] || fail "SIG$signal: the editor ended with $status, not as a close"
     [ "$(drafts_holding "Ended by $signal")" -eq 1 ] || fail "SIG$signal: no draft kept: $(ls -a "$drafts" 2>&1)"
+done
+
+for at in question error; do
+    echo "-- SIGTERM while a box is up: the $at"
+    rm -rf "$drafts"
+    start
+    type_statement "Ended at the $at"
+    if [ "$at" = question ]; then
+        xdotool key ctrl+n # unsaved changes: the question before they are dropped
+    else
+        a11y_click "SimGolf Yarnloom" "push button:Save Story" # an incomplete story
+    fi
+    box_up >/dev/null || fail "SIGTERM at the $at: no box showed"
+    kill -s TERM "$pid"
+    end_status "$pid"
+    [ "$status" = 0 ] || fail "SIGTERM at the $at: the editor ended with $status, not as a close"
+    [ "$(drafts_holding "Ended at the $at")" -eq 1 ] && [ "$(discarded)" -eq 0 ] ||
+        fail "SIGTERM at the $at: the draft was not kept as it was: $(ls -a "$drafts" 2>&1)"
 done
 
 echo "-- SIGTERM when the draft cannot be kept"
@@ -106,4 +145,53 @@ x11_xvfb=
 end_status "$pid"
 [ "$(drafts_holding "Typed before the display went")" -eq 1 ] ||
     fail "no draft was kept within 2 s of the typing"
-echo "$leg: signals, a dying display and a second copy keep every draft"
+
+# restart_display: a new X server and accessibility bus, after the last one died.
+restart_display() {
+    a11y_stop
+    x11_stop
+    x11_start 1024x768 || fail "no second virtual display"
+    a11y_start || fail "no accessibility bus on the second display"
+}
+
+# The drafts folder as it stands: names and bytes.
+drafts_state() { (cd "$drafts" && ls -R && cat draft*.txt | md5sum); }
+
+for at in restore new; do
+    echo "-- the X server dies at the question: $at"
+    restart_display
+    rm -rf "$drafts"
+    start
+    type_statement "Kept when the display went at $at"
+    if [ "$at" = restore ]; then
+        sleep 2.5
+        kill -9 "$pid"
+        wait "$pid" 2>/dev/null || true
+        [ "$(drafts_holding "Kept when the display went at $at")" -eq 1 ] || fail "no draft to offer"
+        start
+        box_up >/dev/null || fail "the draft was not offered"
+    else
+        xdotool key ctrl+n
+        box_up >/dev/null || fail "no question before New"
+    fi
+    before=$(drafts_state)
+    kill -9 "$x11_xvfb"
+    wait "$x11_xvfb" 2>/dev/null || true
+    x11_xvfb=
+    end_status "$pid"
+    [ "$status" != "still running" ] || fail "$at: the editor outlived its display by 20 s"
+    [ "$(drafts_holding "Kept when the display went at $at")" -eq 1 ] && [ "$(discarded)" -eq 0 ] ||
+        fail "$at: the draft did not survive the display: $(ls -a "$drafts" 2>&1)"
+    [ "$at" = new ] || [ "$before" = "$(drafts_state)" ] || fail "$at: the drafts changed"
+    restart_display
+    start
+    box_up >/dev/null || fail "$at: the next start offered nothing"
+    for i in $(seq 50); do
+        [[ $(a11y_tree 2>/dev/null) == *"Restore it?"* ]] && break
+        sleep 0.2
+    done
+    [[ $(a11y_tree 2>/dev/null) == *"Restore it?"* ]] || fail "$at: the next start asked no restore"
+    kill -9 "$pid"
+    wait "$pid" 2>/dev/null || true
+done
+echo "$leg: signals, a dying display (also at a question) and a second copy keep every draft"

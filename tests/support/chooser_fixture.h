@@ -14,6 +14,11 @@
 
 namespace yarnloom::testing {
 
+// The chooser's cancel button, clicked as the user does.
+inline void clickCancel(frmFile& chooser) {
+    QTest::mouseClick(chooser.cmdCancel(), Qt::LeftButton, {}, QPoint(10, 10));
+}
+
 // The main window with its open and browse buttons wired to the chooser as Main wires them.
 // A game folder with its four theme folders and a stray "*.txt" file in Themes.
 struct ChooserTest : MainWindowTest {

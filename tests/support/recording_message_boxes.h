@@ -16,8 +16,13 @@ struct ShownBox {
     std::string caption;
     MessageButtons buttons;
     MessageIcon icon;
+    // The window the box was shown over, or null; boxes compare by the four parts above.
+    const QWidget* window = nullptr;
 
-    bool operator==(const ShownBox&) const = default;
+    bool operator==(const ShownBox& other) const {
+        return text == other.text && caption == other.caption && buttons == other.buttons &&
+               icon == other.icon;
+    }
 };
 
 // Failure messages show a box as its four parts.
@@ -34,16 +39,27 @@ inline ShownBox errorBox(std::string text) {
     return {std::move(text), "Error", MessageButtons::Ok, MessageIcon::Exclamation};
 }
 
-// Keeps every box the program shows and answers the questions from a script; when the script has
-// run out, Yes, or Don't Save in the question before unsaved changes are dropped (the answers that
-// go on, as a writer who has seen the box before would).
+// A failure told by any other part of the program: the same box under the program's name.
+inline ShownBox warningBox(std::string text) {
+    return {std::move(text), "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation};
+}
+
+// Keeps every box the program shows, with the window it was shown over, and answers the
+// questions from a script; when the script has run out, Yes, or Don't Save in the question before
+// unsaved changes are dropped (the answers that go on, as a writer who has seen the box before
+// would).
 class RecordingMessageBoxes : public MessageBoxes {
 public:
-    MessageAnswer present(const std::string& text, const std::string& caption,
+    MessageAnswer present(QWidget* window, const std::string& text, const std::string& caption,
                           MessageButtons buttons, MessageIcon icon) override {
-        boxes.push_back({text, caption, buttons, icon});
+        boxes.push_back({text, caption, buttons, icon, window});
         if (whileShown) {
             whileShown(boxes.back());
+        }
+        if (quitting) {
+            return buttons == MessageButtons::YesNo               ? MessageAnswer::No
+                   : buttons == MessageButtons::SaveDiscardCancel ? MessageAnswer::Cancel
+                                                                  : MessageAnswer::Ok;
         }
         if (buttons == MessageButtons::Ok) {
             return MessageAnswer::Ok;
@@ -61,6 +77,9 @@ public:
     std::deque<MessageAnswer> answers;
     // Runs while each box is up, as another program may do things while the writer reads it.
     std::function<void(const ShownBox&)> whileShown;
+    // Set once the program is told to end (a signal) while a box is up: that box and every later
+    // one answer as a Qt box does once the event loops quit: at once, with No, Cancel or OK.
+    bool quitting = false;
 };
 
 } // namespace yarnloom::testing

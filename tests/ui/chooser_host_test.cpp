@@ -13,6 +13,7 @@
 using namespace yarnloom;
 using yarnloom::testing::ChooserTest;
 using yarnloom::testing::click;
+using yarnloom::testing::clickCancel;
 using yarnloom::testing::control;
 
 namespace {
@@ -53,8 +54,8 @@ private:
 class NotingMessageBoxes : public MessageBoxes {
 public:
     explicit NotingMessageBoxes(std::vector<std::string>& calls) : calls_(calls) {}
-    MessageAnswer present(const std::string& text, const std::string& caption, MessageButtons,
-                          MessageIcon) override {
+    MessageAnswer present(QWidget*, const std::string& text, const std::string& caption,
+                          MessageButtons, MessageIcon) override {
         calls_.push_back("box " + caption + ": " + text);
         return MessageAnswer::Ok;
     }
@@ -129,7 +130,7 @@ TEST_F(ChooserHostTest, AFailedFolderModeConfirmShowsItsBoxAndKeepsTheDialogOpen
 
     // Leaving still runs CloseChooser, nested once through the unload.
     calls.clear();
-    chooser->cmdCancel_Click();
+    clickCancel(*chooser);
     EXPECT_EQ(calls, (std::vector<std::string>{
                          "showAndEnable",
                          "LoadStory part 1",

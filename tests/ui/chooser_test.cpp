@@ -16,6 +16,7 @@ using namespace yarnloom;
 using yarnloom::testing::attributeList;
 using yarnloom::testing::ChooserTest;
 using yarnloom::testing::click;
+using yarnloom::testing::clickCancel;
 using yarnloom::testing::control;
 using yarnloom::testing::errorBox;
 using yarnloom::testing::WinePrefix;
@@ -118,7 +119,7 @@ TEST_F(ChooserTest, FolderModeStartsAtTheSystemDrivesRootWithTheFileListGreyed) 
     dialog.Directory()->setPath(themesPath());
     openFolderLine("Standard");
     EXPECT_EQ(dialog.Directory()->path(), native(themesPath() + "/Standard"));
-    dialog.Drive_Change();
+    emit dialog.Drive()->changed();
     EXPECT_EQ(dialog.Filename()->path(), "");
     EXPECT_EQ(dialog.Filename()->count(), 0);
     EXPECT_TRUE(messages.boxes.empty());
@@ -136,6 +137,8 @@ TEST_F(ChooserTest, AGameFolderWithoutThemesOrNoneAtAllIsReportedAndTheSetUpStop
         ASSERT_TRUE(chooser);
         ASSERT_EQ(messages.boxes.size(), 1u);
         EXPECT_EQ(messages.boxes[0], errorBox("Cannot find chosen directory, please re-check"));
+        // The chooser's own box, though the chooser is not on screen yet.
+        EXPECT_EQ(messages.boxes[0].window, chooser.data());
         // The lists stay where the drive step left them; here the drive did not change.
         QString folders = startFolder;
         QString files;
@@ -150,7 +153,7 @@ TEST_F(ChooserTest, AGameFolderWithoutThemesOrNoneAtAllIsReportedAndTheSetUpStop
         EXPECT_EQ(chooser->Directory()->path(), folders);
         EXPECT_EQ(chooser->Filename()->path(), files);
         EXPECT_TRUE(chooser->isVisible());
-        chooser->cmdCancel_Click();
+        clickCancel(*chooser);
         processDeletes();
     }
 }
@@ -178,7 +181,7 @@ TEST_F(ChooserTest, AMissingPictureIsReportedAndSkipsTheWholeModeSetUp) {
         EXPECT_EQ(dialog.backgroundPicture().isNull(), !c.background);
         EXPECT_EQ(dialog.cmdCancel()->pixmap().isNull(), !c.cancel);
         EXPECT_TRUE(dialog.cmdOpen()->pixmap().isNull());
-        dialog.cmdCancel_Click();
+        clickCancel(dialog);
         processDeletes();
     }
 }
@@ -206,7 +209,7 @@ TEST_F(ChooserTest, DriveAndFolderChangesMoveTheListsInOpenMode) {
     EXPECT_EQ(fileNames(), QStringList({"readme.txt"}));
 
     // The drive's change opens its root in the folder list, and the file list follows.
-    dialog.Drive_Change();
+    emit dialog.Drive()->changed();
     EXPECT_EQ(folders->path(), nativeFolderPath(dialog.Drive()->driveRoot()));
     EXPECT_EQ(dialog.Filename()->path(), nativeFolderPath(dialog.Drive()->driveRoot()));
     EXPECT_TRUE(messages.boxes.empty());
@@ -244,6 +247,10 @@ TEST_F(ChooserTest, CtrlLTakesATypedOrPastedFolder) {
     EXPECT_EQ(dialog.Directory()->path(), standard);
     EXPECT_EQ(fileNames(), QStringList({"GMSOOFMNLost Ball.txt"}));
     EXPECT_TRUE(messages.boxes.empty());
+    const auto typeFolder = [&](const QString& typed) {
+        answerBox(typed, true);
+        dialog.findChild<QAction*>("actGoToFolder")->trigger();
+    };
 
     struct Case {
         QString typed;
@@ -257,9 +264,9 @@ TEST_F(ChooserTest, CtrlLTakesATypedOrPastedFolder) {
         {story + "/more", {}},
     };
     for (const Case& each : cases) {
-        dialog.showTypedFolder(standard);
+        typeFolder(standard);
         messages.boxes.clear();
-        dialog.showTypedFolder(each.typed);
+        typeFolder(each.typed);
         if (each.shown.isEmpty()) {
             EXPECT_EQ(dialog.Directory()->path(), standard) << each.typed.toStdString();
             EXPECT_EQ(messages.boxes,
@@ -273,7 +280,7 @@ TEST_F(ChooserTest, CtrlLTakesATypedOrPastedFolder) {
         }
     }
     // Nothing typed: nothing happens.
-    dialog.showTypedFolder(" ");
+    typeFolder(" ");
     EXPECT_EQ(dialog.Directory()->path(), standard);
 }
 
@@ -303,7 +310,7 @@ TEST_F(ChooserTest, AFolderThatCannotBeReadIsReportedAndTheFileListKeepsItsListi
 
     // The folder goes away after the folder list opened it, before the file list reads it.
     ASSERT_TRUE(QDir(native(themesPath() + "/Firaxis")).removeRecursively());
-    dialog.Directory_Change();
+    emit dialog.Directory()->changed();
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0], errorBox("Directory Unavailable"));
     EXPECT_EQ(fileNames(), QStringList({"GMSOOFMNLost Ball.txt"}));
@@ -349,7 +356,7 @@ TEST_F(ChooserTest, CancelAndTheCloseBoxReturnToTheMainWindowOnPartOne) {
 TEST_F(ChooserTest, EachShowingIsANewDialog) {
     frmFile& first = openInFolderMode();
     const QPointer<frmFile> firstShowing(&first);
-    first.cmdCancel_Click();
+    clickCancel(first);
     processDeletes();
     EXPECT_FALSE(firstShowing);
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "support/chooser_fixture.h"
 #include "support/controls.h"
 #include "support/files.h"
 #include "support/host_trash.h"
@@ -17,6 +18,7 @@
 
 using namespace yarnloom;
 using yarnloom::testing::click;
+using yarnloom::testing::clickCancel;
 using yarnloom::testing::control;
 using yarnloom::testing::readWholeFile;
 
@@ -78,6 +80,8 @@ TEST_F(FollowTest, ARenamedStoryIsTheNewFileWithItsTitleAndTextAndUndoTakesItBac
                                       "are editing:\r" +
                                           firaxis() + Wedge +
                                           "\rRead it again and drop your unsaved changes?");
+    // Asked over the library, where the writer took the step.
+    EXPECT_EQ(messages.boxes[0].window, &library);
     EXPECT_EQ(document.openedFrom(), firaxis() + Wedge);
     EXPECT_EQ(title->text(), "The Missing Putter");
     EXPECT_EQ(control<QLineEdit>(w, "txtAuthorName")->text(), "A. Caddie!");
@@ -107,7 +111,7 @@ TEST_F(FollowTest, TheEditorFollowsWhileTheChooserIsOpen) {
     EXPECT_TRUE(messages.boxes.empty());
 
     // Its cancel shows the story as the library left it.
-    chooser->cmdCancel_Click();
+    clickCancel(*chooser);
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(control<QLineEdit>(w, "txtStoryTitle")->text(), "The Missing Wedge");
     EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "Has anyone seen my wedge?");

@@ -20,6 +20,7 @@
 using namespace yarnloom;
 using yarnloom::testing::ChooserTest;
 using yarnloom::testing::click;
+using yarnloom::testing::clickCancel;
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST_F(KeyboardTest, EachMainWindowKeyDoesWhatItsControlsClickDoesFromAnyControl
             EXPECT_EQ(editor().ChooserMode(), mode);
             EXPECT_EQ(chooser->windowTitle(), caption);
             EXPECT_FALSE(w.isEnabled());
-            chooser->cmdCancel_Click();
+            clickCancel(*chooser);
             processDeletes();
             w.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -239,7 +240,7 @@ TEST_F(KeyboardTest, CtrlReturnConfirmsInBothModesAsTheTickDoes) {
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].text, "Error loading story. Possible invalid story file");
     EXPECT_TRUE(chooser);
-    dialog.cmdCancel_Click();
+    clickCancel(dialog);
     processDeletes();
 
     // Folder mode: the open folder becomes the game folder.
@@ -332,7 +333,7 @@ TEST_F(KeyboardTest, EveryControlIsNamedAfterItsLabelAndTheWindowsAfterTheirCapt
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&dialog);
         EXPECT_EQ(reader->role(), QAccessible::Window);
         EXPECT_EQ(reader->text(QAccessible::Name), dialog.windowTitle());
-        dialog.cmdCancel_Click();
+        clickCancel(dialog);
         processDeletes();
     }
 }
@@ -397,7 +398,7 @@ TEST_F(KeyboardTest, ActivatingTheDisabledMainWindowBringsTheChooserBack) {
         EXPECT_TRUE(dialog->isActiveWindow());
         EXPECT_FALSE(w.isEnabled());
 
-        dialog->cmdCancel_Click();
+        clickCancel(*dialog);
         processDeletes();
         // Enabled again, the main window keeps the activation it is given.
         w.activateWindow();

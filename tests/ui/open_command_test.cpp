@@ -11,6 +11,7 @@ using namespace yarnloom;
 using yarnloom::testing::attributeList;
 using yarnloom::testing::ChooserTest;
 using yarnloom::testing::click;
+using yarnloom::testing::clickCancel;
 using yarnloom::testing::control;
 using yarnloom::testing::errorBox;
 
@@ -161,7 +162,7 @@ TEST_F(OpenStoryTest, AFailedOpenKeepsTheEditorsStoryAndTheDialogOpen) {
         EXPECT_EQ(editorState(w), oldEditor);
 
         // Leaving shows part 1 of the story that was being written.
-        chooser->cmdCancel_Click();
+        clickCancel(*chooser);
         EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "old 1.1");
         EXPECT_EQ(control<QLineEdit>(w, "txtStoryTitle")->text(), "Old Title");
         processDeletes();

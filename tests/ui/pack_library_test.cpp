@@ -177,7 +177,7 @@ TEST_F(PackLibraryTest, TheChangedFileShowsItsDiffAndTakesTheChoice) {
                   .indexOf("Story Style: Golf, Character 1 Gender: Male"),
               -1);
 
-    preview->takeTheirs(true);
+    preview->findChild<QPushButton*>("cmdTakeTheirs")->click();
     EXPECT_EQ(table->item(1, 1)->text(), "Take theirs");
     EXPECT_TRUE(preview->plan().files[1].takeTheirs);
     EXPECT_EQ(preview->findChild<QLabel*>("lblTotals")->text(),
@@ -211,7 +211,7 @@ TEST_F(PackLibraryTest, ARefusedPackCannotBeInstalled) {
     const std::string junk = to.file("junk.zip", "not a zip");
     EXPECT_FALSE(library->previewPack(junk));
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].caption, "Error");
+    EXPECT_EQ(messages.boxes[0].caption, "Yarnloom");
     EXPECT_NE(messages.boxes[0].text.find("the archive cannot be read"), std::string::npos);
 }
 

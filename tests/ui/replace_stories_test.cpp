@@ -2,6 +2,7 @@
 // ticks and totals, what Replace writes (and nothing else), the refusals, a file changed since the
 // preview, a regular expression with captures, and Ctrl+Z in the library back byte for byte.
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -212,7 +213,7 @@ TEST_F(ReplaceTest, AFileChangedSinceThePreviewIsSkippedAndListed) {
               (yarnloom::testing::ShownBox{
                   "These files changed on disk since the preview and were left as they are:\r" +
                       utf8FromPath(tee) + "\rThe other ticked changes were made.",
-                  "Replace in Stories", MessageButtons::Ok, MessageIcon::Exclamation}));
+                  "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation}));
     EXPECT_EQ(readWholeFile(tee), edited);
     EXPECT_TRUE(fs::exists(themes() / Wedged));
 }
@@ -227,7 +228,8 @@ TEST_F(ReplaceTest, AStatementThatWouldBeEmptyIsRefusedInThePreview) {
                       }));
     EXPECT_EQ(totals(), "1 change in 1 file, 0 ticked, 1 refused");
     EXPECT_FALSE(child<QPushButton>("cmdReplace")->isEnabled());
-    dialog->replace();
+    // Ctrl+Return runs the command whatever the button shows.
+    dialog->findChild<QAction*>("actReplace")->trigger();
     EXPECT_EQ(filesBelow(themes()), before);
     EXPECT_EQ(library->history().count(), 0);
 }

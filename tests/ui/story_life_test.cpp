@@ -310,7 +310,7 @@ TEST_P(DroppingTest, YesKeepsWhatTheEditorHeldAsADiscardedDraftThenGoesOn) {
         // The story is dropped only once another one is opened: until then it and its draft stay.
         EXPECT_TRUE(hasDraft());
         EXPECT_EQ(box("txtStatement")->text(), "Not saved yet");
-        chooser->cmdCancel_Click();
+        clickCancel(*chooser);
         processDeletes();
     } else {
         EXPECT_FALSE(hasDraft());
@@ -330,8 +330,8 @@ TEST_P(DroppingTest, YesWhenTheDiscardedDraftCannotBeWrittenDropsNothing) {
     ASSERT_EQ(messages.boxes.size(), 2u);
     EXPECT_EQ(messages.boxes[0], DiscardQuestion);
     EXPECT_EQ(messages.boxes[1],
-              errorBox("The story could not be kept in " + settings.AppDir + Sep + "drafts" + Sep +
-                       ".\rIt stays in the editor, so nothing is lost"));
+              warningBox("The story could not be kept in " + settings.AppDir + Sep + "drafts" +
+                         Sep + ".\rIt stays in the editor, so nothing is lost"));
     EXPECT_EQ(chooserShowings, 0);
     EXPECT_EQ(box("txtStatement")->text(), "Still here");
     EXPECT_TRUE(document.isModified());
@@ -401,7 +401,7 @@ TEST_P(DroppingTest, SaveWritesTheStoryFirstAndGoesOnOnlyWhenItWasWritten) {
     EXPECT_TRUE(draftFiles().isEmpty());
     if (opens()) {
         EXPECT_EQ(chooserShowings, 1);
-        chooser->cmdCancel_Click();
+        clickCancel(*chooser);
         processDeletes();
     } else {
         EXPECT_EQ(box("txtStatement")->text(), "");
@@ -418,7 +418,7 @@ TEST_F(StoryLifeTest, TheBrowseButtonTheCloseAnOpenedAndASavedStoryAskNothing) {
     typeKeys(box("txtStatement"), "Not saved");
     press(QKeyCombination(Qt::CTRL, Qt::Key_D));
     EXPECT_EQ(chooserShowings, 1);
-    chooser->cmdCancel_Click();
+    clickCancel(*chooser);
     processDeletes();
     EXPECT_TRUE(messages.boxes.empty());
 
@@ -435,7 +435,7 @@ TEST_F(StoryLifeTest, TheBrowseButtonTheCloseAnOpenedAndASavedStoryAskNothing) {
     box("txtStatement")->setFocus(Qt::TabFocusReason);
     press(QKeyCombination(Qt::CTRL, Qt::Key_O));
     EXPECT_TRUE(messages.boxes.empty());
-    chooser->cmdCancel_Click();
+    clickCancel(*chooser);
     processDeletes();
 
     // Saved: asks nothing either.
@@ -843,6 +843,216 @@ TEST_F(StoryLifeTest, ATickChangedAfterTheLastDraftIsKeptAtTheClose) {
     window.reset();
     EXPECT_EQ(keptDraft().ticks, (std::array<bool, 4>{false, true, false, false}));
 }
+
+// ---- A signal while a box is up ----
+
+// Every file of the home and the game folder and the trash, by path; the drafts without their
+// time line, and this copy's own draft left out (the test looks at it itself), as are the locks.
+std::map<std::string, std::string> filesIn(const std::vector<QString>& roots,
+                                           const std::string& ownDraftPrefix) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    for (const QString& root : roots) {
+        for (const fs::directory_entry& entry :
+             fs::recursive_directory_iterator(pathFromUtf8(root.toStdString()))) {
+            const std::string path = utf8FromPath(entry.path());
+            const std::string name = utf8FromPath(entry.path().filename());
+            if (!entry.is_regular_file() || entry.path().parent_path().filename() == "locks" ||
+                name.starts_with(ownDraftPrefix)) {
+                continue;
+            }
+            std::string bytes = readWholeFile(entry.path());
+            if (name.starts_with("draft") || name.starts_with("discarded-")) {
+                bytes = QString::fromStdString(bytes)
+                            .remove(QRegularExpression("saved: [^\r]*\r\n"))
+                            .toStdString();
+            }
+            files[path] = bytes;
+        }
+    }
+    return files;
+}
+
+// A draft as the story it brings back: the boxes' texts in their part of the grid, whether
+// committed or not, and no time.
+std::string storyOf(Draft draft) {
+    draft.grid = DraftGrid(draft);
+    draft.boxes = {};
+    draft.savedAt.clear();
+    return DraftText(draft);
+}
+
+struct SignalAtBoxTest;
+
+struct SignalCase {
+    const char* name;
+    // Brings the box up, the main window open with Lost Ball in Standard.
+    std::function<void(SignalAtBoxTest&)> run;
+    // The box the signal comes at.
+    std::function<bool(const ShownBox&)> at;
+    // Whether the story can be kept as a draft at all there.
+    bool keepable = true;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct SignalAtBoxTest : RenameTest, ::testing::WithParamInterface<SignalCase> {
+    // A draft of a copy that ended, to be offered at a start.
+    void plantEndedDraft(const std::string& name, const std::string& statement) {
+        Draft draft;
+        draft.savedAt = "2026-12-22T05:31:07Z";
+        draft.boxes[0] = statement;
+        KeepDraftFile(DraftFolder(settings.AppDir, '/'), name, draft);
+    }
+    // The editor started again on the home as it now is.
+    void restart() {
+        window.reset();
+        openMain();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return messages.quitting; }, 2000));
+    }
+};
+
+bool captioned(const ShownBox& box, const char* caption) {
+    return box.caption == caption;
+}
+
+// Above any pid Linux gives (pid_max is at most 2^22), so it never runs.
+const std::string EndedCopyDraft = "draft-4194305-aa.txt";
+
+const SignalCase SignalCases[] = {
+    {"QuestionBeforeNew",
+     [](SignalAtBoxTest& t) {
+         SignalAtBoxTest::typeKeys(t.box("txtStatement"), "Typed before New");
+         SignalAtBoxTest::press(Qt::ControlModifier | Qt::Key_N);
+     },
+     [](const ShownBox& box) { return box.buttons == MessageButtons::SaveDiscardCancel; }},
+    {"IncompleteStory",
+     [](SignalAtBoxTest& t) {
+         SignalAtBoxTest::typeKeys(t.box("txtStatement"), "Not enough to save");
+         t.save();
+     },
+     [](const ShownBox& box) { return captioned(box, "Error"); }},
+    {"Proceed",
+     [](SignalAtBoxTest& t) {
+         t.openFromStandard("GMSOOFMNLost Ball.txt");
+         t.retitle("Found Ball");
+         t.save();
+     },
+     [](const ShownBox& box) { return captioned(box, "Proceed?"); }},
+    {"Success",
+     [](SignalAtBoxTest& t) {
+         t.openFromStandard("GMSOOFMNLost Ball.txt");
+         t.setTicks({true, true, false, false});
+         t.retitle("Found Ball");
+         t.save();
+     },
+     [](const ShownBox& box) { return captioned(box, "Success"); }},
+    {"UpdateThemToo",
+     [](SignalAtBoxTest& t) {
+         t.copyStory(ChooserTest::example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt",
+                     "Firaxis");
+         t.openFromStandard("GMSOOFMNLost Ball.txt");
+         t.setTicks({true, false, false, false});
+         SignalAtBoxTest::typeKeys(t.box("txtStatement"), " Changed");
+         t.save();
+     },
+     [](const ShownBox& box) { return box.text.ends_with("Update it too?"); }},
+    {"TrashOffer",
+     [](SignalAtBoxTest& t) {
+         t.openFromStandard("GMSOOFMNLost Ball.txt");
+         t.setTicks({true, false, false, false});
+         t.retitle("Found Ball");
+         t.save();
+     },
+     [](const ShownBox& box) { return box.text.starts_with("The story was saved under a new"); }},
+    {"SaveFailure",
+     [](SignalAtBoxTest& t) {
+         t.openFromStandard("GMSOOFMNLost Ball.txt");
+         t.setTicks({true, false, true, false});
+         QDir(t.game.path() + "/Themes/More Stories").removeRecursively();
+         t.retitle("Found Ball");
+         t.save();
+     },
+     [](const ShownBox& box) { return captioned(box, "Error"); }},
+    {"Credits",
+     [](SignalAtBoxTest& t) {
+         SignalAtBoxTest::typeKeys(t.box("txtStatement"), "Typed before the credits");
+         click(*t.window, "cmdInfo");
+     },
+     [](const ShownBox& box) { return captioned(box, "Credits"); }},
+    {"DraftCannotBeKept",
+     [](SignalAtBoxTest& t) {
+         t.writeBytes(t.settings.AppDir + "/drafts", "a file where the folder should be\r\n");
+         SignalAtBoxTest::typeKeys(t.box("txtStatement"), "Not to be kept");
+         t.keepDraft();
+     },
+     [](const ShownBox& box) { return box.text.starts_with("Your unsaved story cannot be kept"); },
+     false},
+    {"CloseAnyway",
+     [](SignalAtBoxTest& t) {
+         t.writeBytes(t.settings.AppDir + "/drafts", "a file where the folder should be\r\n");
+         SignalAtBoxTest::typeKeys(t.box("txtStatement"), "Not to be kept");
+         QCloseEvent close;
+         QApplication::sendEvent(t.window.get(), &close);
+     },
+     [](const ShownBox& box) { return box.text.ends_with("Close anyway?"); }, false},
+    // At the start: the boxes before the restore question hold it back, and it is never
+    // answered for the writer.
+    {"MissingPicturesBeforeTheRestoreQuestion",
+     [](SignalAtBoxTest& t) {
+         t.plantEndedDraft(EndedCopyDraft, "An ended copy's story");
+         QDir(t.home.path() + "/Art").removeRecursively();
+         t.restart();
+     },
+     [](const ShownBox& box) { return box.text.starts_with("Some pictures could not be found"); }},
+    {"UnreadableDraftBeforeTheRestoreQuestion",
+     [](SignalAtBoxTest& t) {
+         t.plantEndedDraft(EndedCopyDraft, "An ended copy's story");
+         t.writeBytes(DraftFolder(t.settings.AppDir, '/') + "draft.txt", "not a draft\r\n");
+         t.restart();
+     },
+     [](const ShownBox& box) {
+         return box.text.find("could not be read back") != std::string::npos;
+     }},
+};
+
+// The program told to end while any of its boxes is up keeps the draft as a close does, and what
+// follows the box changes no file, trashes nothing and moves no draft aside.
+TEST_P(SignalAtBoxTest, EndsAsACloseAndWhatFollowsTheBoxChangesNothing) {
+    YARNLOOM_SKIP_WITHOUT_TRASH();
+    copyStory(example("GMSOOFMNLost Ball.txt"), "GMSOOFMNLost Ball.txt");
+    openMain();
+    const std::string ownDraft =
+        "draft-" + std::to_string(QCoreApplication::applicationPid()) + "-";
+    const std::vector<QString> roots = {home.path(), game.path(), trash.root.path()};
+    std::map<std::string, std::string> atSignal;
+    bool modified = false;
+    std::string draft;
+    messages.whileShown = [&](const ShownBox& box) {
+        if (messages.quitting || !GetParam().at(box)) {
+            return;
+        }
+        editor().closeForSignal();
+        messages.quitting = true;
+        modified = document.isModified();
+        draft = storyOf(document.currentDraft());
+        atSignal = filesIn(roots, ownDraft);
+    };
+    GetParam().run(*this);
+    QTest::qWait(50);
+    ASSERT_TRUE(messages.quitting) << "no such box: " << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(filesIn(roots, ownDraft), atSignal);
+    if (modified && GetParam().keepable) {
+        ASSERT_TRUE(hasDraft());
+        EXPECT_TRUE(keptDraftName().starts_with(ownDraft)) << keptDraftName();
+        EXPECT_EQ(storyOf(keptDraft()), draft);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBox, SignalAtBoxTest, ::testing::ValuesIn(SignalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace yarnloom::testing

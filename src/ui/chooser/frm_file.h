@@ -36,19 +36,6 @@ public:
             QWidget* parent = nullptr);
     ~frmFile() override;
 
-    // The handlers, as the controls' events run them.
-    void Drive_Change();
-    void Directory_Change();
-    // Confirm: open the selected story, or take the open folder as the game folder.
-    void cmdOpen_Click();
-    void cmdCancel_Click();
-    // Ctrl+L: asks for a folder in a small "Go to Folder" box, as file dialogs do, and shows it.
-    void goToFolder();
-    // Shows the folder typed or pasted (a file's path shows its folder, "~" is the home folder,
-    // a file:// address its path) in the lists, as if the writer had walked there; one that
-    // cannot be opened shows the set-up's failure box and leaves the lists as they were.
-    void showTypedFolder(const QString& typed);
-
     DriveList* Drive();
     FolderList* Directory();
     FileList* Filename();
@@ -60,14 +47,24 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-private:
-    void connectKeys();
-
 public:
     // The chooser's commands; without a window they only describe them.
     static std::vector<ActionRow> keyRows(frmFile* window);
 
 private:
+    // The handlers, as the controls' events and the commands run them.
+    void Drive_Change();
+    void Directory_Change();
+    // Confirm: open the selected story, or take the open folder as the game folder.
+    void cmdOpen_Click();
+    void cmdCancel_Click();
+    // Ctrl+L: asks for a folder in a small "Go to Folder" box, as file dialogs do, and shows it.
+    void goToFolder();
+    // Shows the folder typed or pasted (a file's path shows its folder, "~" is the home folder,
+    // a file:// address its path) in the lists, as if the writer had walked there; one that
+    // cannot be opened shows the set-up's failure box and leaves the lists as they were.
+    void showTypedFolder(const QString& typed);
+    void connectKeys();
     void loadSetUp();
     void loadPictures();
     void openStory();

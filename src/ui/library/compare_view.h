@@ -39,7 +39,6 @@ public:
     explicit CompareView(std::vector<CompareCandidate> candidates, QWidget* parent = nullptr);
     ~CompareView() override;
 
-    void setPair(int left, int right);
     // The window's commands; without a window they only describe them.
     static std::vector<ActionRow> keyRows(CompareView* window);
     // The lines (title and author included) that differ between the two sides.
@@ -48,6 +47,7 @@ public:
     int differingAttributes() const { return differingAttributes_; }
 
 private:
+    void setPair(int left, int right);
     void refresh();
 
     std::unique_ptr<Ui::CompareView> ui_;

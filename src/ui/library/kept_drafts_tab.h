@@ -29,12 +29,13 @@ public:
     void setLister(std::function<std::vector<KeptDraft>()> lister);
     void refresh();
     const std::vector<KeptDraft>& kept() const { return kept_; }
-    void openCurrent();
 
 signals:
     void recoverRequested(const QString& name);
 
 private:
+    void openCurrent();
+
     std::unique_ptr<Ui::KeptDraftsTab> ui_;
     std::function<std::vector<KeptDraft>()> lister_;
     std::vector<KeptDraft> kept_;

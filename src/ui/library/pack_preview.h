@@ -31,13 +31,13 @@ public:
     ~PackPreview() override;
 
     const PackPlan& plan() const { return plan_; }
-    // Sets the choice of the selected Changed and Conflict files.
-    void takeTheirs(bool theirs);
-    void selectFile(int index);
     // The empty cells of the grid the install would fill, as the choices stand.
     int coverageGain() const;
 
 private:
+    // Sets the choice of the selected Changed and Conflict files.
+    void takeTheirs(bool theirs);
+    void selectFile(int index);
     void fillFiles();
     void showFile(int index);
     void updateTotals();

@@ -32,13 +32,12 @@ public:
     explicit ReplaceStories(StoryLibrary& library, QWidget* parent = nullptr);
     ~ReplaceStories() override;
 
-    // The commands, as their buttons and keys run them.
-    void preview();
-    void replace();
-
     const std::vector<FileReplace>& changes() const { return files_; }
 
 private:
+    // The commands, as their buttons and keys run them.
+    void preview();
+    void replace();
     void clearPreview();
     void showTotals();
     void takeTicks();

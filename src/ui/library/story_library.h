@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QFuture>
 #include <QHash>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 #include <QUndoStack>
 #include <QWidget>
@@ -62,15 +62,6 @@ public:
     StoryTableModel& stories() { return model_; }
     StoryFilterModel& shown() { return filter_; }
 
-    // The commands, as their buttons and keys run them.
-    void openCurrent();
-    // The story of the match chosen in the matches pane, at that match.
-    void openMatch();
-    void compareCurrent();
-    void copySelected();
-    void trashSelected();
-    void replaceInStories();
-
     // Every copy of each story the table shows, for a replace; with a plain text given, only those
     // whose search text may hold it.
     std::vector<ReplaceSource> replaceSources(const QString& plainText) const;
@@ -85,25 +76,16 @@ public:
     std::unique_ptr<PackPreview> previewPack(const std::string& packPath);
     bool installPlan(const PackPlan& plan);
     bool uninstallPack(const std::string& name);
-    // The buttons: each asks for what it needs (a file, the pack's info, the pack to take out).
-    void exportPackAsked();
-    void installPackAsked(QString path = {});
     // Install Pack on the pack at path, once the reading under way (if any) has finished, so
     // that the preview counts every story: for a pack dropped on the window or given on the
     // editor's command line.
     void installPackWhenRead(const QString& path);
-    void installedPacksAsked();
 
-    // On paper and in a spreadsheet, for the selected stories, else every story shown: the
-    // print preview of their proof sheets; the proof sheets as a PDF, the lines as a CSV, each
-    // to a file asked for; the changes of a reviewed CSV, previewed, then applied as one step of
-    // the history.
-    void printStories();
-    void exportPdf();
-    void exportLines();
-    void importReviewedLines();
-    // The same with the file given. The exports return false when nothing was written (a box
-    // said why); the import shows its preview (reviewPreview) unless a box says why not.
+    // On paper and in a spreadsheet, for the selected stories, else every story shown, with the
+    // file given (the commands ask for it): the proof sheets as a PDF, the lines as a CSV; the
+    // changes of a reviewed CSV, previewed, then applied as one step of the history. The exports
+    // return false when nothing was written (a box said why); the import shows its preview
+    // (reviewPreview) unless a box says why not.
     bool exportPdfTo(const QString& path);
     bool exportLinesTo(const QString& path);
     void importReviewedLinesFrom(const QString& path);
@@ -148,6 +130,25 @@ signals:
 
 private:
     friend class FileRewriteCommand;
+    // The commands, as their buttons and keys run them.
+    void openCurrent();
+    // The story of the match chosen in the matches pane, at that match.
+    void openMatch();
+    void compareCurrent();
+    void copySelected();
+    void trashSelected();
+    void replaceInStories();
+    // The pack buttons: each asks for what it needs (a file, the pack's info, the pack to take
+    // out).
+    void exportPackAsked();
+    void installPackAsked(QString path = {});
+    void installedPacksAsked();
+    // On paper and in a spreadsheet: the print preview of the proof sheets; the PDF, the CSV and
+    // the reviewed CSV, each asking for its file.
+    void printStories();
+    void exportPdf();
+    void exportLines();
+    void importReviewedLines();
     void tookStep(const QString& text, bool forward, const FileRewrite::Outcome& outcome);
     void emitFilesChanged(const FileRewrite::Outcome& outcome);
     // The source rows the paper commands work on, and their stories read from the first copy;
@@ -190,8 +191,10 @@ private:
     StoryTableModel model_;
     StoryFilterModel filter_;
     std::array<QComboBox*, AttributeCount> filters_{};
-    QThread thread_;
-    LibraryReader* reader_ = nullptr; // lives on thread_
+    std::unique_ptr<LibraryReader> reader_;
+    // The readings asked for, on the background pool, each after the one before: the reader
+    // remembers the last listing, so two never run at once.
+    QFuture<void> readings_ = QtFuture::makeReadyFuture();
     std::shared_ptr<std::atomic<int>> latest_;
     int generation_ = 0;
     bool reading_ = false;

@@ -60,10 +60,10 @@ bool Editor::openFromLibrary(const QString& path) {
     }
     try {
         const std::string file = path.toStdString();
-        chooserHost_->takeStory(OpenStoryFile(file), file);
+        chooserHost().takeStory(OpenStoryFile(file), file);
     } catch (const std::exception&) {
-        messages_.show("Error loading story. Possible invalid story file", "Error",
-                       MessageButtons::Ok, MessageIcon::Exclamation);
+        messages_.show(window_.get(), "Error loading story. Possible invalid story file",
+                       MessageButtons::Ok, MessageIcon::Exclamation, MessageCaption::Error);
         return false;
     }
     return true;
@@ -131,21 +131,21 @@ void Editor::followLibraryChanges(const QStringList& paths,
         return;
     }
     if (document_.isModified()) {
-        if (messages_.show("The Story Library has changed the file of the story you are "
+        if (messages_.show(library_.get(),
+                           "The Story Library has changed the file of the story you are "
                            "editing:\r" +
                                file + "\rRead it again and drop your unsaved changes?",
-                           "Yarnloom", MessageButtons::YesNo,
-                           MessageIcon::Exclamation) != MessageAnswer::Yes ||
+                           MessageButtons::YesNo, MessageIcon::Exclamation) != MessageAnswer::Yes ||
             !drafts_->keepDiscarded()) {
             return;
         }
     }
     const std::int16_t part = document_.CurrentPart();
     try {
-        chooserHost_->takeStory(OpenStoryFile(file), file);
+        chooserHost().takeStory(OpenStoryFile(file), file);
     } catch (const std::exception&) {
-        messages_.show("Error loading story. Possible invalid story file", "Error",
-                       MessageButtons::Ok, MessageIcon::Exclamation);
+        messages_.show(library_.get(), "Error loading story. Possible invalid story file",
+                       MessageButtons::Ok, MessageIcon::Exclamation, MessageCaption::Error);
         return;
     }
     document_.setCurrentPart(part);

@@ -13,12 +13,13 @@ class MainChooserHost : public ChooserHost {
 public:
     MainChooserHost(Editor& editor, StoryDocument& document);
 
+private:
+    // Reached through ChooserHost only, as the chooser asks.
     void takeStory(OpenedStory opened, const std::string& path) override;
     void takeFolder(const QString& folder) override;
     void showAndEnable() override;
     void showFirstPart() override;
 
-private:
     Editor& editor_;
     StoryDocument& document_;
 };
