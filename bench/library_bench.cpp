@@ -339,8 +339,8 @@ protected:
         return stories_.accepts(row, any_, query_, generation_, narrows_);
     }
     bool lessThan(const QModelIndex& a, const QModelIndex& b) const override {
-        const std::string& x = stories_.row(a.row()).summary.title;
-        const std::string& y = stories_.row(b.row()).summary.title;
+        const std::string_view x = stories_.row(a.row()).title;
+        const std::string_view y = stories_.row(b.row()).title;
         const auto lower = [](char c) {
             return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         };
@@ -411,7 +411,7 @@ void BM_LibrarySeesAWriteInPlace(benchmark::State& state) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << rewritten;
         const auto shown = [&] {
             const int row = library.stories().rowOf(name);
-            return row >= 0 && library.stories().row(row).summary.title == title;
+            return row >= 0 && library.stories().row(row).title == title;
         };
         while (!shown() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);

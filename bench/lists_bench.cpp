@@ -150,7 +150,7 @@ BENCHMARK(BM_FolderList)->Apply(onEachSize);
 
 class SilentMessageBoxes : public yarnloom::MessageBoxes {
 public:
-    yarnloom::MessageAnswer present(const std::string&, const std::string&,
+    yarnloom::MessageAnswer present(QWidget*, const std::string&, const std::string&,
                                     yarnloom::MessageButtons, yarnloom::MessageIcon) override {
         return yarnloom::MessageAnswer::Ok;
     }

@@ -32,7 +32,7 @@ namespace {
 // Yes to the restore question, and nothing else shown.
 class YesMessageBoxes : public yarnloom::MessageBoxes {
 protected:
-    yarnloom::MessageAnswer present(const std::string&, const std::string&,
+    yarnloom::MessageAnswer present(QWidget*, const std::string&, const std::string&,
                                     yarnloom::MessageButtons buttons,
                                     yarnloom::MessageIcon) override {
         return buttons == yarnloom::MessageButtons::Ok ? yarnloom::MessageAnswer::Ok

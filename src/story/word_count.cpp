@@ -62,6 +62,15 @@ std::size_t countPartWords(const StoryGrid& grid, int part) {
     return words;
 }
 
+std::size_t WordTally::words(int part, int line, std::string_view text) {
+    Counted& counted = lines_.at(static_cast<std::size_t>((part - 1) * LinesPerPart + (line - 1)));
+    if (counted.text != text) {
+        counted.text = text;
+        counted.words = countWords(text);
+    }
+    return counted.words;
+}
+
 std::size_t countStoryWords(const StoryGrid& grid) {
     std::size_t words = 0;
     for (int part = 1; part <= PartCount; ++part) {

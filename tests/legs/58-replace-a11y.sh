@@ -71,11 +71,8 @@ for _ in $(seq 50); do
     sleep 0.2
 done
 diff -r "$tmp/expected" "$tmp/game/Themes" >"$tmp/diff" || fail "Replace wrote otherwise: $(cat "$tmp/diff")"
-# The box that says so ("3 changes made."), a window of the same caption: Return takes it away.
-for _ in $(seq 50); do
-    [ "$(xdotool search --all --pid "$pid" --onlyvisible --name "^Replace in Stories$" | wc -l)" -ge 2 ] && break
-    sleep 0.2
-done
+# The box that says so ("3 changes made."), under the program's name: Return takes it away.
+x11_window "$pid" Yarnloom 10 >/dev/null || fail "no box said what Replace made"
 xdotool key Return
 echo "replace: Replace wrote exactly the three words and the rename, every other byte as it was"
 

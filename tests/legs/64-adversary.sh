@@ -90,7 +90,7 @@ for kind in device fifo; do
     start "$home"
     # The close stores the game folder: refused, and said so in a box.
     x11_close "$win" || fail "the window manager did not take the close"
-    box=$(x11_window "$pid" Error 10) || fail "no box said dir.dat could not be stored"
+    box=$(x11_window "$pid" Yarnloom 10) || fail "no box said dir.dat could not be stored"
     answer "$box" Return
     x11_wait_exit "$pid" || fail "the editor did not end cleanly on close"
     pid=

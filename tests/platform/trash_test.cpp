@@ -8,6 +8,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include "platform/host/trash.h"
 
 namespace yarnloom {
@@ -102,6 +108,99 @@ INSTANTIATE_TEST_SUITE_P(Trash, FailedTrash,
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);
                          });
+
+#ifdef Q_OS_UNIX
+// The trash folder of the story's volume as it is found there. The volume's top folder may be
+// open to all: a link someone planted in the trash's place, or a folder others may write, would
+// hand the file to them, so the file stays; a private folder of the user's own takes it.
+TEST(VolumeTrash, OnlyAPrivateFolderOfTheUsersOwnTakesTheFile) {
+    struct Case {
+        const char* what;
+        std::function<bool(const QString& trash, const QString& elsewhere)> make;
+        bool taken;
+    };
+    const auto folder = [](const QString& trash, uid_t owner, QFileDevice::Permissions mode) {
+        return QDir().mkpath(trash + "/files") && QDir().mkpath(trash + "/info") &&
+               QFile::setPermissions(trash, mode) &&
+               ::chown(QFile::encodeName(trash).constData(), owner, ::getgid()) == 0;
+    };
+    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const Case cases[] = {
+        {"a link to a folder elsewhere",
+         [](const QString& trash, const QString& elsewhere) {
+             return QFile::link(elsewhere, trash);
+         },
+         false},
+        {"a folder others may write",
+         [&](const QString& trash, const QString&) {
+             return folder(trash, ::getuid(),
+                           all | QFileDevice::WriteOther | QFileDevice::ExeOther);
+         },
+         false},
+        {"a folder of another user", // root only: others cannot give a folder away
+         [&](const QString& trash, const QString&) {
+             return ::getuid() == 0 && folder(trash, 4194305, all);
+         },
+         false},
+        {"a private folder of the user's own",
+         [&](const QString& trash, const QString&) { return folder(trash, ::getuid(), all); },
+         true},
+    };
+    Place place;
+    QTemporaryDir editorHome;
+    const QString root = QStringLiteral("/dev/shm");
+    if (!QFileInfo(root).isDir() || QStorageInfo(root) == QStorageInfo(editorHome.path()) ||
+        QStorageInfo(root).rootPath() != root) {
+        GTEST_SKIP() << "no file system of its own at /dev/shm";
+    }
+    const QString trash = root + "/.Trash-" + QString::number(::getuid());
+    if (QFileInfo::exists(trash) || QFileInfo(trash).isSymLink()) {
+        GTEST_SKIP() << trash.toStdString() << " is there already";
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir user(root + "/trash-test-XXXXXX");
+        ASSERT_TRUE(QDir(user.path()).mkpath("elsewhere/files"));
+        ASSERT_TRUE(QDir(user.path()).mkpath("elsewhere/info"));
+        ASSERT_TRUE(QDir(user.path()).mkpath("game"));
+        struct Remove {
+            QString path;
+            ~Remove() {
+                if (!QFile::remove(path)) {
+                    QDir(path).removeRecursively();
+                }
+            }
+        } remove{trash};
+        if (!c.make(trash, user.path() + "/elsewhere")) {
+            continue; // needs root
+        }
+        // The home's trash is blocked, so the volume's is the one Qt takes.
+        QFile blocker(user.path() + "/data");
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("HOME", (user.path() + "/home").toUtf8());
+        qputenv("XDG_DATA_HOME", (user.path() + "/data").toUtf8());
+        ASSERT_TRUE(QDir::setCurrent(editorHome.path()));
+        const QString story = user.path() + "/game/GMSOOFMNLost Ball.txt";
+        QFile file(story);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Lost Ball\r\n");
+        file.close();
+
+        const QString why = moveToTrash(story);
+
+        EXPECT_EQ(everythingBelow(user.path() + "/elsewhere"), "files, info");
+        if (c.taken) {
+            EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(trash + "/files/GMSOOFMNLost Ball.txt"));
+        } else {
+            EXPECT_EQ(why,
+                      "the trash folder " + trash + " is a link or may be written by other users");
+            EXPECT_TRUE(QFileInfo(story).isFile());
+        }
+    }
+}
+#endif
 
 } // namespace
 } // namespace yarnloom

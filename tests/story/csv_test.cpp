@@ -129,5 +129,30 @@ TEST(WordCountTest, PartsAndStoriesAddTheirLines) {
     EXPECT_EQ(countStoryWords(grid), 10u);
 }
 
+// A line's count follows its text, also a change that keeps its length, and each line is its
+// own: the same text in another line is counted there.
+TEST(WordCountTest, ATallyFollowsEachLinesText) {
+    WordTally tally;
+    const struct {
+        int part;
+        int line;
+        const char* text;
+        std::size_t words;
+    } steps[] = {
+        {1, 1, "", 0},
+        {1, 1, "Looks like rain again.", 4},
+        {1, 1, "Looks like rain again.", 4},
+        {1, 1, "Looks-like rain again.", 3}, // one byte overtyped
+        {4, 6, "Looks like rain again.", 4},
+        {4, 6, "", 0},
+        {1, 1, "Looks-like rain again.", 3},
+        {2, 3, "No.", 1},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(tally.words(step.part, step.line, step.text), step.words)
+            << step.part << "," << step.line << ": " << step.text;
+    }
+}
+
 } // namespace
 } // namespace yarnloom

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__unix__)
+#include <sys/stat.h>
+#endif
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -331,6 +335,20 @@ TEST(DraftFileNames, ListsEachCopysDraftNewestFirst) {
     EXPECT_EQ(DraftFileNames(folder, "discarded-"),
               (std::vector<std::string>{"discarded-20261222-053107.txt"}));
 }
+
+#if defined(__unix__)
+// A FIFO, a folder, or a link to either, named as a draft is no draft of ours: it is never listed,
+// so no start waits on it or offers it.
+TEST(DraftFileNames, OnlyRegularFilesAreDrafts) {
+    TempFolder home;
+    const std::string folder = homeDir(home) + "/drafts/";
+    KeepDraftFile(folder, "draft-kept.txt", Draft{});
+    ASSERT_EQ(mkfifo((folder + "draft-fifo.txt").c_str(), 0600), 0);
+    fs::create_directory(folder + "draft-folder.txt");
+    fs::create_symlink(folder + "draft-fifo.txt", folder + "draft-link.txt");
+    EXPECT_EQ(DraftFileNames(folder), std::vector<std::string>{"draft-kept.txt"});
+}
+#endif
 
 } // namespace
 } // namespace yarnloom

@@ -16,6 +16,7 @@
 #elif defined(__unix__)
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -101,6 +102,47 @@ TEST(SaveFile, AbandonedWriteLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old story\r\n");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"story.txt"});
 }
+
+#if defined(__unix__)
+// A process killed (SIGKILL, nothing of it runs after) with a megabyte of the new file written:
+// the old file is whole, and nothing the game would list is left beside it.
+TEST(SaveFile, AProcessKilledMidWriteLeavesTheOldFileWhole) {
+    TempFolder dir;
+    writeWholeFile(dir.path() / "story.txt", "old story\r\n");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        close(ready[0]);
+        SaveFile file(dir.folder(), "story.txt", FileEncoding::Cp1252);
+        const std::string line(1000, 'a');
+        for (int i = 0;; ++i) {
+            file.writeLine(line);
+            if (i == 1000 && write(ready[1], "w", 1) != 1) {
+                _exit(1);
+            }
+            if (i > 1000) {
+                pause(); // killed here, the file never committed
+            }
+        }
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    kill(writer, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(readWholeFile(dir.path() / "story.txt"), "old story\r\n");
+    // Where the file system has no unnamed files, the half-written one keeps a name of ours
+    // that the game never lists (and a later save sweeps away).
+    for (const std::string& name : namesIn(dir.path())) {
+        EXPECT_TRUE(name == "story.txt" || isTemporaryFileName(name)) << name;
+    }
+}
+#endif
 
 // A batch: every file prepared, the disk flushed once, then the renames. Until its rename a
 // target is as it was, and a file prepared but never renamed leaves nothing behind.

@@ -34,14 +34,21 @@ inline ShownBox errorBox(std::string text) {
     return {std::move(text), "Error", MessageButtons::Ok, MessageIcon::Exclamation};
 }
 
-// Keeps every box the program shows and answers the questions from a script; when the script has
-// run out, Yes, or Don't Save in the question before unsaved changes are dropped (the answers that
-// go on, as a writer who has seen the box before would).
+// A failure told by any other part of the program: the same box under the program's name.
+inline ShownBox warningBox(std::string text) {
+    return {std::move(text), "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation};
+}
+
+// Keeps every box the program shows, and the window each was shown over, and answers the
+// questions from a script; when the script has run out, Yes, or Don't Save in the question before
+// unsaved changes are dropped (the answers that go on, as a writer who has seen the box before
+// would).
 class RecordingMessageBoxes : public MessageBoxes {
 public:
-    MessageAnswer present(const std::string& text, const std::string& caption,
+    MessageAnswer present(QWidget* window, const std::string& text, const std::string& caption,
                           MessageButtons buttons, MessageIcon icon) override {
         boxes.push_back({text, caption, buttons, icon});
+        windows.push_back(window);
         if (whileShown) {
             whileShown(boxes.back());
         }
@@ -63,6 +70,8 @@ public:
     }
 
     std::vector<ShownBox> boxes;
+    // The parent of each box in boxes: its window, or null.
+    std::vector<const QWidget*> windows;
     std::deque<MessageAnswer> answers;
     // Runs while each box is up, as another program may do things while the writer reads it.
     std::function<void(const ShownBox&)> whileShown;

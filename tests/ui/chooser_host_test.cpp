@@ -54,8 +54,8 @@ private:
 class NotingMessageBoxes : public MessageBoxes {
 public:
     explicit NotingMessageBoxes(std::vector<std::string>& calls) : calls_(calls) {}
-    MessageAnswer present(const std::string& text, const std::string& caption, MessageButtons,
-                          MessageIcon) override {
+    MessageAnswer present(QWidget*, const std::string& text, const std::string& caption,
+                          MessageButtons, MessageIcon) override {
         calls_.push_back("box " + caption + ": " + text);
         return MessageAnswer::Ok;
     }

@@ -51,7 +51,7 @@ struct DocumentCommandsTest : ::testing::Test {
 };
 
 TEST_F(DocumentCommandsTest, SaveWritesTheLiveStoryIntoTheTickedFoldersAndEndsTheChanges) {
-    SaveCommand save(settings, document, messages, [this] { ++foldersStored; });
+    SaveCommand save(settings, document, messages, nullptr, [this] { ++foldersStored; });
     writeCompleteStory();
     document.setTitle("Live Title");
     document.setAuthor("Ann");

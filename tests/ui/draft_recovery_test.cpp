@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "platform/widgets/long_line_layout.h"
 #include "story/draft.h"
+#include "story/story_text.h"
 #include "support/chooser_fixture.h"
 #include "support/controls.h"
 #include "support/full_disk.h"
@@ -265,6 +267,66 @@ TEST_F(DraftRecoveryTest, AFailedSaveThatWroteNothingKeepsTheDraft) {
     EXPECT_TRUE(hasDraft());
 }
 
+// A draft of six boxes full to the bound, restored and saved: the file holds every byte the
+// draft held, accented letters and all.
+TEST_F(DraftRecoveryTest, ARestoredStoryOfSixFullBoxesIsSavedByteForByte) {
+    Draft kept;
+    kept.savedAt = "2027-01-01T00:00:00Z";
+    kept.title = "Six Full Boxes";
+    kept.author = "Crew";
+    kept.choices = {8, 4, 5, 10, 3, 4, 5, 2};
+    kept.ticks = {true, false, false, false};
+    for (std::size_t line = 0; line < kept.boxes.size(); ++line) {
+        std::string& text = kept.boxes[line];
+        text = std::to_string(line) + ":";
+        while (text.size() + 40 < MaxFieldChars) {
+            text += " the ball went into the rough near caf\xc3\xa9 qzx";
+        }
+    }
+    for (int part = 2; part <= PartCount; ++part) {
+        for (int line = 1; line <= LinesPerPart; ++line) {
+            kept.grid(part, line) =
+                "Part " + std::to_string(part) + " line " + std::to_string(line);
+        }
+    }
+    KeepDraftFile(DraftFolder(settings.AppDir, '/'), "draft.txt", kept);
+    settings.SimGolfDir.clear();
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.boxes.empty(); }));
+    box("txtDirectory")->setText(QString::fromStdString(makeThemes()));
+    ASSERT_EQ(box("txtAnswer(5)")->text().toStdString(), kept.boxes[5]);
+    // Far beyond a story line, the full boxes are drawn unshaped; the title as ever.
+    EXPECT_TRUE(drawsUnshaped(*box("txtStatement")));
+    EXPECT_FALSE(drawsUnshaped(*box("txtStoryTitle")));
+    click(*window, "cmdSave");
+    ASSERT_EQ(messages.boxes.back().text, "Story saved successfully");
+
+    const StoryGrid grid = DraftGrid(kept);
+    std::string bytes = " Six Full Boxes\r\n - Crew\r\n\r\n";
+    for (int part = 1; part <= PartCount; ++part) {
+        for (int line = 1; line <= LinesPerPart; ++line) {
+            bytes += line == 1 ? "" : " ";
+            // The file is in the game's code page: an é is one byte there.
+            const std::string& text = grid(part, line);
+            for (std::size_t at = 0; at < text.size(); ++at) {
+                const bool accent = text.compare(at, 2, "\xc3\xa9") == 0;
+                bytes += accent ? '\xe9' : text[at];
+                at += accent ? 1 : 0;
+            }
+            bytes += "\r\n";
+        }
+        bytes += "\r\n";
+    }
+    bytes += "*** Made with Kesmor's Yarnloom ***\r\n";
+    const QStringList saved =
+        QDir(game.path() + "/Themes/Standard").entryList({"*.txt"}, QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    const std::string written =
+        readBytes((game.path() + "/Themes/Standard/" + saved[0]).toStdString());
+    EXPECT_EQ(written.size(), bytes.size());
+    EXPECT_TRUE(written == bytes) << "the saved story differs from the draft";
+}
+
 // Opening a story through the chooser replaces the one being written, draft and all; a failed
 // open replaces nothing and keeps the draft.
 struct DraftOpenTest : ChooserTest {
@@ -484,8 +546,8 @@ TEST_F(FullHomeTest, NewKeepsTheStoryItCannotPutAside) {
     ASSERT_FALSE(messages.boxes.empty());
     EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::SaveDiscardCancel);
     EXPECT_EQ(messages.boxes.back(),
-              errorBox("The story could not be kept in " + settings.AppDir + Sep + "drafts" + Sep +
-                       ".\rIt stays in the editor, so nothing is lost"));
+              warningBox("The story could not be kept in " + settings.AppDir + Sep + "drafts" +
+                         Sep + ".\rIt stays in the editor, so nothing is lost"));
     EXPECT_EQ(control<QLineEdit>(*window, "txtStatement")->text(), "Typed on a full disk");
     EXPECT_TRUE(document.isModified());
     EXPECT_TRUE(draftsFolder().isEmpty()) << draftsFolder().join(", ").toStdString();

@@ -34,7 +34,7 @@ constexpr const char* EndedCopy = "4194305";
 struct InterruptedBoxes : MessageBoxes {
     std::vector<ShownBox> boxes;
     std::function<void()> atFirstQuestion;
-    MessageAnswer present(const std::string& text, const std::string& caption,
+    MessageAnswer present(QWidget*, const std::string& text, const std::string& caption,
                           MessageButtons buttons, MessageIcon icon) override {
         boxes.push_back({text, caption, buttons, icon});
         if (buttons == MessageButtons::YesNo && atFirstQuestion) {

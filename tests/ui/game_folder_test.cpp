@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, ADirDatThatCannotBeWrittenIsReportedAndTheProgramCarriesO
         ASSERT_FALSE(messages.boxes.empty());
         const auto& box = messages.boxes.back();
         EXPECT_EQ(box.text.rfind(expected, 0), 0u) << box.text;
-        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.caption, "Yarnloom");
         EXPECT_EQ(box.buttons, MessageButtons::Ok);
         EXPECT_EQ(box.icon, MessageIcon::Exclamation);
     };

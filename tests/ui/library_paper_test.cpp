@@ -171,7 +171,7 @@ TEST_F(LibraryPaperTest, TheSameCsvAgainChangesNothingAndABrokenOneSaysWhy) {
     writeWholeFile(pathFromUtf8(broken), "Id,Text\r\n");
     library->importReviewedLinesFrom(QString::fromStdString(broken));
     ASSERT_EQ(messages.boxes.size(), 2u);
-    EXPECT_EQ(messages.boxes.back().caption, "Error");
+    EXPECT_EQ(messages.boxes.back().caption, "Yarnloom");
     EXPECT_NE(messages.boxes.back().text.find("The file has no column \"New Text\""),
               std::string::npos);
 }

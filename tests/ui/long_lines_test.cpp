@@ -122,3 +122,39 @@ TEST_F(LongLinesTest, AStoryWithATextLongerThanABoxHoldsIsRefusedAtTheOpen) {
     clickCancel(*chooser);
     EXPECT_EQ(control<QLineEdit>(w, "txtStatement")->text(), "mine");
 }
+
+// A box filled to its bound: kept as a draft, restored at the next start and saved, every
+// character stays.
+TEST_F(LongLinesTest, ABoxFullToItsBoundIsKeptRestoredAndSavedWhole) {
+    const QString full(static_cast<qsizetype>(MaxFieldChars), QLatin1Char('f'));
+    openMain();
+    for (int part = 1; part <= 4; ++part) {
+        setLine(part, 1, "S");
+        setLine(part, 2, "C");
+        setLine(part, 3, "W");
+    }
+    document.LoadStory(); // into the boxes of part 1
+    // As a paste leaves it, and one more key typed: an edit of the writer's.
+    QLineEdit* statement = control<QLineEdit>(*window, "txtStatement");
+    statement->setFocus();
+    statement->setText(full.chopped(1));
+    statement->end(false);
+    QTest::keyClick(statement, Qt::Key_F);
+    window->close(); // keeps the draft
+    window.reset();
+    frmMain& w = openMain(); // Yes to the restore question
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.boxes.empty(); }));
+    ASSERT_EQ(messages.boxes.size(), 1u) << ::testing::PrintToString(messages.boxes);
+    // Compared as a whole, not printed: a million characters would drown the failure.
+    EXPECT_TRUE(control<QLineEdit>(w, "txtStatement")->text() == full)
+        << control<QLineEdit>(w, "txtStatement")->text().size() << " characters";
+    control<QLineEdit>(w, "txtDirectory")->setText(gamePath());
+    control<QLineEdit>(w, "txtStoryTitle")->setText("Full");
+    click(w, "cmdSave");
+    ASSERT_EQ(messages.boxes.size(), 3u) << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(messages.boxes[2].caption, "Success");
+    const OpenedStory back =
+        OpenStoryFile(gamePath().toStdString() + "/Themes/Standard/xxxxxxxxFull.txt");
+    EXPECT_TRUE(back.story.StoryLines(1, 1) == full.toStdString())
+        << back.story.StoryLines(1, 1).size() << " bytes";
+}

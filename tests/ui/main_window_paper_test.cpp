@@ -48,7 +48,7 @@ TEST_F(MainWindowPaperTest, ExportPdfHoldsEveryLineInOrderAsTheBoxesStand) {
     type(box("txtAnswer_2"), "Just take a drop and play on.");
     yarnloom::testing::TempFolder folder;
     const std::string pdf = folder.folder() + "Lost Ball.pdf";
-    ASSERT_TRUE(exportStoryPdfTo(QString::fromStdString(pdf), document, messages));
+    ASSERT_TRUE(exportStoryPdfTo(window.get(), QString::fromStdString(pdf), document, messages));
     const std::string text = pdfText(pdf);
     std::size_t from = 0;
     for (const std::string_view expected :
@@ -64,10 +64,10 @@ TEST_F(MainWindowPaperTest, ExportPdfHoldsEveryLineInOrderAsTheBoxesStand) {
     }
     EXPECT_TRUE(messages.boxes.empty());
     // A folder that does not exist: the box says so and nothing is written.
-    EXPECT_FALSE(exportStoryPdfTo(QString::fromStdString(folder.folder() + "none/x.pdf"), document,
-                                  messages));
+    EXPECT_FALSE(exportStoryPdfTo(
+        window.get(), QString::fromStdString(folder.folder() + "none/x.pdf"), document, messages));
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes.back().caption, "Error");
+    EXPECT_EQ(messages.boxes.back().caption, "Yarnloom");
 }
 
 TEST_F(MainWindowPaperTest, TheWordsOfTheLineThePartAndTheStoryFollowTheTyping) {
@@ -93,4 +93,22 @@ TEST_F(MainWindowPaperTest, TheWordsOfTheLineThePartAndTheStoryFollowTheTyping) 
         }
         EXPECT_EQ(words().toStdString(), step.shown) << step.box;
     }
+}
+
+// Counted line by line as the lines change: a line typed in another part, the part shown again,
+// and a story opened over it each count what the story holds then.
+TEST_F(MainWindowPaperTest, TheWordsFollowThePartOnShowAndAStoryOpenedOver) {
+    openExample();
+    box("txtStatement")->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(words().toStdString(), "Words: line 8, part 23, story 106");
+    document.bringPart(2);
+    // Part 2: its statement of 9 words, and three responses of 7.
+    ASSERT_EQ(words().toStdString(), "Words: line 9, part 30, story 106");
+    box("txtStatement")->setText(QStringLiteral("Fore!"));
+    EXPECT_EQ(words().toStdString(), "Words: line 1, part 22, story 98");
+    document.bringPart(1);
+    EXPECT_EQ(words().toStdString(), "Words: line 8, part 23, story 98");
+    document.open(OpenStoryFile(Example), Example);
+    document.LoadStory();
+    EXPECT_EQ(words().toStdString(), "Words: line 8, part 23, story 106");
 }

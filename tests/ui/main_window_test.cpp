@@ -284,7 +284,7 @@ TEST_F(MainWindowTest, MissingPicturesLeaveWorkingControlsAndOneMessageNamingThe
                                                settings.AppDir + Sep + "Art" + Sep + ".",
                                            0),
               0u);
-    EXPECT_EQ(messages.boxes[0].caption, "Error");
+    EXPECT_EQ(messages.boxes[0].caption, "Yarnloom");
     EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(w.findChild<QWidget*>("cmdOpen")->size(), QSize(64, 64));

@@ -211,7 +211,7 @@ TEST_F(PackLibraryTest, ARefusedPackCannotBeInstalled) {
     const std::string junk = to.file("junk.zip", "not a zip");
     EXPECT_FALSE(library->previewPack(junk));
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].caption, "Error");
+    EXPECT_EQ(messages.boxes[0].caption, "Yarnloom");
     EXPECT_NE(messages.boxes[0].text.find("the archive cannot be read"), std::string::npos);
 }
 

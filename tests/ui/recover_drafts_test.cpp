@@ -161,8 +161,8 @@ TEST_F(RecoverTest, ADraftGoneSinceTheListWasReadIsToldAndChangesNothing) {
     QFile::remove(QString::fromStdString(drafts()) + "discarded-20261222-053107.txt");
     library()->findChild<QPushButton*>("cmdRecover")->click();
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0], errorBox("This story could not be read back:\r" + drafts() +
-                                          "discarded-20261222-053107.txt"));
+    EXPECT_EQ(messages.boxes[0], warningBox("This story could not be read back:\r" + drafts() +
+                                            "discarded-20261222-053107.txt"));
     EXPECT_EQ(box("txtStoryTitle")->text(), "Enter Name Here");
     EXPECT_FALSE(document.isModified());
 }

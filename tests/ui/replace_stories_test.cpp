@@ -213,7 +213,7 @@ TEST_F(ReplaceTest, AFileChangedSinceThePreviewIsSkippedAndListed) {
               (yarnloom::testing::ShownBox{
                   "These files changed on disk since the preview and were left as they are:\r" +
                       utf8FromPath(tee) + "\rThe other ticked changes were made.",
-                  "Replace in Stories", MessageButtons::Ok, MessageIcon::Exclamation}));
+                  "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation}));
     EXPECT_EQ(readWholeFile(tee), edited);
     EXPECT_TRUE(fs::exists(themes() / Wedged));
 }

@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "check/spelling.h"
+#include "platform/host/background_work.h"
 #include "platform/look/readable_colours.h"
 #include "spell/dictionaries.h"
 #include "spell/spell_checker.h"
@@ -63,6 +64,18 @@ struct SpellingTest : MainWindowTest {
     void openLoaded(int waitMs = 5000) {
         open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return spelling()->loaded(); }, waitMs));
+    }
+
+    // A personal word list of made-up words, one a line: zqaaaab, zqbaaab, ...
+    void writeWordList(long words) const {
+        std::ofstream out(settings.AppDir + "/words.txt", std::ios::binary);
+        for (long i = 0; i < words; ++i) {
+            std::string word = "zq";
+            for (long n = i + 26 * 26 * 26 * 26; n > 0; n /= 26) {
+                word += static_cast<char>('a' + n % 26);
+            }
+            out << word << "\r\n";
+        }
     }
 
     QLineEdit* box(const QString& name) { return control<QLineEdit>(*window, name); }
@@ -431,7 +444,7 @@ TEST_F(SpellingTest, AWordListThatCannotBeWrittenIsReportedAndTheWordStillKnown)
     choose(menu, "Add to Dictionary");
     EXPECT_TRUE(flagged("txtStatement").isEmpty());
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].caption, "Error");
+    EXPECT_EQ(messages.boxes[0].caption, "Yarnloom");
     EXPECT_NE(messages.boxes[0].text.find("words.txt"), std::string::npos);
 }
 
@@ -448,7 +461,7 @@ TEST_F(SpellingTest, AddToDictionaryNeverWritesThroughALinkInTheWordListsPlace) 
     ASSERT_NE(menu, nullptr);
     choose(menu, "Add to Dictionary");
     ASSERT_EQ(messages.boxes.size(), 1u) << ::testing::PrintToString(messages.boxes);
-    EXPECT_EQ(messages.boxes[0].caption, "Error");
+    EXPECT_EQ(messages.boxes[0].caption, "Yarnloom");
     EXPECT_NE(messages.boxes[0].text.find("words.txt"), std::string::npos)
         << messages.boxes[0].text;
     EXPECT_EQ(readWholeFile(victim), "Someone else's file\r\n");
@@ -476,7 +489,7 @@ TEST_F(SpellingTest, AddToDictionaryOnAFullDiskLeavesTheListAsItWas) {
     const std::string said = "The word could not be stored in " + settings.AppDir + "/words.txt" +
                              ".\rIt is known until the program ends, but it will not be "
                              "remembered at the next start";
-    EXPECT_NE(std::find(messages.boxes.begin(), messages.boxes.end(), errorBox(said)),
+    EXPECT_NE(std::find(messages.boxes.begin(), messages.boxes.end(), warningBox(said)),
               messages.boxes.end())
         << ::testing::PrintToString(messages.boxes);
     EXPECT_EQ(readBytes(settings.AppDir + "/words.txt"), "bogey\r\n");
@@ -609,9 +622,9 @@ TEST_F(SpellingTest, AnUnreadableWordListIsNeverRewrittenAndTheWordKnownForTheRu
     EXPECT_TRUE(flagged("txtStatement").isEmpty());
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0],
-              errorBox("The word could not be stored in " + path +
-                       ".\rIt is known until the program ends, but it will not be remembered at "
-                       "the next start"));
+              warningBox("The word could not be stored in " + path +
+                         ".\rIt is known until the program ends, but it will not be remembered at "
+                         "the next start"));
     EXPECT_EQ(readBytes(path), list);
     EXPECT_FALSE(exists(settings.AppDir + "/words.txt.lock"));
     typeKeys(box("txtAnswer(1)"), "fariway");
@@ -621,19 +634,24 @@ TEST_F(SpellingTest, AnUnreadableWordListIsNeverRewrittenAndTheWordKnownForTheRu
 // The list is read and made ready for looking up on the loading thread; a million words used to
 // keep the window from taking input for many minutes once the dictionary was in.
 TEST_F(SpellingTest, AMillionWordListLoadsWithTheDictionary) {
-    {
-        std::ofstream out(settings.AppDir + "/words.txt", std::ios::binary);
-        for (long i = 0; i < 1'000'000; ++i) {
-            std::string word = "zq";
-            for (long n = i + 26 * 26 * 26 * 26; n > 0; n /= 26) {
-                word += static_cast<char>('a' + n % 26);
-            }
-            out << word << "\r\n";
-        }
-    }
+    writeWordList(1'000'000);
     openLoaded(120'000);
     // The first, a middle and the last word of the list.
     typeKeys(box("txtStatement"), "zqaaaab zquqlcc zqnhxed fariway");
+    EXPECT_EQ(flagged("txtStatement"), QStringList{"fariway"});
+}
+
+// The window closed while its dictionary is read: the reading's hand-back goes with the window,
+// and the next window reads the dictionary as the first would have.
+TEST_F(SpellingTest, AWindowClosedWhileItsDictionaryIsReadTakesTheReadingWithIt) {
+    writeWordList(300'000); // still being read when the window goes
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([] { return backgroundPool().activeThreadCount() > 0; }));
+    EXPECT_FALSE(spelling()->loaded());
+    window.reset();
+    QApplication::processEvents();
+    openLoaded(120'000);
+    typeKeys(box("txtStatement"), "zqaaaab fariway");
     EXPECT_EQ(flagged("txtStatement"), QStringList{"fariway"});
 }
 
@@ -650,8 +668,8 @@ TEST_F(SpellingTest, ADictionaryThatIsNoRegularFileTurnsSpellingOffAndSaysSoOnce
     QTest::qWait(100);
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0],
-              errorBox("Spell checking is off.\rCannot load the dictionary " + dictionary + ": " +
-                       dictionary + ".dic is not a regular file"));
+              warningBox("Spell checking is off.\rCannot load the dictionary " + dictionary + ": " +
+                         dictionary + ".dic is not a regular file"));
     EXPECT_FALSE(spelling()->loaded());
     EXPECT_TRUE(flagged("txtStatement").isEmpty());
     // Another window of the same run reads it again and tells it once more, not at every box.

@@ -25,6 +25,7 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,7 @@ using yarnloom::testing::readWholeFile;
 using yarnloom::testing::RecordingMessageBoxes;
 using yarnloom::testing::ShownBox;
 using yarnloom::testing::TempFolder;
+using yarnloom::testing::warningBox;
 using yarnloom::testing::writeWholeFile;
 
 namespace fs = std::filesystem;
@@ -262,6 +264,43 @@ TEST_F(LibraryTest, EveryStoryFileIsOneRowWithItsAttributesInWords) {
 // Names of one folder that differ only in letter case are one file on Windows: one row, marked,
 // with the folders of both and the lint's case-twin among its findings; in folders apart the
 // names keep a row each.
+#ifdef __linux__
+// A theme folder holding what no story file is, under story names: a FIFO, a link loop, a
+// folder, a link to an endless device, a sparse file of 4 GiB and a name that is no UTF-8. The
+// reading ends, every story beside them is read as ever, and none of them passes for a story.
+TEST_F(LibraryTest, AHostileThemeFolderIsReadToTheEndAndNothingInItPassesForAStory) {
+    const fs::path more = theme("More Stories");
+    ASSERT_EQ(mkfifo((more / "GMSOOFMNA Fifo.txt").c_str(), 0600), 0);
+    fs::create_symlink(more / "GMSOOFMNA Loop.txt", more / "GMSOOFMNA Loop.txt");
+    fs::create_directory(more / "GMSOOFMNA Folder.txt");
+    fs::create_symlink("/dev/zero", more / "GMSOOFMNZero.txt");
+    { std::ofstream huge(more / "GMSOOFMNHuge.txt"); }
+    fs::resize_file(more / "GMSOOFMNHuge.txt", std::uintmax_t{4} << 30);
+    writeWholeFile(more / "GMSOOFMN\xff\xfe.txt", "not a story\r\n");
+    open();
+    for (const QString& file : AllFiles) {
+        EXPECT_NE(rowOf(file), -1) << file.toStdString();
+    }
+    // What is no regular file is no row; a file that does not open says why and is marked.
+    for (const char* file :
+         {"GMSOOFMNA Fifo.txt", "GMSOOFMNA Loop.txt", "GMSOOFMNA Folder.txt", "GMSOOFMNZero.txt"}) {
+        EXPECT_EQ(rowOf(file), -1) << file;
+    }
+    EXPECT_EQ(rowTexts("GMSOOFMNHuge.txt")[StoryTableModel::FindingsColumn],
+              "line too long (line 1)");
+    ASSERT_EQ(table()->model()->rowCount(), AllFiles.size() + 2);
+    for (int row = 0; row < table()->model()->rowCount(); ++row) {
+        const QModelIndex findings = table()->model()->index(row, StoryTableModel::FindingsColumn);
+        const QString file =
+            table()->model()->index(row, StoryTableModel::FileColumn).data().toString();
+        if (!AllFiles.contains(file)) {
+            EXPECT_FALSE(findings.data().toString().isEmpty()) << file.toStdString();
+            EXPECT_FALSE(findings.data(Qt::DecorationRole).isNull()) << file.toStdString();
+        }
+    }
+}
+#endif
+
 TEST_F(LibraryTest, CaseTwinsOfOneFolderAreOneMarkedRow) {
 #ifdef _WIN32
     GTEST_SKIP() << "twins in letter case need a file system that tells case apart";
@@ -565,6 +604,12 @@ TEST_F(LibraryTest, TheSameTitleUnderOtherCodesAndCopiesThatDifferAreMarked) {
             EXPECT_FALSE(icon(file, c)) << file << " " << c;
         }
     }
+    // Read again with nothing changed on disk, the marks stay.
+    library->setGameFolder(game.folder(), NativeSeparator);
+    waitForReading();
+    EXPECT_EQ(mark("LMSAYFMNLost Ball.txt", StoryTableModel::TitleColumn), sameTitle);
+    EXPECT_EQ(mark("CFDPYMWGDouble Bogey Blues.txt", StoryTableModel::ThemesColumn), differs);
+    EXPECT_FALSE(icon("MxxLxFSBThe Missing Putter.txt", StoryTableModel::TitleColumn));
 
 #ifndef _WIN32
     // Made the same again on disk, the copies lose their mark. (Qt's watch of a folder on Windows
@@ -618,7 +663,7 @@ TEST_F(LibraryTest, DeleteMovesTheSelectedStoriesToTheTrashAfterAskingWithTheCou
     EXPECT_EQ(messages.boxes[0],
               (ShownBox{"Move 2 stories to the trash?\rThat is 3 files: the copies in every "
                         "theme folder.",
-                        "Story Library", MessageButtons::YesNo, MessageIcon::Exclamation}));
+                        "Yarnloom", MessageButtons::YesNo, MessageIcon::Exclamation}));
     EXPECT_TRUE(fs::exists(theme("Firaxis") / "GMSOOFMNLost Ball.txt"));
     EXPECT_EQ(files(), AllFiles);
 
@@ -669,8 +714,8 @@ TEST_F(LibraryTest, AStoryTheTrashCannotTakeStaysWhereItIsAndTheBoxSaysWhy) {
     ASSERT_EQ(messages.boxes.size(), 2u);
     const std::string path = utf8FromPath(theme("Standard") / "RSNSSOxTFog on the Fairway.txt");
     EXPECT_EQ(messages.boxes[1],
-              yarnloom::testing::errorBox("These files could not be moved to the trash:\r" + path +
-                                          ": no trash folder could be found or made"));
+              yarnloom::testing::warningBox("These files could not be moved to the trash:\r" +
+                                            path + ": no trash folder could be found or made"));
     EXPECT_TRUE(fs::exists(path));
     EXPECT_FALSE(fs::exists(home.path() / "files"));
     QTest::qWait(300);
@@ -692,7 +737,7 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     into->setCurrentIndex(0);
     copy->click();
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0], (ShownBox{"Copied 1 story into 'Standard'.", "Story Library",
+    EXPECT_EQ(messages.boxes[0], (ShownBox{"Copied 1 story into 'Standard'.", "Yarnloom",
                                            MessageButtons::Ok, MessageIcon::None}));
     messages.boxes.clear();
     EXPECT_EQ(readWholeFile(theme("Standard") / "MxxLxFSBThe Missing Putter.txt"),
@@ -723,7 +768,7 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     EXPECT_EQ(messages.boxes[0],
               (ShownBox{"More Stories already holds a different CFDPYMWGDouble Bogey Blues.txt."
                         "\rReplace it with the copy from Standard?",
-                        "Story Library", MessageButtons::YesNo, MessageIcon::Exclamation}));
+                        "Yarnloom", MessageButtons::YesNo, MessageIcon::Exclamation}));
     EXPECT_EQ(readWholeFile(theme("More Stories") / "CFDPYMWGDouble Bogey Blues.txt"), theirs);
     messages.answers = {MessageAnswer::Yes};
     copy->click();
@@ -739,7 +784,7 @@ TEST_F(LibraryTest, CopyPutsTheStoryIntoAnotherThemeFolderAndAsksBeforeReplacing
     into->setCurrentIndex(3);
     copy->click();
     ASSERT_EQ(messages.boxes.size(), 4u); // no "Copied" box: nothing was copied
-    EXPECT_EQ(messages.boxes[3].caption, "Error");
+    EXPECT_EQ(messages.boxes[3].caption, "Yarnloom");
     EXPECT_EQ(messages.boxes[3].text.rfind("These stories could not be copied into The Sims:\r", 0),
               0u);
     EXPECT_FALSE(fs::exists(theme("The Sims")));
@@ -778,7 +823,7 @@ TEST_F(LibraryTest, CopyDecidesOnTheTargetAsItIsOnTheDisk) {
     copy->click();
     messages.whileShown = nullptr;
     ASSERT_EQ(messages.boxes.size(), 2u) << ::testing::PrintToString(messages.boxes);
-    EXPECT_EQ(messages.boxes[1].caption, "Error");
+    EXPECT_EQ(messages.boxes[1].caption, "Yarnloom");
     EXPECT_EQ(messages.boxes[1].text,
               "These stories could not be copied into Standard:\rThe file changed while the copy "
               "waited: " +
@@ -812,9 +857,9 @@ TEST_F(LibraryTest, CopyIntoAFullFolderLeavesItAsItWas) {
     ASSERT_EQ(messages.boxes.size(), 2u) << ::testing::PrintToString(messages.boxes);
     EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::YesNo); // replace the older one?
     EXPECT_EQ(messages.boxes[1],
-              errorBox("These stories could not be copied into The Sims:\rThe disk is full: " +
-                       utf8FromPath(sims / "GMSOOFMNLost Ball.txt") + "\rThe disk is full: " +
-                       utf8FromPath(sims / "MxxLxFSBThe Missing Putter.txt")));
+              warningBox("These stories could not be copied into The Sims:\rThe disk is full: " +
+                         utf8FromPath(sims / "GMSOOFMNLost Ball.txt") + "\rThe disk is full: " +
+                         utf8FromPath(sims / "MxxLxFSBThe Missing Putter.txt")));
     EXPECT_EQ(readWholeFile(sims / "GMSOOFMNLost Ball.txt"), older);
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(sims)) {
@@ -922,6 +967,47 @@ TEST_F(LibraryTest, RowsAppearAsTheyAreReadWithTheProgressShown) {
     library->setGameFolder("", NativeSeparator);
     waitForReading();
     EXPECT_EQ(count(), "0 of 0 stories");
+}
+
+// Readings asked for while one runs wait for it and start from its listing; closing the window
+// while it reads stops the reading, and what was read meanwhile goes with the window.
+TEST_F(LibraryTest, ReadingsTakeTurnsAndClosingTheWindowMidReadingStopsIt) {
+    const std::string story =
+        readWholeFile(Fixture / "Themes" / "Standard" / "GMSOOFMNLost Ball.txt");
+    constexpr int Written = 4000; // enough that the first rows come long before the last
+    for (int i = 0; i < Written; ++i) {
+        writeWholeFile(theme("The Sims") / ("GMSOOFMNStory " + std::to_string(i) + ".txt"), story);
+    }
+    const QString all = QString("%1 of %1 stories").arg(Written + 8);
+    makeLibrary();
+    library->setGameFolder(game.folder(), NativeSeparator);
+    library->show();
+    // The same folder again, with a story more and one less, before the first reading is done.
+    writeWholeFile(theme("Standard") / "GMSOOFMNLate Story.txt", story);
+    fs::remove(theme("The Sims") / "GMSOOFMNStory 0.txt");
+    library->setGameFolder(game.folder(), NativeSeparator);
+    EXPECT_TRUE(library->reading());
+    waitForReading();
+    EXPECT_EQ(count(), all);
+    EXPECT_GE(rowOf("GMSOOFMNLate Story.txt"), 0);
+    EXPECT_LT(rowOf("GMSOOFMNStory 0.txt"), 0);
+
+    for (int round = 0; round < 2; ++round) {
+        makeLibrary();
+        QSignalSpy inserted(&library->stories(), &QAbstractItemModel::rowsInserted);
+        library->setGameFolder(game.folder(), NativeSeparator);
+        library->show();
+        ASSERT_TRUE(inserted.wait(10'000));
+        EXPECT_TRUE(library->reading());
+        EXPECT_LT(library->stories().rowCount(), Written);
+        filterTester.reset();
+        storiesTester.reset();
+        library.reset();
+        // The reports on their way went with the window; the pool is free for the next one.
+        QApplication::processEvents();
+    }
+    open();
+    EXPECT_EQ(count(), all);
 }
 
 TEST_F(LibraryTest, CoverageCountsTheShownStoriesForTwoAttributes) {

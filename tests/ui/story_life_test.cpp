@@ -330,8 +330,8 @@ TEST_P(DroppingTest, YesWhenTheDiscardedDraftCannotBeWrittenDropsNothing) {
     ASSERT_EQ(messages.boxes.size(), 2u);
     EXPECT_EQ(messages.boxes[0], DiscardQuestion);
     EXPECT_EQ(messages.boxes[1],
-              errorBox("The story could not be kept in " + settings.AppDir + Sep + "drafts" + Sep +
-                       ".\rIt stays in the editor, so nothing is lost"));
+              warningBox("The story could not be kept in " + settings.AppDir + Sep + "drafts" +
+                         Sep + ".\rIt stays in the editor, so nothing is lost"));
     EXPECT_EQ(chooserShowings, 0);
     EXPECT_EQ(box("txtStatement")->text(), "Still here");
     EXPECT_TRUE(document.isModified());

@@ -121,3 +121,32 @@ TEST_F(TextRulesTest, AStoryWithAPastedBreakOpensAgainAsItWasTyped) {
     }
     EXPECT_EQ(back.story.StoryLines, document.StoryLines());
 }
+
+// Pasted text that looks like the file's own structure or holds control characters is kept in its
+// box as it was pasted, saved, and opens again as it stood.
+TEST_F(TextRulesTest, HostilePastesAreSavedAndOpenAgainAsTheyStood) {
+    const std::string folder = makeThemes();
+    frmMain& w = openWatched();
+    control<QLineEdit>(w, "txtDirectory")->setText(QString::fromStdString(folder));
+    control<QLineEdit>(w, "txtStoryTitle")->setText("Hostile");
+    const QString texts[] = {
+        QString::fromUtf8("*** Yarnloom ***"),
+        QString("a") + QChar(0) + "b\tc\x01\x1a\x7f" + "d",
+        QString::fromUtf8("\\r\\n \\x00 %s %n $(rm -rf /)"),
+        QString::fromUtf8("Ends with a backslash \\"),
+    };
+    for (int part = 1; part <= 4; ++part) {
+        paste(control<QLineEdit>(w, "txtStatement"), texts[part - 1]);
+        paste(control<QLineEdit>(w, "txtAnswer", 1), texts[part % 4]);
+        paste(control<QLineEdit>(w, "txtAnswer", 2), texts[(part + 1) % 4]);
+        click(w, "lblChange", 2);
+    }
+    click(w, "cmdSave");
+    ASSERT_EQ(messages.boxes.size(), 2u) << ::testing::PrintToString(messages.boxes);
+    EXPECT_EQ(messages.boxes[1].caption, "Success");
+    const OpenedStory back = OpenStoryFile(folder + "/Themes/Standard/xxxxxxxxHostile.txt");
+    EXPECT_EQ(back.story.StoryLines, document.StoryLines());
+    for (int part = 1; part <= 4; ++part) {
+        EXPECT_EQ(back.story.StoryLines(part, 1), texts[part - 1].toStdString()) << part;
+    }
+}

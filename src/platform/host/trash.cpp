@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -57,9 +58,42 @@ void removeFoldersMade(const QStringList& folders) {
     }
 }
 
+// Qt trashes a file off the home's volume into that volume's own trash folder, which it takes
+// as it finds it. The volume's top folder may be open to all, so a link or a folder someone else
+// may write in that place would hand the file to them: such a trash is refused (one Qt makes
+// itself is private). Empty when the trash is fit, else why not.
+QString unfitVolumeTrash(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QStorageInfo volume(QFileInfo(path).absolutePath());
+    if (!volume.isValid() || volume == QStorageInfo(QDir::home())) {
+        return {};
+    }
+    const QString user = QString::number(::getuid());
+    for (const QString& trash : {volume.rootPath() + QStringLiteral("/.Trash/") + user,
+                                 volume.rootPath() + QStringLiteral("/.Trash-") + user}) {
+        struct stat status {};
+        if (::lstat(QFile::encodeName(trash).constData(), &status) != 0) {
+            continue;
+        }
+        const bool foreign = S_ISDIR(status.st_mode) && (status.st_uid != ::getuid() ||
+                                                         (status.st_mode & (S_IWGRP | S_IWOTH)));
+        if (S_ISLNK(status.st_mode) || foreign) {
+            return QStringLiteral("the trash folder ") + QDir::cleanPath(trash) +
+                   QStringLiteral(" is a link or may be written by other users");
+        }
+    }
+#else
+    Q_UNUSED(path) // Windows' recycle bin is the system's own
+#endif
+    return {};
+}
+
 } // namespace
 
 QString moveToTrash(const QString& path) {
+    if (const QString unfit = unfitVolumeTrash(path); !unfit.isEmpty()) {
+        return unfit;
+    }
     const QStringList missing = foldersATrashMayMake(path);
     QFile file(path);
     if (!file.moveToTrash()) {

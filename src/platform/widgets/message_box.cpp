@@ -3,11 +3,28 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace yarnloom {
 
-MessageAnswer MessageBoxes::show(const std::string& text, const std::string& caption,
-                                 MessageButtons buttons, MessageIcon icon) {
+std::string captionText(MessageCaption caption) {
+    switch (caption) {
+    case MessageCaption::Program:
+        break;
+    case MessageCaption::Error:
+        return "Error";
+    case MessageCaption::Proceed:
+        return "Proceed?";
+    case MessageCaption::Success:
+        return "Success";
+    case MessageCaption::Credits:
+        return "Credits";
+    }
+    return "Yarnloom";
+}
+
+MessageAnswer MessageBoxes::show(QWidget* window, const std::string& text, MessageButtons buttons,
+                                 MessageIcon icon, MessageCaption caption) {
     ++open_;
     struct Closed {
         int& open;
@@ -16,7 +33,8 @@ MessageAnswer MessageBoxes::show(const std::string& text, const std::string& cap
     MessageAnswer answer = MessageAnswer::Ok;
     {
         const Closed closed{open_};
-        answer = present(text, caption, buttons, icon);
+        answer = present(window != nullptr ? window->window() : nullptr, text, captionText(caption),
+                         buttons, icon);
     }
     // What waited for this box, in the order it came, once no box is up.
     while (open_ == 0 && !waiting_.empty()) {
@@ -27,8 +45,11 @@ MessageAnswer MessageBoxes::show(const std::string& text, const std::string& cap
     return answer;
 }
 
-void MessageBoxes::notify(const std::string& text, const std::string& caption, MessageIcon icon) {
-    afterBoxes([this, text, caption, icon] { show(text, caption, MessageButtons::Ok, icon); });
+void MessageBoxes::notify(QWidget* window, const std::string& text, MessageIcon icon,
+                          MessageCaption caption) {
+    afterBoxes([this, window = QPointer<QWidget>(window), text, icon, caption] {
+        show(window.data(), text, MessageButtons::Ok, icon, caption);
+    });
 }
 
 void MessageBoxes::afterBoxes(std::function<void()> step) {
@@ -39,8 +60,9 @@ void MessageBoxes::afterBoxes(std::function<void()> step) {
     step();
 }
 
-MessageAnswer QtMessageBoxes::present(const std::string& text, const std::string& caption,
-                                      MessageButtons buttons, MessageIcon icon) {
+MessageAnswer QtMessageBoxes::present(QWidget* window, const std::string& text,
+                                      const std::string& caption, MessageButtons buttons,
+                                      MessageIcon icon) {
     QString shown = QString::fromStdString(text);
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox::StandardButtons standard = QMessageBox::Ok;
@@ -49,8 +71,11 @@ MessageAnswer QtMessageBoxes::present(const std::string& text, const std::string
     } else if (buttons == MessageButtons::SaveDiscardCancel) {
         standard = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     }
+    // A window not on screen has no place for the box to sit over.
+    QWidget* parent =
+        window != nullptr && window->isVisible() ? window : QApplication::activeWindow();
     QMessageBox box(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
-                    QString::fromStdString(caption), shown, standard, QApplication::activeWindow());
+                    QString::fromStdString(caption), shown, standard, parent);
     if (buttons == MessageButtons::SaveDiscardCancel) {
         // The same words on every desktop (themes name Discard differently), the safe choice on
         // Return and Cancel on Escape.

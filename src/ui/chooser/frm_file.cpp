@@ -97,7 +97,7 @@ QString frmFile::artPath(std::string_view name) const {
 }
 
 void frmFile::showError(const std::string& text) {
-    messages_.show(text, "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+    messages_.show(this, text, MessageButtons::Ok, MessageIcon::Exclamation, MessageCaption::Error);
 }
 
 // --- Load set-up ---

@@ -78,18 +78,20 @@ std::vector<std::pair<QString, QString>> attributesOf(const std::string& path) {
 std::vector<CompareCandidate> compareCandidates(const StoryTableModel& stories, int row) {
     std::vector<CompareCandidate> candidates;
     const auto addCopies = [&](int at) {
-        const LibraryRow& each = stories.row(at);
+        const StoryRow each = stories.row(at);
         for (int theme = 0; theme < ThemeCount; ++theme) {
-            if (each.copies.inTheme[static_cast<std::size_t>(theme)]) {
-                candidates.push_back(
-                    {toQString(ThemeName(theme) + ": " + each.fileName), stories.path(at, theme)});
+            if (each.inTheme(theme)) {
+                std::string name = ThemeName(theme);
+                name += ": ";
+                name += each.fileName;
+                candidates.push_back({toQString(name), stories.path(at, theme)});
             }
         }
     };
     addCopies(row);
-    const std::string& title = stories.row(row).summary.title;
+    const std::string_view title = stories.row(row).title;
     for (int other = 0; other < stories.rowCount(); ++other) {
-        if (other != row && stories.row(other).summary.title == title) {
+        if (other != row && stories.row(other).title == title) {
             addCopies(other);
         }
     }

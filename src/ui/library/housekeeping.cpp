@@ -11,8 +11,6 @@ namespace yarnloom {
 
 namespace {
 
-constexpr const char* Caption = "Story Library";
-
 std::string storyCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " story" : " stories");
 }
@@ -37,7 +35,7 @@ void StoryLibrary::trashSelected() {
         question += "\rThat is " + std::to_string(paths.size()) +
                     " files: the copies in every theme folder.";
     }
-    if (messages_.show(question, Caption, MessageButtons::YesNo, MessageIcon::Exclamation) !=
+    if (messages_.show(this, question, MessageButtons::YesNo, MessageIcon::Exclamation) !=
         MessageAnswer::Yes) {
         return;
     }
@@ -49,7 +47,7 @@ void StoryLibrary::trashSelected() {
     }
     startReading(false);
     if (!failed.empty()) {
-        messages_.show("These files could not be moved to the trash:" + failed, "Error",
+        messages_.show(this, "These files could not be moved to the trash:" + failed,
                        MessageButtons::Ok, MessageIcon::Exclamation);
     }
 }
@@ -65,22 +63,25 @@ void StoryLibrary::copySelected() {
     std::string failed;
     std::size_t copied = 0;
     for (const int row : rows) {
-        const LibraryRow& story = model_.row(row);
-        const int source = story.copies.first();
+        // Its own copy of the name: a question below runs the event loop, where the rows may
+        // change.
+        const StoryRow story = model_.row(row);
+        const std::string fileName(story.fileName);
+        const int source = story.firstTheme();
         if (source == target || folder.empty()) {
             continue; // the story shown is the one in that folder
         }
         const std::string from = model_.path(row, source);
         // The target as it is now on the disk decides, not the table's last reading of it.
         const auto mayReplace = [&] {
-            const std::string question = targetName + " already holds a different " +
-                                         story.fileName + ".\rReplace it with the copy from " +
-                                         ThemeName(source) + "?";
-            return messages_.show(question, Caption, MessageButtons::YesNo,
+            const std::string question = targetName + " already holds a different " + fileName +
+                                         ".\rReplace it with the copy from " + ThemeName(source) +
+                                         "?";
+            return messages_.show(this, question, MessageButtons::YesNo,
                                   MessageIcon::Exclamation) == MessageAnswer::Yes;
         };
         try {
-            if (CopyFileChecked(from, folder, story.fileName, mayReplace) == CopyOutcome::Copied) {
+            if (CopyFileChecked(from, folder, fileName, mayReplace) == CopyOutcome::Copied) {
                 ++copied;
             }
         } catch (const Error& error) {
@@ -89,12 +90,12 @@ void StoryLibrary::copySelected() {
     }
     if (copied > 0) {
         startReading(false);
-        messages_.show("Copied " + storyCount(copied) + " into '" + targetName + "'.", Caption,
+        messages_.show(this, "Copied " + storyCount(copied) + " into '" + targetName + "'.",
                        MessageButtons::Ok, MessageIcon::None);
     }
     if (!failed.empty()) {
-        messages_.show("These stories could not be copied into " + targetName + ":" + failed,
-                       "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+        messages_.show(this, "These stories could not be copied into " + targetName + ":" + failed,
+                       MessageButtons::Ok, MessageIcon::Exclamation);
     }
 }
 

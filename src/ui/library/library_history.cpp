@@ -48,9 +48,10 @@ private:
             // Every file is as it was before this undo or redo; running it again is safe, as
             // the step skips files already as it would leave them.
             library_.tookStep(text(), forward, {});
-            library_.messages_.show(std::string(forward ? "Redo" : "Undo") + " " +
+            library_.messages_.show(&library_,
+                                    std::string(forward ? "Redo" : "Undo") + " " +
                                         toStdString(text()) + " failed:\r" + error.what(),
-                                    "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+                                    MessageButtons::Ok, MessageIcon::Exclamation);
         }
     }
 
@@ -78,9 +79,10 @@ void StoryLibrary::tookStep(const QString& text, bool forward,
         for (const std::string& path : outcome.skipped) {
             list += "\r" + path;
         }
-        messages_.show(std::string(forward ? "Redo " : "Undo ") + toStdString(text) +
+        messages_.show(this,
+                       std::string(forward ? "Redo " : "Undo ") + toStdString(text) +
                            ": these files changed since and were left as they are:" + list,
-                       "Story Library", MessageButtons::Ok, MessageIcon::Exclamation);
+                       MessageButtons::Ok, MessageIcon::Exclamation);
     }
 }
 

@@ -1,12 +1,15 @@
 #include "library_reader.h"
 
+#include <QFuture>
+#include <QThread>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
+#include "platform/host/background_work.h"
 #include "story/errors.h"
 #include "story/lint.h"
 
@@ -45,6 +48,87 @@ void LibraryReader::NameFacts::set(int theme, CopyFacts facts) {
     copies_.emplace_back(theme, std::move(facts));
 }
 
+void LibraryReader::Known::clear() {
+    names_.clear();
+    copies_.clear();
+    texts_.clear();
+}
+
+StoryCopies LibraryReader::Known::copies(std::size_t at) const {
+    StoryCopies copies;
+    const Name& name = names_[at];
+    for (std::size_t c = name.firstCopy; c < name.firstCopy + name.copyCount; ++c) {
+        copies.inTheme[static_cast<std::size_t>(copies_[c].theme)] = copies_[c].stamp;
+    }
+    return copies;
+}
+
+template <class Each> void LibraryReader::Known::forEachCopy(std::size_t at, Each&& each) const {
+    const Name& name = names_[at];
+    for (std::size_t c = name.firstCopy; c < name.firstCopy + name.copyCount; ++c) {
+        const Copy& copy = copies_[c];
+        if (copy.read) {
+            each(static_cast<int>(copy.theme),
+                 CopyFacts{copy.opens, std::string(copy.title),
+                           copy.hashed ? std::optional(copy.bytesHash) : std::nullopt});
+        }
+    }
+}
+
+LibraryReader::NameFacts LibraryReader::Known::facts(std::size_t at) const {
+    NameFacts facts;
+    forEachCopy(at, [&](int theme, CopyFacts copy) { facts.set(theme, std::move(copy)); });
+    return facts;
+}
+
+ThemeListing LibraryReader::Known::listing() const {
+    ThemeListing listing;
+    listing.stories.reserve(names_.size());
+    for (std::size_t at = 0; at < names_.size(); ++at) {
+        listing.stories.emplace_back(std::string(names_[at].name), copies(at));
+    }
+    return listing;
+}
+
+void LibraryReader::Known::add(std::string_view name, const StoryCopies& copies,
+                               const NameFacts& facts) {
+    Name added;
+    added.name = {texts_.add({name}), name.size()};
+    added.firstCopy = static_cast<std::uint32_t>(copies_.size());
+    for (int theme = 0; theme < ThemeCount; ++theme) {
+        const auto& stamp = copies.inTheme[static_cast<std::size_t>(theme)];
+        if (!stamp) {
+            continue;
+        }
+        Copy copy;
+        copy.stamp = *stamp;
+        copy.theme = static_cast<std::int8_t>(theme);
+        if (const CopyFacts* known = facts.at(theme)) {
+            copy.read = true;
+            copy.opens = known->opens;
+            copy.title = {texts_.add({known->title}), known->title.size()};
+            copy.hashed = known->bytesHash.has_value();
+            copy.bytesHash = known->bytesHash.value_or(0);
+        }
+        copies_.push_back(copy);
+        ++added.copyCount;
+    }
+    names_.push_back(added);
+}
+
+void LibraryReader::Known::addFrom(const Known& other, std::size_t at) {
+    const Name& from = other.names_[at];
+    Name added = from;
+    added.name = {texts_.add({from.name}), from.name.size()};
+    added.firstCopy = static_cast<std::uint32_t>(copies_.size());
+    for (std::size_t c = from.firstCopy; c < from.firstCopy + from.copyCount; ++c) {
+        Copy copy = other.copies_[c];
+        copy.title = {texts_.add({copy.title}), copy.title.size()};
+        copies_.push_back(copy);
+    }
+    names_.push_back(added);
+}
+
 LibraryReader::LibraryReader(std::shared_ptr<std::atomic<int>> latest)
     : latest_(std::move(latest)) {}
 
@@ -55,14 +139,12 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
     }
     fresh = fresh || simGolfDir != folder_ || separator != separator_;
     if (fresh) {
-        known_ = {};
-        facts_.clear();
-        found_ = std::make_shared<const FolderFindings>();
+        known_.clear();
     }
     folder_ = simGolfDir;
     separator_ = separator;
     ThemeListing listing = ListThemeFolders(simGolfDir, separator);
-    const ListingChanges changes = CompareListings(known_, listing);
+    const ListingChanges changes = CompareListings(known_.listing(), listing);
     auto step = std::make_shared<LibraryReport>();
     step->generation = generation;
     step->removed = changes.removed;
@@ -89,6 +171,7 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
     };
     const std::size_t count = toRead.size();
     std::vector<std::atomic<Slot*>> readSlots(count);
+    std::vector<NameFacts> readFacts(count); // by toRead, as the batches take them
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
     std::mutex mutex;
@@ -117,17 +200,17 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
         }
         readOne.notify_one();
     };
-    std::vector<std::thread> helpers;
-    const std::size_t threads =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, ReadingThreads);
+    std::vector<QFuture<void>> helpers;
+    const auto threads = std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::max(QThread::idealThreadCount(), 1)), 1, ReadingThreads);
     for (std::size_t t = 0; t < threads && t < count; ++t) {
-        helpers.emplace_back(work);
+        helpers.push_back(runInBackground(work));
     }
-    // Joins the helpers and frees what they read but no batch took, however the reading ends.
+    // Waits for the helpers and frees what they read but no batch took, however the reading ends.
     const auto finish = [&] {
         stop = true;
-        for (std::thread& helper : helpers) {
-            helper.join();
+        for (QFuture<void>& helper : helpers) {
+            helper.waitForFinished();
         }
         helpers.clear();
         for (std::atomic<Slot*>& slot : readSlots) {
@@ -167,7 +250,7 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
         for (std::size_t i = sent; i < end; ++i) {
             const std::unique_ptr<Slot> slot(readSlots[i].exchange(nullptr));
             rows.push_back(std::move(slot->row));
-            facts_[*toRead[i]] = std::move(slot->facts);
+            readFacts[i] = std::move(slot->facts);
         }
         sent = end;
         lastSent = now;
@@ -183,27 +266,48 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
         }
     }
     finish();
-    for (const std::string& name : changes.removed) {
-        facts_.erase(name);
+    // The listing and its facts kept for the next reading, in the listing's order: what was read
+    // now, and what was known of the other names.
+    std::vector<std::size_t> readOrder(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        readOrder[i] = i;
     }
-    for (const std::string& name : changes.moved) {
-        // The first copy is as it was; the others came, went or changed.
-        NameFacts& facts = facts_[name];
-        const StoryCopies& copies = *listing.find(name);
-        const int first = copies.first();
-        const CopyFacts* const kept = facts.at(first);
-        NameFacts left;
-        if (kept != nullptr) {
-            left.set(first, *kept);
+    std::sort(readOrder.begin(), readOrder.end(),
+              [&](std::size_t a, std::size_t b) { return *toRead[a] < *toRead[b]; });
+    Known known;
+    std::size_t nextRead = 0;
+    std::size_t before = 0; // in known_, whose names are in the same order
+    for (const auto& [name, copies] : listing.stories) {
+        if (nextRead < count && *toRead[readOrder[nextRead]] == name) {
+            known.add(name, copies, readFacts[readOrder[nextRead++]]);
+            continue;
         }
-        facts = std::move(left);
+        while (before < known_.size() && known_.name(before) < name) {
+            ++before;
+        }
+        if (before == known_.size() || known_.name(before) != name) {
+            known.add(name, copies, {}); // not in the last listing, nor read now: nothing known
+            continue;
+        }
+        if (known_.copies(before) == copies) {
+            known.addFrom(known_, before);
+            continue;
+        }
+        // The first copy is as it was; the others came, went or changed.
+        const NameFacts had = known_.facts(before);
+        const int first = copies.first();
+        NameFacts facts;
+        if (const CopyFacts* const kept = had.at(first)) {
+            facts.set(first, *kept);
+        }
         learnCopies(name, copies, facts);
+        known.add(name, copies, facts);
     }
-    known_ = std::move(listing);
+    known_ = std::move(known);
+    // The window keeps the findings it was given; only a change of the folder changes them.
     if (fresh || !changes.empty()) {
-        found_ = std::make_shared<const FolderFindings>(folderFindings());
+        step->folderFindings = std::make_shared<const FolderFindings>(folderFindings());
     }
-    step->folderFindings = found_;
     step->last = true;
     emit report(step);
 }
@@ -249,32 +353,29 @@ void LibraryReader::learnCopies(const std::string& name, const StoryCopies& copi
 
 FolderFindings LibraryReader::folderFindings() const {
     std::vector<LintFolderEntry> entries;
-    std::vector<std::pair<const std::string*, int>> owners; // each entry's name and theme
-    for (const auto& [name, copies] : known_.stories) {
-        const auto facts = facts_.find(name);
-        if (facts == facts_.end()) {
-            continue;
-        }
+    std::vector<std::pair<std::size_t, int>> owners; // each entry's name (in known_) and theme
+    for (std::size_t at = 0; at < known_.size(); ++at) {
+        const std::string name(known_.name(at));
         const Choices codes = DecodeStoryFileName(name);
-        for (int theme = 0; theme < ThemeCount; ++theme) {
-            const CopyFacts* const copy = facts->second.at(theme);
-            if (copy == nullptr || !copy->opens) {
-                continue; // as the checker does: only stories that open take part
+        known_.forEachCopy(at, [&](int theme, CopyFacts copy) {
+            if (!copy.opens) {
+                return; // as the checker does: only stories that open take part
             }
             std::string folder = ThemeFolderPath(folder_, separator_, theme);
             folder.pop_back();
-            entries.push_back({std::move(folder), name, copy->title, codes, copy->bytesHash});
-            owners.emplace_back(&name, theme);
-        }
+            entries.push_back(
+                {std::move(folder), name, std::move(copy.title), codes, copy.bytesHash});
+            owners.emplace_back(at, theme);
+        });
     }
     const std::vector<std::vector<LintFinding>> found = lintFolders(entries);
     // A row shows its first copy's findings, and the same titles the other copies meet in their
     // own folders.
     std::unordered_map<std::string, std::vector<LintFinding>> byName;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto& [name, theme] = owners[i];
-        const bool first = known_.find(*name)->first() == theme;
-        std::vector<LintFinding>& row = byName[*name];
+        const auto& [at, theme] = owners[i];
+        const bool first = known_.copies(at).first() == theme;
+        std::vector<LintFinding>& row = byName[std::string(known_.name(at))];
         for (const LintFinding& finding : found[i]) {
             if (!first && finding.rule != LintRule::DuplicateTitle) {
                 continue;

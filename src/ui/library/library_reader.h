@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "settings/story_index.h"
+#include "story/text_arena.h"
 #include "ui/library/story_table_model.h"
 
 namespace yarnloom {
@@ -27,15 +28,16 @@ struct LibraryReport {
     int done = 0;                 // files read so far in this reading, of total
     int total = 0;
     bool last = false; // the reading is complete; folderFindings hold for the whole game folder
-    // The game folder's own findings (duplicate-title, differs-across-themes) by file name,
-    // shared with the reader, which keeps them until the folder changes.
+    // The game folder's own findings (duplicate-title, differs-across-themes) by file name, in
+    // the last step of a reading that found any file new, changed or gone; null when they are
+    // as the last reading gave them.
     std::shared_ptr<const FolderFindings> folderFindings;
 };
 using LibraryReportPtr = std::shared_ptr<const LibraryReport>;
 
-// Reads a game folder's theme folders on a thread of its own and reports the stories as they
+// Reads a game folder's theme folders on the background pool and reports the stories as they
 // are read, so the window takes input meanwhile. It remembers the last listing, so reading the
-// same folder again reads only the files that changed.
+// same folder again reads only the files that changed; hence one reading at a time.
 class LibraryReader : public QObject {
     Q_OBJECT
 
@@ -59,7 +61,7 @@ private:
         std::optional<std::uint64_t> bytesHash;
     };
     // The copies of a name that were read, by theme folder; most names have one, so only those
-    // are kept (100,000 names each hold one).
+    // are kept.
     class NameFacts {
     public:
         CopyFacts* at(int theme);
@@ -69,20 +71,56 @@ private:
     private:
         std::vector<std::pair<int, CopyFacts>> copies_;
     };
+    // The last listing and what was read of each copy in it, kept between readings: a record a
+    // name in the listing's order and one a copy, the names and titles in one arena, so that
+    // 100,000 names cost little more than their bytes.
+    class Known {
+    public:
+        void clear();
+        std::size_t size() const { return names_.size(); }
+        std::string_view name(std::size_t at) const { return names_[at].name; }
+        StoryCopies copies(std::size_t at) const;
+        NameFacts facts(std::size_t at) const;
+        // The names and copies of the listing it was made from.
+        ThemeListing listing() const;
+        // Names go in the listing's order.
+        void add(std::string_view name, const StoryCopies& copies, const NameFacts& facts);
+        // Name at of other, as it is there.
+        void addFrom(const Known& other, std::size_t at);
+        // Each copy of the name at whose facts are known: its theme folder and facts.
+        template <class Each> void forEachCopy(std::size_t at, Each&& each) const;
+
+    private:
+        struct Copy {
+            StoryFileStamp stamp;
+            std::string_view title; // in texts_, when read
+            std::uint64_t bytesHash = 0;
+            std::int8_t theme = 0;
+            bool read = false; // the facts below are known
+            bool opens = false;
+            bool hashed = false;
+        };
+        struct Name {
+            std::string_view name; // in texts_
+            std::uint32_t firstCopy = 0;
+            std::uint8_t copyCount = 0;
+        };
+        std::vector<Name> names_;
+        std::vector<Copy> copies_;
+        TextArena texts_;
+    };
 
     bool stale(int generation) const { return generation != latest_->load(); }
     // The copies other than the first of a name in several theme folders: their bytes' hashes,
     // and the title of each copy whose bytes are not the first one's.
     void learnCopies(const std::string& name, const StoryCopies& copies, NameFacts& facts) const;
-    // The duplicate-title and differs-across-themes findings of every name, from facts_.
+    // The duplicate-title and differs-across-themes findings of every name, from known_.
     FolderFindings folderFindings() const;
 
     std::shared_ptr<std::atomic<int>> latest_;
     std::string folder_;
     char separator_ = '/';
-    ThemeListing known_;
-    std::unordered_map<std::string, NameFacts> facts_;
-    std::shared_ptr<const FolderFindings> found_ = std::make_shared<const FolderFindings>();
+    Known known_;
 };
 
 } // namespace yarnloom

@@ -27,8 +27,6 @@ namespace yarnloom {
 
 namespace {
 
-constexpr const char* Caption = "Story Library";
-
 // The pack a drag carries: one local file whose name is a pack's; empty otherwise.
 QString droppedPack(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
@@ -103,29 +101,30 @@ bool StoryLibrary::exportPack(const std::string& packPath, const PackInfo& info)
         }
     }
     if (usable.empty()) {
-        messages_.show("No story to export: none is usable." + unusable, Caption,
-                       MessageButtons::Ok, MessageIcon::Exclamation);
+        messages_.show(this, "No story to export: none is usable." + unusable, MessageButtons::Ok,
+                       MessageIcon::Exclamation);
         return false;
     }
     if (left > 0) {
         if (left > 10) {
             unusable += "\rand " + std::to_string(left - 10) + " more";
         }
-        if (messages_.show(std::to_string(left) + (left == 1 ? " story is" : " stories are") +
+        if (messages_.show(this,
+                           std::to_string(left) + (left == 1 ? " story is" : " stories are") +
                                " not usable and would be left out of the pack:" + unusable +
                                "\rExport the other " + std::to_string(usable.size()) + "?",
-                           Caption, MessageButtons::YesNo,
-                           MessageIcon::Exclamation) != MessageAnswer::Yes) {
+                           MessageButtons::YesNo, MessageIcon::Exclamation) != MessageAnswer::Yes) {
             return false;
         }
     }
     try {
         const PackManifest manifest = WritePack(packPath, info, usable);
-        messages_.show("The pack " + info.name + " " + info.version + " holds " +
+        messages_.show(this,
+                       "The pack " + info.name + " " + info.version + " holds " +
                            std::to_string(manifest.files.size()) + " story files:\r" + packPath,
-                       Caption, MessageButtons::Ok, MessageIcon::None);
+                       MessageButtons::Ok, MessageIcon::None);
     } catch (const Error& error) {
-        messages_.show(std::string("The pack could not be written:\r") + error.what(), "Error",
+        messages_.show(this, std::string("The pack could not be written:\r") + error.what(),
                        MessageButtons::Ok, MessageIcon::Exclamation);
         return false;
     }
@@ -155,15 +154,15 @@ std::unique_ptr<PackPreview> StoryLibrary::previewPack(const std::string& packPa
                           ui_->cmbCoverageColumns->currentIndex());
         std::set<std::string> names;
         for (int i = 0; i < model_.rowCount(); ++i) {
-            const LibraryRow& row = model_.row(i);
-            names.insert(row.fileName);
-            if (row.summary.opens) {
-                coverage.add(row.summary.choices);
+            const StoryRow row = model_.row(i);
+            names.emplace(row.fileName);
+            if (row.opens) {
+                coverage.add(row.choices);
             }
         }
         return std::make_unique<PackPreview>(std::move(plan), coverage, std::move(names), this);
     } catch (const Error& error) {
-        messages_.show("The pack cannot be installed:\r" + packPath + "\r" + error.what(), "Error",
+        messages_.show(this, "The pack cannot be installed:\r" + packPath + "\r" + error.what(),
                        MessageButtons::Ok, MessageIcon::Exclamation);
     }
     return nullptr;
@@ -176,8 +175,8 @@ bool StoryLibrary::installPlan(const PackPlan& plan) {
         applyStep(QStringLiteral("Install Pack ") + toQString(plan.info.name),
                   PackRewrite(std::move(changes)));
     } catch (const Error& error) {
-        messages_.show("The pack " + plan.info.name + " was not installed:\r" + error.what(),
-                       "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+        messages_.show(this, "The pack " + plan.info.name + " was not installed:\r" + error.what(),
+                       MessageButtons::Ok, MessageIcon::Exclamation);
         return false;
     }
     return true;
@@ -185,8 +184,8 @@ bool StoryLibrary::installPlan(const PackPlan& plan) {
 
 void StoryLibrary::installPackAsked(QString path) {
     if (model_.gameFolder().empty()) {
-        messages_.show("Set the game folder first: a pack installs into its theme folders.",
-                       Caption, MessageButtons::Ok, MessageIcon::Exclamation);
+        messages_.show(this, "Set the game folder first: a pack installs into its theme folders.",
+                       MessageButtons::Ok, MessageIcon::Exclamation);
         return;
     }
     if (path.isEmpty()) {
@@ -222,16 +221,17 @@ bool StoryLibrary::uninstallPack(const std::string& name) {
         if (count > 0) {
             removeChanged =
                 messages_.show(
+                    this,
                     std::to_string(count) +
                         (count == 1 ? " file of the pack was" : " files of the pack were") +
                         " changed since it was installed:" + changed +
                         "\rTake them out too (Yes) or keep them (No)?",
-                    Caption, MessageButtons::YesNo, MessageIcon::Exclamation) == MessageAnswer::Yes;
+                    MessageButtons::YesNo, MessageIcon::Exclamation) == MessageAnswer::Yes;
         }
         applyStep(QStringLiteral("Uninstall Pack ") + toQString(plan.record.info.name),
                   PackRewrite(PackUninstallChanges(plan, removeChanged)));
     } catch (const Error& error) {
-        messages_.show("The pack " + name + " was not uninstalled:\r" + error.what(), "Error",
+        messages_.show(this, "The pack " + name + " was not uninstalled:\r" + error.what(),
                        MessageButtons::Ok, MessageIcon::Exclamation);
         return false;
     }
@@ -243,11 +243,11 @@ void StoryLibrary::installedPacksAsked() {
     try {
         records = ReadPackRecords(model_.gameFolder(), model_.separator());
     } catch (const Error& error) {
-        messages_.show(error.what(), "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+        messages_.show(this, error.what(), MessageButtons::Ok, MessageIcon::Exclamation);
         return;
     }
     if (records.empty()) {
-        messages_.show("No pack is installed in this game folder.", Caption, MessageButtons::Ok,
+        messages_.show(this, "No pack is installed in this game folder.", MessageButtons::Ok,
                        MessageIcon::None);
         return;
     }

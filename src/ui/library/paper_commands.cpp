@@ -20,12 +20,10 @@
 namespace yarnloom {
 namespace {
 
-constexpr const char* Caption = "Story Library";
-
-std::vector<std::string> themesOf(const StoryCopies& copies) {
+std::vector<std::string> themesOf(const StoryRow& story) {
     std::vector<std::string> themes;
     for (int theme = 0; theme < ThemeCount; ++theme) {
-        if (copies.inTheme[static_cast<std::size_t>(theme)]) {
+        if (story.inTheme(theme)) {
             themes.push_back(ThemeName(theme));
         }
     }
@@ -48,13 +46,13 @@ std::vector<ProofStory> StoryLibrary::proofStories(const std::vector<int>& rows,
                                                    std::string& failed) const {
     std::vector<ProofStory> stories;
     for (const int row : rows) {
-        const LibraryRow& story = model_.row(row);
+        const StoryRow story = model_.row(row);
+        const std::string fileName(story.fileName);
         try {
             OpenedStory opened = OpenStoryFile(model_.path(row));
-            stories.push_back(
-                {std::move(opened.story), opened.choices, story.fileName, themesOf(story.copies)});
+            stories.push_back({std::move(opened.story), opened.choices, fileName, themesOf(story)});
         } catch (const OpenStoryError& error) {
-            failed += "\r" + story.fileName + ": " +
+            failed += "\r" + fileName + ": " +
                       (error.step() == OpenStoryError::Step::File ? std::string(error.what())
                                                                   : openFailureText(error));
         }
@@ -64,7 +62,7 @@ std::vector<ProofStory> StoryLibrary::proofStories(const std::vector<int>& rows,
 
 void StoryLibrary::reportUnread(const std::string& failed) {
     if (!failed.empty()) {
-        messages_.show("These stories could not be read and were left out:" + failed, Caption,
+        messages_.show(this, "These stories could not be read and were left out:" + failed,
                        MessageButtons::Ok, MessageIcon::Exclamation);
     }
 }
@@ -95,7 +93,7 @@ bool StoryLibrary::exportPdfTo(const QString& path) {
     }
     QString error;
     if (!writeProofPdf(path, stories, &error)) {
-        messages_.show(toStdString(error), "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+        messages_.show(this, toStdString(error), MessageButtons::Ok, MessageIcon::Exclamation);
         return false;
     }
     return true;
@@ -120,7 +118,7 @@ bool StoryLibrary::exportLinesTo(const QString& path) {
     try {
         writeFileBytes(toStdString(path), linesCsv(stories));
     } catch (const Error& error) {
-        messages_.show(error.what(), "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+        messages_.show(this, error.what(), MessageButtons::Ok, MessageIcon::Exclamation);
         return false;
     }
     return true;
@@ -176,13 +174,13 @@ void StoryLibrary::importReviewedLinesFrom(const QString& path) {
             return found->second ? &*found->second : nullptr;
         });
     } catch (const Error& error) {
-        messages_.show(std::string(error.what()) + "\r" + toStdString(path), "Error",
+        messages_.show(this, std::string(error.what()) + "\r" + toStdString(path),
                        MessageButtons::Ok, MessageIcon::Exclamation);
         return;
     }
     if (review.changes.empty() && review.refused.empty()) {
-        messages_.show("The file changes no line: its New Text column holds no other text.",
-                       Caption, MessageButtons::Ok, MessageIcon::None);
+        messages_.show(this, "The file changes no line: its New Text column holds no other text.",
+                       MessageButtons::Ok, MessageIcon::None);
         return;
     }
     std::vector<ReviewedChange> changes;
@@ -246,7 +244,7 @@ void StoryLibrary::applyReviewedLines(const std::vector<ReviewedLine>& changes) 
         }
     }
     if (!failed.empty()) {
-        messages_.show("These files were left as they are:" + failed, Caption, MessageButtons::Ok,
+        messages_.show(this, "These files were left as they are:" + failed, MessageButtons::Ok,
                        MessageIcon::Exclamation);
     }
     if (step.empty()) {
@@ -255,9 +253,10 @@ void StoryLibrary::applyReviewedLines(const std::vector<ReviewedLine>& changes) 
     try {
         applyStep(QStringLiteral("Import Reviewed Lines"), std::move(step));
     } catch (const Error& error) {
-        messages_.show(std::string("Import Reviewed Lines failed; every file is as it was:\r") +
+        messages_.show(this,
+                       std::string("Import Reviewed Lines failed; every file is as it was:\r") +
                            error.what(),
-                       "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+                       MessageButtons::Ok, MessageIcon::Exclamation);
     }
 }
 

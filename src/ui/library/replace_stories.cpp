@@ -22,7 +22,7 @@ namespace yarnloom {
 
 namespace {
 
-constexpr const char* Caption = "Replace in Stories";
+constexpr const char* CommandName = "Replace in Stories";
 
 enum Column { FileColumn, PartColumn, LineColumn, BeforeColumn, AfterColumn, NoteColumn };
 constexpr int FileIndexRole = Qt::UserRole + 1;
@@ -256,9 +256,9 @@ void ReplaceStories::replace() {
     }
     FileRewrite::Outcome outcome;
     try {
-        outcome = library_.applyStep(QString::fromLatin1(Caption), std::move(step));
+        outcome = library_.applyStep(QString::fromLatin1(CommandName), std::move(step));
     } catch (const Error& error) {
-        library_.messageBoxes().show(std::string("Nothing was replaced:\r") + error.what(), "Error",
+        library_.messageBoxes().show(this, std::string("Nothing was replaced:\r") + error.what(),
                                      MessageButtons::Ok, MessageIcon::Exclamation);
         return;
     }
@@ -271,7 +271,7 @@ void ReplaceStories::replace() {
         }
         text += "\rThe other ticked changes were made.";
     }
-    library_.messageBoxes().show(text, Caption, MessageButtons::Ok,
+    library_.messageBoxes().show(this, text, MessageButtons::Ok,
                                  outcome.skipped.empty() ? MessageIcon::None
                                                          : MessageIcon::Exclamation);
 }

@@ -120,7 +120,7 @@ void StoryLibrary::showMatches() {
         }
         stories += found.empty() ? 0 : 1;
         for (StoryMatch& match : found) {
-            matches_.push_back({path, model_.row(row).fileName, std::move(match)});
+            matches_.push_back({path, std::string(model_.row(row).fileName), std::move(match)});
         }
     }
 

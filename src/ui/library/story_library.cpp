@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/background_work.h"
 #include "platform/look/design_fonts.h"
 #include "platform/look/readable_colours.h"
 #include "platform/qt_text.h"
@@ -142,12 +143,9 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     fillLists();
 
     qRegisterMetaType<LibraryReportPtr>();
-    reader_ = new LibraryReader(latest_);
-    reader_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, reader_, &QObject::deleteLater);
-    connect(reader_, &LibraryReader::report, this, &StoryLibrary::takeReport, Qt::QueuedConnection);
-    thread_.setObjectName(QStringLiteral("StoryLibraryReader"));
-    thread_.start();
+    reader_ = std::make_unique<LibraryReader>(latest_);
+    connect(reader_.get(), &LibraryReader::report, this, &StoryLibrary::takeReport,
+            Qt::QueuedConnection);
 
     changedOnDisk_.setSingleShot(true);
     changedOnDisk_.setInterval(150);
@@ -171,10 +169,10 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
 StoryLibrary::~StoryLibrary() {
     delete compare_;
     delete replace_;
-    // A reading in progress stops at its next file.
+    // A reading in progress stops at its next file, and those still to come at once; the reader
+    // goes only when none runs. What they reported meanwhile goes with this window unread.
     latest_->store(-1);
-    thread_.quit();
-    thread_.wait();
+    readings_.waitForFinished();
 }
 
 void StoryLibrary::showRecover() {
@@ -299,12 +297,10 @@ void StoryLibrary::startReading(bool fresh) {
     reading_ = true;
     ++pending_;
     const int generation = generation_;
-    QMetaObject::invokeMethod(
-        reader_,
-        [reader = reader_, generation, folder = simGolfDir_, separator = separator_, fresh] {
-            reader->read(generation, folder, separator, fresh);
-        },
-        Qt::QueuedConnection);
+    const auto read = [reader = reader_.get(), generation, folder = simGolfDir_,
+                       separator = separator_,
+                       fresh] { reader->read(generation, folder, separator, fresh); };
+    readings_ = readings_.then(&backgroundPool(), read);
     if (fresh) {
         pending_ = 1;
     }
@@ -322,7 +318,7 @@ void StoryLibrary::takeReport(const LibraryReportPtr& step) {
         // What this reading still brings, this batch included.
         model_.reserve(static_cast<std::size_t>(model_.rowCount()) + step->rows.size() +
                        static_cast<std::size_t>(std::max(step->total - step->done, 0)));
-        model_.put(std::move(step->rows));
+        model_.put(step->rows);
     }
     if (!wholeFolderRead_) {
         readDone_ = step->done;
@@ -340,7 +336,9 @@ void StoryLibrary::takeReport(const LibraryReportPtr& step) {
         progressDue_.start();
     }
     if (step->last) {
-        model_.setFolderFindings(*step->folderFindings);
+        if (step->folderFindings) {
+            model_.setFolderFindings(*step->folderFindings);
+        }
         if (--pending_ <= 0) {
             pending_ = 0;
             reading_ = false;
@@ -424,7 +422,7 @@ void StoryLibrary::showFindings() {
     if (row < 0) {
         return;
     }
-    const StorySummary& summary = model_.row(row).summary;
+    const StoryRow summary = model_.row(row);
     const auto add = [pane](const QString& rule, int part, int line, const std::string& message) {
         const int at = pane->rowCount();
         pane->insertRow(at);
@@ -434,7 +432,7 @@ void StoryLibrary::showFindings() {
         pane->setItem(at, 3, cell(toQString(message)));
     };
     if (!summary.opens) {
-        add(QString::fromLatin1(OpenFailureRule), 0, 0, summary.failure);
+        add(QString::fromLatin1(OpenFailureRule), 0, 0, std::string(summary.failure));
     }
     for (const LintFinding& finding : model_.findings(row)) {
         add(toQString(lintRuleId(finding.rule)), finding.part, finding.line, finding.message);
@@ -494,14 +492,14 @@ std::vector<ReplaceSource> StoryLibrary::replaceSources(const QString& plainText
     const int shown = filter_.rowCount();
     for (int i = 0; i < shown; ++i) {
         const int row = filter_.mapToSource(filter_.index(i, 0)).row();
-        const LibraryRow& story = model_.row(row);
-        if (!plainText.isEmpty() && !story.summary.search.contains(query)) {
+        if (!plainText.isEmpty() && !model_.holds(row, query)) {
             continue;
         }
+        const std::string fileName(model_.row(row).fileName);
         for (int theme = 0; theme < ThemeCount; ++theme) {
             if (!model_.path(row, theme).empty()) {
-                sources.push_back({ThemeFolderPath(model_.gameFolder(), model_.separator(), theme),
-                                   story.fileName});
+                sources.push_back(
+                    {ThemeFolderPath(model_.gameFolder(), model_.separator(), theme), fileName});
             }
         }
     }
@@ -520,9 +518,9 @@ void StoryLibrary::updateCoverage() {
     int counted = 0;
     const int shown = filter_.rowCount();
     for (int i = 0; i < shown; ++i) {
-        const LibraryRow& row = model_.row(filter_.mapToSource(filter_.index(i, 0)).row());
-        if (row.summary.opens) {
-            coverage.add(row.summary.choices);
+        const StoryRow row = model_.row(filter_.mapToSource(filter_.index(i, 0)).row());
+        if (row.opens) {
+            coverage.add(row.choices);
             ++counted;
         }
     }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QFuture>
 #include <QHash>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 #include <QUndoStack>
 #include <QWidget>
@@ -191,8 +191,10 @@ private:
     StoryTableModel model_;
     StoryFilterModel filter_;
     std::array<QComboBox*, AttributeCount> filters_{};
-    QThread thread_;
-    LibraryReader* reader_ = nullptr; // lives on thread_
+    std::unique_ptr<LibraryReader> reader_;
+    // The readings asked for, on the background pool, each after the one before: the reader
+    // remembers the last listing, so two never run at once.
+    QFuture<void> readings_ = QtFuture::makeReadyFuture();
     std::shared_ptr<std::atomic<int>> latest_;
     int generation_ = 0;
     bool reading_ = false;

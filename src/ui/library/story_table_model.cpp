@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/qt_text.h"
@@ -144,25 +146,85 @@ QModelIndex StoryTableModel::index(int row, int column, const QModelIndex& paren
     return createIndex(row, column);
 }
 
-StoryTableModel::Entry StoryTableModel::makeEntry(LibraryRow row) {
+int StoryRow::firstTheme() const {
+    for (int theme = 0; theme < ThemeCount; ++theme) {
+        if (inTheme(theme)) {
+            return theme;
+        }
+    }
+    return -1;
+}
+
+const std::vector<LintFinding>& StoryTableModel::Entry::theFolderFindings() const {
+    static const std::vector<LintFinding> none;
+    return folderFindings ? *folderFindings : none;
+}
+
+StoryTableModel::Entry StoryTableModel::makeEntry(const LibraryRow& row) {
+    const StorySummary& summary = row.summary;
+    const std::string_view search = summary.search.folded();
+    // A story file's texts are short by its format; a size that does not fit is no story's.
+    const auto size = [](std::string_view text) {
+        if (text.size() > UINT32_MAX) {
+            throw std::length_error("a story text too long for the library");
+        }
+        return static_cast<std::uint32_t>(text.size());
+    };
     Entry entry;
-    entry.row = std::move(row);
+    entry.nameSize = size(row.fileName);
+    entry.titleSize = size(summary.title);
+    entry.authorSize = size(summary.author);
+    entry.failureSize = size(summary.failure);
+    entry.searchSize = size(search);
+    entry.text = texts_.add({row.fileName, summary.title, summary.author, summary.failure, search});
+    entry.words = static_cast<std::uint32_t>(std::min<std::size_t>(summary.words, UINT32_MAX));
+    entry.choices = summary.choices;
+    entry.themes = static_cast<std::uint8_t>(themeMask(row.copies));
+    entry.opens = summary.opens;
+    if (!summary.findings.empty()) {
+        entry.findings = std::make_unique<const std::vector<LintFinding>>(summary.findings);
+    }
+    entry.folderFindings = row.folderFindings;
     describeFindings(entry);
     return entry;
 }
 
+void StoryTableModel::dropTexts(const Entry& entry) {
+    texts_.release(entry.textSize());
+}
+
+void StoryTableModel::compactTexts() {
+    if (!texts_.worthCompacting()) {
+        return;
+    }
+    TextArena kept;
+    for (std::size_t i = 0; i < store_.size(); ++i) {
+        Entry& entry = store_[i];
+        entry.text = kept.add({{entry.text, entry.textSize()}});
+        searchFacts_[static_cast<std::size_t>(rowOfStore_[i])].text = entry.search();
+    }
+    texts_ = std::move(kept);
+}
+
+const StoryTableModel::Twins& StoryTableModel::twinsOf(const Entry& entry) const {
+    static const Twins none;
+    if (!entry.twinned) {
+        return none;
+    }
+    const auto found = twins_.find(std::string(entry.fileName()));
+    return found == twins_.end() ? none : found->second;
+}
+
 QString StoryTableModel::findingsText(const Entry& entry) {
-    return entry.row.summary.opens ? QString::number(entry.findingCount)
-                                   : toQString(entry.row.summary.failure);
+    return entry.opens ? QString::number(entry.findingCount) : toQString(entry.failure());
 }
 
 void StoryTableModel::describeFindings(Entry& entry) {
-    const LibraryRow& row = entry.row;
-    entry.findingCount =
-        static_cast<int>(row.summary.findings.size() + row.theFolderFindings().size());
+    entry.findingCount = static_cast<int>((entry.findings ? entry.findings->size() : 0) +
+                                          entry.theFolderFindings().size());
     entry.duplicateTitle = false;
     entry.differsAcrossThemes = false;
-    for (const LintFinding& finding : row.theFolderFindings()) {
+    for (const LintFinding& finding : entry.theFolderFindings()) {
         entry.duplicateTitle = entry.duplicateTitle || finding.rule == LintRule::DuplicateTitle;
         entry.differsAcrossThemes =
             entry.differsAcrossThemes || finding.rule == LintRule::DiffersAcrossThemes;
@@ -180,38 +242,36 @@ QVariant StoryTableModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
         switch (column) {
         case TitleColumn:
-            return toQString(e.row.summary.title);
+            return toQString(e.title());
         case AuthorColumn:
-            return toQString(e.row.summary.author);
+            return toQString(e.author());
         case ThemesColumn:
-            return themesTexts()[themeMask(e.row.copies) | e.twinThemes];
+            return themesTexts()[e.themes | twinsOf(e).themes];
         case FindingsColumn:
             return findingsText(e);
         case WordsColumn:
-            return e.row.summary.opens ? QString::number(e.row.summary.words) : QString();
+            return e.opens ? QString::number(e.words) : QString();
         case FileColumn:
-            return toQString(e.row.fileName);
+            return toQString(e.fileName());
         default: {
             const auto n = static_cast<std::size_t>(column - FirstAttributeColumn);
-            return toQString(
-                attributeWord(column - FirstAttributeColumn, e.row.summary.choices[n]));
+            return toQString(attributeWord(column - FirstAttributeColumn, e.choices[n]));
         }
         }
     case Qt::DecorationRole:
-        if ((column == TitleColumn && (e.duplicateTitle || !e.twins.empty())) ||
+        if ((column == TitleColumn && (e.duplicateTitle || !twinsOf(e).others.empty())) ||
             (column == ThemesColumn && e.differsAcrossThemes)) {
             return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         }
-        if (column == FindingsColumn && !e.row.summary.opens) {
+        if (column == FindingsColumn && !e.opens) {
             return QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
         }
         return {};
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
-        if (column == TitleColumn && !e.twins.empty()) {
-            return e.duplicateTitle ? caseTwinMark(e.row.fileName, e.twins) + QStringLiteral(". ") +
-                                          DuplicateTitleMark
-                                    : caseTwinMark(e.row.fileName, e.twins);
+        if (const Twins& twins = twinsOf(e); column == TitleColumn && !twins.others.empty()) {
+            const QString mark = caseTwinMark(std::string(e.fileName()), twins.others);
+            return e.duplicateTitle ? mark + QStringLiteral(". ") + DuplicateTitleMark : mark;
         }
         if (column == TitleColumn && e.duplicateTitle) {
             return DuplicateTitleMark;
@@ -219,7 +279,7 @@ QVariant StoryTableModel::data(const QModelIndex& index, int role) const {
         if (column == ThemesColumn && e.differsAcrossThemes) {
             return DiffersAcrossThemesMark;
         }
-        if (column == FindingsColumn && !e.row.summary.opens) {
+        if (column == FindingsColumn && !e.opens) {
             return findingsText(e);
         }
         return {};
@@ -264,36 +324,34 @@ bool StoryTableModel::before(int a, int b) const {
     const auto order = [&]() -> int {
         switch (sortColumn_) {
         case TitleColumn:
-            return compareFolded(one.row.summary.title, two.row.summary.title);
+            return compareFolded(one.title(), two.title());
         case AuthorColumn:
-            return compareFolded(one.row.summary.author, two.row.summary.author);
+            return compareFolded(one.author(), two.author());
         case ThemesColumn:
-            return compareValues(themesRanks()[themeMask(one.row.copies)],
-                                 themesRanks()[themeMask(two.row.copies)]);
+            return compareValues(themesRanks()[one.themes], themesRanks()[two.themes]);
         case FileColumn:
             return 0;
         case FindingsColumn:
-            if (one.row.summary.opens != two.row.summary.opens) {
-                return one.row.summary.opens ? -1 : 1;
+            if (one.opens != two.opens) {
+                return one.opens ? -1 : 1;
             }
-            return one.row.summary.opens
-                       ? compareValues(one.findingCount, two.findingCount)
-                       : compareTexts(one.row.summary.failure, two.row.summary.failure);
+            return one.opens ? compareValues(one.findingCount, two.findingCount)
+                             : compareTexts(one.failure(), two.failure());
         case WordsColumn:
-            if (one.row.summary.opens != two.row.summary.opens) {
-                return one.row.summary.opens ? -1 : 1;
+            if (one.opens != two.opens) {
+                return one.opens ? -1 : 1;
             }
-            return compareValues(one.row.summary.words, two.row.summary.words);
+            return compareValues(one.words, two.words);
         default: {
             const auto n = static_cast<std::size_t>(sortColumn_ - FirstAttributeColumn);
-            return compareValues(one.row.summary.choices[n], two.row.summary.choices[n]);
+            return compareValues(one.choices[n], two.choices[n]);
         }
         }
     }();
     if (order != 0) {
         return sortOrder_ == Qt::AscendingOrder ? order < 0 : order > 0;
     }
-    const int byFile = compareFolded(one.row.fileName, two.row.fileName);
+    const int byFile = compareFolded(one.fileName(), two.fileName());
     if (byFile != 0) {
         return sortOrder_ == Qt::AscendingOrder || sortColumn_ != FileColumn ? byFile < 0
                                                                              : byFile > 0;
@@ -394,45 +452,75 @@ void StoryTableModel::clear() {
     order_.clear();
     rowOfStore_.clear();
     byName_.clear();
+    texts_.clear();
+    twins_.clear();
     endResetModel();
 }
 
-void StoryTableModel::put(std::vector<LibraryRow> rows) {
+int StoryTableModel::storeOf(std::string_view fileName) const {
+    const auto at = std::lower_bound(
+        byName_.begin(), byName_.end(), fileName, [this](int store, std::string_view name) {
+            return store_[static_cast<std::size_t>(store)].fileName() < name;
+        });
+    return at != byName_.end() && store_[static_cast<std::size_t>(*at)].fileName() == fileName ? *at
+                                                                                               : -1;
+}
+
+void StoryTableModel::put(const std::vector<LibraryRow>& rows) {
     std::vector<Entry> added;
+    std::vector<const SearchBits*> addedBits;
     std::vector<int> moved;
-    for (LibraryRow& row : rows) {
-        const auto found = byName_.find(row.fileName);
-        if (found == byName_.end()) {
-            added.push_back(makeEntry(std::move(row)));
+    for (const LibraryRow& row : rows) {
+        const int found = storeOf(row.fileName);
+        if (found < 0) {
+            added.push_back(makeEntry(row));
+            addedBits.push_back(&row.summary.search.bits());
             continue;
         }
-        Entry& entry = store_[static_cast<std::size_t>(found->second)];
+        Entry& entry = store_[static_cast<std::size_t>(found)];
         // A row read again keeps the game folder's findings until they are worked out anew.
-        row.folderFindings = std::move(entry.row.folderFindings);
-        entry = makeEntry(std::move(row));
-        const int at = rowOfStore_[static_cast<std::size_t>(found->second)];
+        SharedFindings folderFindings = std::move(entry.folderFindings);
+        if (entry.twinned) {
+            twins_.erase(std::string(entry.fileName()));
+        }
+        dropTexts(entry);
+        entry = makeEntry(row);
+        entry.folderFindings = std::move(folderFindings);
+        describeFindings(entry);
+        const int at = rowOfStore_[static_cast<std::size_t>(found)];
         facts_[static_cast<std::size_t>(at)] = factsOf(entry);
-        searchFacts_[static_cast<std::size_t>(at)] = searchFactsOf(entry);
+        searchFacts_[static_cast<std::size_t>(at)] = {row.summary.search.bits(), entry.search()};
         emit dataChanged(index(at, 0), index(at, ColumnCount - 1));
-        moved.push_back(found->second);
+        moved.push_back(found);
     }
     const std::size_t first = order_.size();
     if (!added.empty()) {
         beginInsertRows({}, static_cast<int>(first), static_cast<int>(first + added.size()) - 1);
-        for (Entry& entry : added) {
+        const std::size_t firstStore = store_.size();
+        for (std::size_t i = 0; i < added.size(); ++i) {
+            Entry& entry = added[i];
             const int store = static_cast<int>(store_.size());
-            byName_.emplace(entry.row.fileName, store);
+            byName_.push_back(store);
             facts_.push_back(factsOf(entry));
-            searchFacts_.push_back(searchFactsOf(entry));
+            searchFacts_.push_back({*addedBits[i], entry.search()});
             store_.push_back(std::move(entry));
             order_.push_back(store);
             rowOfStore_.push_back(static_cast<int>(order_.size()) - 1);
         }
+        // The new names take their places in the index by name.
+        const auto byName = [this](int a, int b) {
+            return store_[static_cast<std::size_t>(a)].fileName() <
+                   store_[static_cast<std::size_t>(b)].fileName();
+        };
+        const auto middle = byName_.end() - static_cast<std::ptrdiff_t>(store_.size() - firstStore);
+        std::stable_sort(middle, byName_.end(), byName);
+        std::inplace_merge(byName_.begin(), middle, byName_.end(), byName);
         endInsertRows();
     }
     if (!added.empty() || !moved.empty()) {
         resort(first, moved);
     }
+    compactTexts();
 }
 
 void StoryTableModel::reserve(std::size_t rows) {
@@ -448,16 +536,16 @@ void StoryTableModel::reserve(std::size_t rows) {
 }
 
 void StoryTableModel::restamp(const std::string& fileName, const StoryCopies& copies) {
-    const auto found = byName_.find(fileName);
-    if (found == byName_.end()) {
+    const int found = storeOf(fileName);
+    if (found < 0) {
         return;
     }
-    Entry& entry = store_[static_cast<std::size_t>(found->second)];
-    entry.row.copies = copies;
-    const int at = rowOfStore_[static_cast<std::size_t>(found->second)];
+    Entry& entry = store_[static_cast<std::size_t>(found)];
+    entry.themes = static_cast<std::uint8_t>(themeMask(copies));
+    const int at = rowOfStore_[static_cast<std::size_t>(found)];
     emit dataChanged(index(at, ThemesColumn), index(at, ThemesColumn));
     if (sortColumn_ == ThemesColumn) {
-        resort(order_.size(), {found->second});
+        resort(order_.size(), {found});
     }
 }
 
@@ -497,29 +585,36 @@ void StoryTableModel::remove(const std::vector<std::string>& fileNames) {
         if (gone[i] == 0) {
             newStore[i] = static_cast<int>(kept.size());
             kept.push_back(std::move(store_[i]));
+        } else {
+            if (store_[i].twinned) {
+                twins_.erase(std::string(store_[i].fileName()));
+            }
+            dropTexts(store_[i]);
         }
     }
     store_ = std::move(kept);
     for (int& store : order_) {
         store = newStore[static_cast<std::size_t>(store)];
     }
-    byName_.clear();
-    for (std::size_t i = 0; i < store_.size(); ++i) {
-        byName_.emplace(store_[i].row.fileName, static_cast<int>(i));
+    // The names keep their order.
+    std::erase_if(byName_, [&](int store) { return gone[static_cast<std::size_t>(store)] != 0; });
+    for (int& store : byName_) {
+        store = newStore[static_cast<std::size_t>(store)];
     }
     renumber();
+    compactTexts();
 }
 
 void StoryTableModel::setFolderFindings(const FolderFindings& found) {
     std::vector<int> moved;
     for (std::size_t i = 0; i < store_.size(); ++i) {
         Entry& entry = store_[i];
-        const auto it = found.find(entry.row.fileName);
+        const auto it = found.find(std::string(entry.fileName()));
         SharedFindings now = it == found.end() || it->second->empty() ? nullptr : it->second;
-        const bool same = now == nullptr ? entry.row.folderFindings == nullptr
-                                         : entry.row.theFolderFindings() == *now;
+        const bool same =
+            now == nullptr ? entry.folderFindings == nullptr : entry.theFolderFindings() == *now;
         // The same findings shown, but from now on in the list the other rows share.
-        entry.row.folderFindings = std::move(now);
+        entry.folderFindings = std::move(now);
         if (same) {
             continue;
         }
@@ -533,7 +628,7 @@ void StoryTableModel::setFolderFindings(const FolderFindings& found) {
     for (const int i : twinsChanged) {
         const int at = rowOfStore_[static_cast<std::size_t>(i)];
         facts_[static_cast<std::size_t>(at)].twinHidden =
-            !store_[static_cast<std::size_t>(i)].twinOf.empty();
+            !twinsOf(store_[static_cast<std::size_t>(i)]).shownBy.empty();
         emit dataChanged(index(at, 0), index(at, ColumnCount - 1));
     }
     if (sortColumn_ == FindingsColumn && !moved.empty()) {
@@ -546,81 +641,101 @@ void StoryTableModel::foldCaseTwins(std::vector<int>& changed) {
     // that fold alike and share a theme folder.
     std::unordered_map<std::string, std::vector<int>> byFolded;
     for (std::size_t i = 0; i < store_.size(); ++i) {
-        byFolded[foldFileNameCase(store_[i].row.fileName)].push_back(static_cast<int>(i));
+        byFolded[foldFileNameCase(store_[i].fileName())].push_back(static_cast<int>(i));
     }
-    std::vector<std::vector<std::string>> twins(store_.size());
-    std::vector<std::string> twinOf(store_.size());
-    std::vector<unsigned> twinThemes(store_.size(), 0);
+    std::unordered_map<int, Twins> found; // by store index
     for (auto& [folded, members] : byFolded) {
         if (members.size() < 2) {
             continue;
         }
         std::sort(members.begin(), members.end(), [this](int a, int b) {
-            return store_[static_cast<std::size_t>(a)].row.fileName <
-                   store_[static_cast<std::size_t>(b)].row.fileName;
+            return store_[static_cast<std::size_t>(a)].fileName() <
+                   store_[static_cast<std::size_t>(b)].fileName();
         });
-        const auto shown = static_cast<std::size_t>(members.front());
-        const StoryCopies& shownCopies = store_[shown].row.copies;
+        const int shown = members.front();
+        const Entry& shownEntry = store_[static_cast<std::size_t>(shown)];
         for (std::size_t k = 1; k < members.size(); ++k) {
-            const auto other = static_cast<std::size_t>(members[k]);
-            const StoryCopies& copies = store_[other].row.copies;
-            bool shared = false;
-            for (std::size_t theme = 0; theme < copies.inTheme.size(); ++theme) {
-                shared = shared || (copies.inTheme[theme] && shownCopies.inTheme[theme]);
-            }
-            if (!shared) {
+            const Entry& other = store_[static_cast<std::size_t>(members[k])];
+            if ((other.themes & shownEntry.themes) == 0) {
                 continue; // in other folders only: a name of its own there
             }
-            twins[shown].push_back(store_[other].row.fileName);
-            twinOf[other] = store_[shown].row.fileName;
-            twinThemes[shown] |= themeMask(copies);
+            Twins& shows = found[shown];
+            shows.others.emplace_back(other.fileName());
+            shows.themes |= other.themes;
+            found[members[k]].shownBy = shownEntry.fileName();
         }
     }
+    std::unordered_map<std::string, Twins> twins;
     for (std::size_t i = 0; i < store_.size(); ++i) {
-        if (store_[i].twins != twins[i] || store_[i].twinOf != twinOf[i] ||
-            store_[i].twinThemes != twinThemes[i]) {
-            store_[i].twins = std::move(twins[i]);
-            store_[i].twinOf = std::move(twinOf[i]);
-            store_[i].twinThemes = twinThemes[i];
+        Entry& entry = store_[i];
+        const auto now = found.find(static_cast<int>(i));
+        static const Twins none;
+        const Twins& after = now == found.end() ? none : now->second;
+        if (twinsOf(entry) != after) {
             changed.push_back(static_cast<int>(i));
         }
+        entry.twinned = now != found.end();
+        if (entry.twinned) {
+            twins.emplace(std::string(entry.fileName()), std::move(now->second));
+        }
     }
+    twins_ = std::move(twins);
 }
 
 int StoryTableModel::rowOf(std::string_view fileName) const {
-    const auto found = byName_.find(std::string(fileName));
-    return found == byName_.end() ? -1 : rowOfStore_[static_cast<std::size_t>(found->second)];
+    const int store = storeOf(fileName);
+    return store < 0 ? -1 : rowOfStore_[static_cast<std::size_t>(store)];
+}
+
+StoryRow StoryTableModel::row(int at) const {
+    const Entry& e = entry(at);
+    StoryRow row;
+    row.fileName = e.fileName();
+    row.title = e.title();
+    row.author = e.author();
+    row.failure = e.failure();
+    row.opens = e.opens;
+    row.choices = e.choices;
+    row.words = e.words;
+    row.themes = e.themes;
+    return row;
+}
+
+bool StoryTableModel::holds(int row, const SearchQuery& query) const {
+    const SearchFacts& search = searchFacts_.at(static_cast<std::size_t>(row));
+    return search.bits.mayContain(query) && SearchText::textContains(search.text, query);
 }
 
 std::vector<LintFinding> StoryTableModel::findings(int at) const {
-    const LibraryRow& r = row(at);
-    std::vector<LintFinding> all = r.summary.findings;
-    all.insert(all.end(), r.theFolderFindings().begin(), r.theFolderFindings().end());
+    const Entry& e = entry(at);
+    std::vector<LintFinding> all;
+    if (e.findings) {
+        all = *e.findings;
+    }
+    all.insert(all.end(), e.theFolderFindings().begin(), e.theFolderFindings().end());
     orderLintFindings(all);
     return all;
 }
 
 std::string StoryTableModel::path(int at, int theme) const {
-    const LibraryRow& r = row(at);
+    const StoryRow r = row(at);
     if (theme < 0) {
-        theme = r.copies.first();
+        theme = r.firstTheme();
     }
-    if (theme < 0 || theme >= ThemeCount || !r.copies.inTheme[static_cast<std::size_t>(theme)]) {
+    if (theme < 0 || theme >= ThemeCount || !r.inTheme(theme)) {
         return {};
     }
-    return ThemeFolderPath(simGolfDir_, separator_, theme) + r.fileName;
+    std::string path = ThemeFolderPath(simGolfDir_, separator_, theme);
+    path += r.fileName;
+    return path;
 }
 
-StoryTableModel::FilterFacts StoryTableModel::factsOf(const Entry& entry) {
+StoryTableModel::FilterFacts StoryTableModel::factsOf(const Entry& entry) const {
     FilterFacts facts;
-    facts.twinHidden = !entry.twinOf.empty();
-    facts.choices = entry.row.summary.choices;
-    facts.words = entry.row.summary.opens ? static_cast<std::uint32_t>(entry.row.summary.words) : 0;
+    facts.twinHidden = !twinsOf(entry).shownBy.empty();
+    facts.choices = entry.choices;
+    facts.words = entry.opens ? entry.words : 0;
     return facts;
-}
-
-StoryTableModel::SearchFacts StoryTableModel::searchFactsOf(const Entry& entry) {
-    return {entry.row.summary.search.bits(), entry.row.summary.search.folded()};
 }
 
 std::size_t StoryTableModel::acceptedWords(const std::array<int, AttributeCount>& attributes,

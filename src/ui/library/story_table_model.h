@@ -16,6 +16,7 @@
 #include "story/attributes.h"
 #include "story/story_search.h"
 #include "story/story_summary.h"
+#include "story/text_arena.h"
 
 namespace yarnloom {
 
@@ -26,8 +27,8 @@ using SharedFindings = std::shared_ptr<const std::vector<LintFinding>>;
 // A game folder's own findings by file name; names not given have none.
 using FolderFindings = std::unordered_map<std::string, SharedFindings>;
 
-// One story of the library: a file name, the theme folders that hold it, and what its first
-// copy (in check-box order) holds.
+// One story of the library as a reading brings it: a file name, the theme folders that hold it,
+// and what its first copy (in check-box order) holds.
 struct LibraryRow {
     std::string fileName;
     StoryCopies copies;
@@ -38,6 +39,23 @@ struct LibraryRow {
         static const std::vector<LintFinding> none;
         return folderFindings ? *folderFindings : none;
     }
+};
+
+// One story as the table holds it. The texts are the table's own: they hold until its rows next
+// change.
+struct StoryRow {
+    std::string_view fileName;
+    std::string_view title;
+    std::string_view author;
+    std::string_view failure; // why the file does not open; empty when it opens
+    bool opens = false;
+    Choices choices{};
+    std::size_t words = 0;
+    unsigned themes = 0; // a bit for each theme folder that holds the file, in check-box order
+
+    bool inTheme(int theme) const { return ((themes >> theme) & 1U) != 0; }
+    // The first theme folder in check-box order that holds the file; -1 when none does.
+    int firstTheme() const;
 };
 
 // The stories of a game folder, one row each: "Title", "Author", "Themes", the eight attribute
@@ -75,7 +93,7 @@ public:
     void setGameFolder(const std::string& simGolfDir, char separator);
     void clear();
     // Rows for new names are added; a name already shown has its row replaced.
-    void put(std::vector<LibraryRow> rows);
+    void put(const std::vector<LibraryRow>& rows);
     // Room for this many rows in all, which a reading says before it delivers them, so that the
     // rows are not moved again and again as they come, nor given room they never take.
     void reserve(std::size_t rows);
@@ -85,13 +103,15 @@ public:
     // The game folder's own findings, by file name; names not given have none.
     void setFolderFindings(const FolderFindings& found);
 
-    const LibraryRow& row(int row) const { return entry(row).row; }
+    StoryRow row(int row) const;
     // The row of a file name, or -1.
     int rowOf(std::string_view fileName) const;
+    // Whether the row's story holds query's text, as the search finds it.
+    bool holds(int row, const SearchQuery& query) const;
     // The other names of the folder that the row of fileName shows (case twins), and the row
     // that shows fileName when it is such a twin (empty when it has its own).
-    const std::vector<std::string>& caseTwins(int row) const { return entry(row).twins; }
-    const std::string& shownAs(int row) const { return entry(row).twinOf; }
+    const std::vector<std::string>& caseTwins(int row) const { return twinsOf(entry(row)).others; }
+    const std::string& shownAs(int row) const { return twinsOf(entry(row)).shownBy; }
     // Every finding of a row, in the order of the rules: the file's own and the game folder's.
     std::vector<LintFinding> findings(int row) const;
     // The path of the row's copy in theme (0 to 3), or of its first copy for -1; empty when that
@@ -114,21 +134,52 @@ public:
                               bool narrowsPrevious) const;
 
 private:
-    // A row keeps its story as read, in UTF-8, and little else: the texts the table shows are
-    // made when a cell is asked for, and the sort compares the stored texts as they are, folding
-    // their letter case as it goes, so 100,000 stories take no more memory than their own text.
+    // A row keeps its story as read, in UTF-8, and little else: its texts lie one after another in
+    // texts_, the texts the table shows are made when a cell is asked for, and the sort compares
+    // the stored texts as they are, folding their letter case as it goes, so 100,000 stories take
+    // little more memory than their own text.
     struct Entry {
-        LibraryRow row;
+        const char* text = nullptr; // the file name, title, author, failure and search text
+        std::uint32_t nameSize = 0;
+        std::uint32_t titleSize = 0;
+        std::uint32_t authorSize = 0;
+        std::uint32_t failureSize = 0;
+        std::uint32_t searchSize = 0;
+        std::uint32_t words = 0;
         int findingCount = 0;
+        Choices choices{};
+        std::uint8_t themes = 0; // as themeMask gives them
+        bool opens = false;
         bool duplicateTitle = false;
         bool differsAcrossThemes = false;
-        // Names of one folder that differ only in letter case are one file on Windows: one row
-        // shows them, the first in byte order, marked, and names the others (twins), with the
-        // theme folders of all of them; each other one's row is hidden (twinOf names the row that
-        // shows it). Names that fold alike in folders apart keep rows of their own.
-        std::vector<std::string> twins;
-        std::string twinOf;
-        unsigned twinThemes = 0; // the twins' theme folders, as themeMask gives them
+        bool twinned = false;                                     // twins_ holds its name
+        std::unique_ptr<const std::vector<LintFinding>> findings; // the file's own; null for none
+        SharedFindings folderFindings;                            // none when null
+
+        std::string_view fileName() const { return {text, nameSize}; }
+        std::string_view title() const { return {text + nameSize, titleSize}; }
+        std::string_view author() const { return {text + nameSize + titleSize, authorSize}; }
+        std::string_view failure() const {
+            return {text + nameSize + titleSize + authorSize, failureSize};
+        }
+        std::string_view search() const {
+            return {text + nameSize + titleSize + authorSize + failureSize, searchSize};
+        }
+        std::size_t textSize() const {
+            return std::size_t{nameSize} + titleSize + authorSize + failureSize + searchSize;
+        }
+        const std::vector<LintFinding>& theFolderFindings() const;
+    };
+    // Names of one folder that differ only in letter case are one file on Windows: one row
+    // shows them, the first in byte order, marked, and names the others, with the theme folders
+    // of all of them; each other one's row is hidden (shownBy names the row that shows it). Names
+    // that fold alike in folders apart keep rows of their own. Few rows have any, so they are
+    // kept by name apart from the rows.
+    struct Twins {
+        std::vector<std::string> others;
+        std::string shownBy;
+        unsigned themes = 0; // the others' theme folders, as themeMask gives them
+        bool operator==(const Twins&) const = default;
     };
     // What a filter pass reads of each story, kept side by side apart from the rest, so that a
     // pass over many thousand stories stays within the processor's cache: first what every pass
@@ -142,11 +193,17 @@ private:
     };
     struct SearchFacts {
         SearchBits bits;
-        std::string_view text; // the story's search text, held by its entry
+        std::string_view text; // the story's search text, in texts_
     };
-    static FilterFacts factsOf(const Entry& entry);
-    static SearchFacts searchFactsOf(const Entry& entry);
-    static Entry makeEntry(LibraryRow row);
+    FilterFacts factsOf(const Entry& entry) const;
+    Entry makeEntry(const LibraryRow& row);
+    // The entry's texts no longer used, as when it goes or is replaced.
+    void dropTexts(const Entry& entry);
+    // Copies the texts still used into a new arena once most of the old one is unused.
+    void compactTexts();
+    const Twins& twinsOf(const Entry& entry) const;
+    // The store index of a file name, or -1.
+    int storeOf(std::string_view fileName) const;
     static void describeFindings(Entry& entry);
     static QString findingsText(const Entry& entry);
     const Entry& entry(int row) const {
@@ -162,12 +219,14 @@ private:
     // each; says which rows changed.
     void foldCaseTwins(std::vector<int>& changed);
 
-    std::vector<Entry> store_;                    // each story, where it stays while it lives
-    mutable std::vector<FilterFacts> facts_;      // by row, so a pass reads them in order
-    std::vector<SearchFacts> searchFacts_;        // by row, likewise
-    std::vector<int> order_;                      // row -> store index
-    std::vector<int> rowOfStore_;                 // store index -> row
-    std::unordered_map<std::string, int> byName_; // file name -> store index
+    std::vector<Entry> store_;               // each story, where it stays while it lives
+    mutable std::vector<FilterFacts> facts_; // by row, so a pass reads them in order
+    std::vector<SearchFacts> searchFacts_;   // by row, likewise
+    std::vector<int> order_;                 // row -> store index
+    std::vector<int> rowOfStore_;            // store index -> row
+    std::vector<int> byName_;                // store indexes in the byte order of their file names
+    TextArena texts_;                        // every entry's texts
+    std::unordered_map<std::string, Twins> twins_; // by file name
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     std::string simGolfDir_;

@@ -10,8 +10,8 @@
 
 #include <optional>
 #include <string_view>
-#include <system_error>
 
+#include "platform/host/background_work.h"
 #include "platform/look/readable_colours.h"
 #include "platform/qt_text.h"
 #include "spell/word_list.h"
@@ -73,10 +73,8 @@ struct BoxSpelling::Box {
 BoxSpelling::BoxSpelling(QObject* parent) : QObject(parent) {}
 
 BoxSpelling::~BoxSpelling() {
-    // What the reading thread hands back is dropped with this object.
-    if (reading_.valid()) {
-        reading_.wait();
-    }
+    // What the reading hands back is dropped with this object.
+    reading_.waitForFinished();
     for (const auto& box : boxes_) {
         box->edit->removeEventFilter(this);
     }
@@ -151,13 +149,9 @@ void BoxSpelling::load(const std::string& dictionary, const std::string& appDir,
         QMetaObject::invokeMethod(
             this, [this, done] { take(*done); }, Qt::QueuedConnection);
     };
-    try {
-        reading_ = std::async(std::launch::async, readAndHandBack);
-    } catch (const std::system_error&) {
-        // No thread to spare: read here.
-        Read done = read(dictionary, wordList);
-        take(done);
-    }
+    // One reading at a time: the one before hands back to this object too.
+    reading_.waitForFinished();
+    reading_ = runInBackground(readAndHandBack);
 }
 
 bool BoxSpelling::loaded() const {

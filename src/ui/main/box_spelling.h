@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +36,7 @@ public:
 
     // Loads the dictionary (its path without ending; empty for none) and the personal word list
     // words.txt of the home folder appDir, then checks every box again. Both are read, and the
-    // list's words made ready for looking up, on another thread, so the window takes input
+    // list's words made ready for looking up, on the background pool, so the window takes input
     // meanwhile; the boxes are checked again once they are in, one box a turn of the event loop,
     // and loaded() is true once all are. A
     // dictionary that cannot be loaded leaves spell checking off and is reported once. "Add to
@@ -78,7 +78,7 @@ private:
     void take(Read& read);
 
     SpellChecker checker_;
-    std::future<void> reading_;
+    QFuture<void> reading_; // on the background pool; waited for before this object goes
     std::vector<std::unique_ptr<Box>> boxes_;
     std::vector<QLineEdit*> due_; // boxes to check again since the dictionary came in
     std::string appDir_;

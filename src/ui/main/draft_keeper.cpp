@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QSysInfo>
+#include <QWidget>
 
 #include <algorithm>
 #include <iostream>
@@ -49,6 +50,10 @@ DraftKeeper::DraftKeeper(EditorSettings& settings, StoryDocument& document, Mess
 }
 
 DraftKeeper::~DraftKeeper() = default;
+
+QWidget* DraftKeeper::window() const {
+    return qobject_cast<QWidget*>(parent());
+}
 
 std::string DraftKeeper::folder() const {
     return place_.folder;
@@ -155,9 +160,10 @@ bool DraftKeeper::keep() {
                           << lastFailure_ << '\n';
             } else {
                 // A keep can come from the timer while a question is up: the box waits for it.
-                messages_.notify("Your unsaved story cannot be kept in " + path + ":\r" +
+                messages_.notify(window(),
+                                 "Your unsaved story cannot be kept in " + path + ":\r" +
                                      lastFailure_ + "\rSave it to keep it.",
-                                 "Yarnloom", MessageIcon::Exclamation);
+                                 MessageIcon::Exclamation);
             }
         }
         return false;
@@ -179,7 +185,7 @@ bool DraftKeeper::closing(bool ask) {
     if (!ask) {
         return true;
     }
-    return messages_.show("Your unsaved story could not be kept. Close anyway?", "Yarnloom",
+    return messages_.show(window(), "Your unsaved story could not be kept. Close anyway?",
                           MessageButtons::YesNo, MessageIcon::Exclamation) == MessageAnswer::Yes;
 }
 
@@ -190,25 +196,27 @@ void DraftKeeper::reportUnreadable(const std::string& name) {
     } catch (const Error&) {
         // Left where it is; the box names it there.
     }
-    messages_.show("A story you had not saved could not be read back. It was kept as " + kept + ".",
-                   "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation);
+    messages_.show(window(),
+                   "A story you had not saved could not be read back. It was kept as " + kept + ".",
+                   MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
 void DraftKeeper::tell(const std::string& text) {
     if (ending_) {
         std::cerr << "yarnloom: " << text << '\n';
     } else {
-        messages_.notify(text, "Yarnloom", MessageIcon::Exclamation);
+        messages_.notify(window(), text, MessageIcon::Exclamation);
     }
 }
 
 void DraftKeeper::offer() {
     // Said once, at the start: drafts of this home are kept, and looked for, elsewhere.
     if (!place_.distrust.empty()) {
-        messages_.show(place_.distrust + ", so your unsaved stories are kept " +
+        messages_.show(window(),
+                       place_.distrust + ", so your unsaved stories are kept " +
                            (folder().empty() ? std::string("nowhere") : "in " + folder()) +
                            " instead.",
-                       "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation);
+                       MessageButtons::Ok, MessageIcon::Exclamation);
     }
     const long long ownPid = QCoreApplication::applicationPid();
     std::string leftAlone; // the drafts whose owners cannot be shown to have ended, and why
@@ -266,7 +274,7 @@ void DraftKeeper::offer() {
         const std::string question = "A story you had not saved was kept from " +
                                      shownTime(draft.savedAt) + ". Restore it?" + note;
         const MessageAnswer answer =
-            messages_.show(question, "Yarnloom", MessageButtons::YesNo, MessageIcon::None);
+            messages_.show(window(), question, MessageButtons::YesNo, MessageIcon::None);
         // A signal (a log-out) closed the question unanswered: every draft stays as it was, to be
         // offered at the next start.
         if (ending_) {
@@ -292,10 +300,11 @@ void DraftKeeper::offer() {
         }
     }
     if (!leftAlone.empty()) {
-        messages_.show("These stories you had not saved are left where they are, since the copy "
+        messages_.show(window(),
+                       "These stories you had not saved are left where they are, since the copy "
                        "of the editor that kept them may still be running:" +
                            leftAlone,
-                       "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation);
+                       MessageButtons::Ok, MessageIcon::Exclamation);
     }
 }
 
@@ -308,10 +317,11 @@ bool DraftKeeper::keepDiscarded() {
         return true;
     } catch (const Error&) {
         messages_.show(
+            window(),
             "The story could not be kept in " +
                 (folder().empty() ? DraftFolder(settings_.AppDir, settings_.Separator) : folder()) +
                 ".\rIt stays in the editor, so nothing is lost",
-            "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+            MessageButtons::Ok, MessageIcon::Exclamation);
         return false;
     }
 }
@@ -367,9 +377,10 @@ bool DraftKeeper::recover(const std::string& name) {
         const LockState state = probeLock(lockPath(name));
         // Where locks cannot be had (a missing one stays missing), there is nothing more to guard.
         if (ownerMayRun(state, name) || (!owner.tryLock(0) && state == LockState::Free)) {
-            messages_.show("This story is kept by a copy of the editor that is running again:\r" +
+            messages_.show(window(),
+                           "This story is kept by a copy of the editor that is running again:\r" +
                                folder() + name,
-                           "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+                           MessageButtons::Ok, MessageIcon::Exclamation);
             return false;
         }
     }
@@ -377,7 +388,7 @@ bool DraftKeeper::recover(const std::string& name) {
     try {
         draft = LoadDraftFile(folder() + name);
     } catch (const Error&) {
-        messages_.show("This story could not be read back:\r" + folder() + name, "Error",
+        messages_.show(window(), "This story could not be read back:\r" + folder() + name,
                        MessageButtons::Ok, MessageIcon::Exclamation);
         return false;
     }

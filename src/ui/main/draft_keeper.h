@@ -24,7 +24,8 @@ namespace yarnloom {
 // close; at the start every draft whose owner has ended is offered back, newest first. A story
 // that holds no unsaved change any more (saved, opened over, begun anew, undone to its saved
 // state) has its draft removed. A draft that cannot be kept or read back is told. It follows the
-// document by listening to it; it needs no window.
+// document by listening to it; it needs no window. Its boxes open over its parent, the main
+// window, when it has one.
 class DraftKeeper : public QObject {
     Q_OBJECT
 
@@ -75,6 +76,7 @@ private:
     // A box, or once the program is ending a line on stderr.
     void tell(const std::string& text);
     void reportUnreadable(const std::string& name);
+    QWidget* window() const;
 
     EditorSettings& settings_;
     StoryDocument& document_;

@@ -48,7 +48,7 @@ Editor::Editor(EditorSettings& settings, StoryDocument& document, MessageBoxes& 
     drafts_->setParent(window_.get());
     gameFolder_ =
         std::make_unique<GameFolderBox>(*window_->form().txtDirectory, settings_, messages_);
-    save_ = std::make_unique<SaveCommand>(settings_, document_, messages_,
+    save_ = std::make_unique<SaveCommand>(settings_, document_, messages_, window_.get(),
                                           [this] { gameFolder_->SaveDirectory(); });
     chooserHost_ = std::make_unique<MainChooserHost>(*this, document_);
 #ifdef YARNLOOM_SPELL
@@ -126,11 +126,12 @@ void Editor::closeForSignal() {
 }
 
 void Editor::reportMissingPictures() {
-    messages_.show("Some pictures could not be found in " +
+    messages_.show(window_.get(),
+                   "Some pictures could not be found in " +
                        ArtPath(PicturesHome(settings_), settings_.Separator, "") +
                        ".\rThe buttons without a picture still work. Start SimGolf Yarnloom from "
                        "the folder that holds its Art folder to see them all",
-                   "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+                   MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
 // --- The commands ---
@@ -139,7 +140,7 @@ bool Editor::mayDropChanges() {
     if (!document_.isModified()) {
         return true;
     }
-    switch (messages_.show(std::string(DiscardQuestion), "Yarnloom",
+    switch (messages_.show(window_.get(), std::string(DiscardQuestion),
                            MessageButtons::SaveDiscardCancel, MessageIcon::Exclamation)) {
     case MessageAnswer::Save:
         // Its own boxes say how it went; a save asked off or failed keeps the story here.
@@ -185,7 +186,8 @@ void Editor::cmdFindFolder_Click() {
 }
 
 void Editor::cmdInfo_Click() {
-    messages_.show(std::string(CreditsText), "Credits", MessageButtons::Ok, MessageIcon::None);
+    messages_.show(window_.get(), std::string(CreditsText), MessageButtons::Ok, MessageIcon::None,
+                   MessageCaption::Credits);
 }
 
 void Editor::lblChange_Click(int index) {

@@ -62,8 +62,8 @@ bool Editor::openFromLibrary(const QString& path) {
         const std::string file = path.toStdString();
         chooserHost().takeStory(OpenStoryFile(file), file);
     } catch (const std::exception&) {
-        messages_.show("Error loading story. Possible invalid story file", "Error",
-                       MessageButtons::Ok, MessageIcon::Exclamation);
+        messages_.show(window_.get(), "Error loading story. Possible invalid story file",
+                       MessageButtons::Ok, MessageIcon::Exclamation, MessageCaption::Error);
         return false;
     }
     return true;
@@ -131,11 +131,11 @@ void Editor::followLibraryChanges(const QStringList& paths,
         return;
     }
     if (document_.isModified()) {
-        if (messages_.show("The Story Library has changed the file of the story you are "
+        if (messages_.show(library_.get(),
+                           "The Story Library has changed the file of the story you are "
                            "editing:\r" +
                                file + "\rRead it again and drop your unsaved changes?",
-                           "Yarnloom", MessageButtons::YesNo,
-                           MessageIcon::Exclamation) != MessageAnswer::Yes ||
+                           MessageButtons::YesNo, MessageIcon::Exclamation) != MessageAnswer::Yes ||
             !drafts_->keepDiscarded()) {
             return;
         }
@@ -144,8 +144,8 @@ void Editor::followLibraryChanges(const QStringList& paths,
     try {
         chooserHost().takeStory(OpenStoryFile(file), file);
     } catch (const std::exception&) {
-        messages_.show("Error loading story. Possible invalid story file", "Error",
-                       MessageButtons::Ok, MessageIcon::Exclamation);
+        messages_.show(library_.get(), "Error loading story. Possible invalid story file",
+                       MessageButtons::Ok, MessageIcon::Exclamation, MessageCaption::Error);
         return;
     }
     document_.setCurrentPart(part);

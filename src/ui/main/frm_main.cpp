@@ -10,6 +10,7 @@
 #include "platform/look/sunken_box_style.h"
 #include "platform/qt_text.h"
 #include "platform/widgets/image_button.h"
+#include "platform/widgets/long_line_layout.h"
 #include "platform/widgets/screen_fit.h"
 #include "platform/widgets/story_text_validator.h"
 #include "platform/widgets/window_placement.h"
@@ -71,10 +72,12 @@ void installTextRules(QWidget& window, const Ui::frmMain& ui) {
     for (QLineEdit* box : {ui.txtStoryTitle, ui.txtAuthorName}) {
         box->setValidator(rules);
         box->setMaxLength(static_cast<int>(MaxFieldChars));
+        keepLineLayoutFitted(*box);
     }
     for (QLineEdit* box : partBoxes(ui)) {
         box->setValidator(rules);
         box->setMaxLength(static_cast<int>(MaxFieldChars));
+        keepLineLayoutFitted(*box);
     }
 }
 

@@ -41,11 +41,12 @@ void GameFolderBox::takeFolder(const QString& folder) {
 }
 
 void GameFolderBox::reportDirDatFailure() {
-    messages_.show("The SimGolf directory could not be stored in " +
+    messages_.show(&box_,
+                   "The SimGolf directory could not be stored in " +
                        DirDatPath(settings_.AppDir, settings_.Separator) +
                        ".\rIt is used until the program ends, but it will not be remembered at "
                        "the next start",
-                   "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+                   MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
 bool GameFolderBox::eventFilter(QObject* watched, QEvent* event) {

@@ -75,9 +75,10 @@ Main::Main(const QStringList& arguments) {
     });
     mainWindow().show();
     if (home.Made) {
-        messages_.show("SimGolf Yarnloom cannot write in " + start + ".\rIt keeps dir.dat, " +
+        messages_.show(&mainWindow(),
+                       "SimGolf Yarnloom cannot write in " + start + ".\rIt keeps dir.dat, " +
                            "its settings and its drafts in " + home.AppDir + " instead",
-                       "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation);
+                       MessageButtons::Ok, MessageIcon::Exclamation);
     }
 #ifdef YARNLOOM_PACKS
     // Once the program runs, as a click on Install Pack would come.

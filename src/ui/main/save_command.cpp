@@ -62,8 +62,8 @@ bool sameFile(const std::string& one, const std::string& other) {
 } // namespace
 
 SaveCommand::SaveCommand(EditorSettings& settings, StoryDocument& document, MessageBoxes& messages,
-                         std::function<void()> storeGameFolder)
-    : settings_(settings), document_(document), messages_(messages),
+                         QWidget* window, std::function<void()> storeGameFolder)
+    : settings_(settings), document_(document), messages_(messages), window_(window),
       storeGameFolder_(std::move(storeGameFolder)) {}
 
 bool SaveCommand::run() {
@@ -71,8 +71,8 @@ bool SaveCommand::run() {
     try {
         document_.StoreStoryPart();
         if (!CheckStoryComplete(document_.story())) {
-            messages_.show(std::string(IncompleteText), "Error", MessageButtons::Ok,
-                           MessageIcon::Exclamation);
+            messages_.show(window_, std::string(IncompleteText), MessageButtons::Ok,
+                           MessageIcon::Exclamation, MessageCaption::Error);
             return false;
         }
         document_.beginSave();
@@ -91,8 +91,8 @@ bool SaveCommand::run() {
             anyTicked = anyTicked || box;
         }
         if (!anyTicked) {
-            messages_.show(std::string(NoFolderText), "Error", MessageButtons::Ok,
-                           MessageIcon::Exclamation);
+            messages_.show(window_, std::string(NoFolderText), MessageButtons::Ok,
+                           MessageIcon::Exclamation, MessageCaption::Error);
             return false;
         }
 
@@ -103,8 +103,8 @@ bool SaveCommand::run() {
             if (const std::string why =
                     NameTooLongReason(folder, existingFileName(folder, document_.StoryFileName()));
                 ticked[index] && !why.empty()) {
-                messages_.show(std::string(FailureText) + "\r" + why, "Error", MessageButtons::Ok,
-                               MessageIcon::Exclamation);
+                messages_.show(window_, std::string(FailureText) + "\r" + why, MessageButtons::Ok,
+                               MessageIcon::Exclamation, MessageCaption::Error);
                 return false;
             }
         }
@@ -112,8 +112,8 @@ bool SaveCommand::run() {
         const std::string question = "Your story will be saved as " + document_.StoryFileName() +
                                      ". Your chosen SimGolf directory is " + settings_.SimGolfDir +
                                      ". Continue?";
-        if (messages_.show(question, "Proceed?", MessageButtons::YesNo, MessageIcon::None) !=
-            MessageAnswer::Yes) {
+        if (messages_.show(window_, question, MessageButtons::YesNo, MessageIcon::None,
+                           MessageCaption::Proceed) != MessageAnswer::Yes) {
             return false;
         }
 
@@ -130,17 +130,19 @@ bool SaveCommand::run() {
             // The story is in the game now: its draft has done its job (the draft keeper hears
             // it from the document, which holds no unsaved change after its first file).
         }
-        messages_.show(std::string(SuccessText), "Success", MessageButtons::Ok, MessageIcon::None);
+        messages_.show(window_, std::string(SuccessText), MessageButtons::Ok, MessageIcon::None,
+                       MessageCaption::Success);
         written = true;
         offerUpdate(earlierName, ticked, writtenFolders);
         offerTrash(earlierFiles, writtenFolders);
     } catch (const std::exception& error) {
         // Where the host says why, the reason follows the usual text.
         const auto* file = dynamic_cast<const FileError*>(&error);
-        messages_.show(std::string(FailureText) + (file != nullptr && file->isDiskFull()
+        messages_.show(window_,
+                       std::string(FailureText) + (file != nullptr && file->isDiskFull()
                                                        ? std::string("\r") + FileError::DiskFullText
                                                        : std::string()),
-                       "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+                       MessageButtons::Ok, MessageIcon::Exclamation, MessageCaption::Error);
     }
     return written;
 }
@@ -217,7 +219,7 @@ void SaveCommand::offerUpdate(const std::string& earlierName,
                                  (one ? ", which was" : ", which were") + " not ticked, so " +
                                  (one ? "its copy is" : "their copies are") + " older.\rUpdate " +
                                  (one ? "it" : "them") + " too?";
-    if (messages_.show(question, "Yarnloom", MessageButtons::YesNo, MessageIcon::None) !=
+    if (messages_.show(window_, question, MessageButtons::YesNo, MessageIcon::None) !=
         MessageAnswer::Yes) {
         return;
     }
@@ -226,7 +228,8 @@ void SaveCommand::offerUpdate(const std::string& earlierName,
         written.push_back(index);
     }
     std::sort(written.begin(), written.end());
-    messages_.show(std::string(SuccessText), "Success", MessageButtons::Ok, MessageIcon::None);
+    messages_.show(window_, std::string(SuccessText), MessageButtons::Ok, MessageIcon::None,
+                   MessageCaption::Success);
 }
 
 void SaveCommand::offerTrash(const std::vector<StoryDocument::KnownFile>& earlier,
@@ -263,7 +266,7 @@ void SaveCommand::offerTrash(const std::vector<StoryDocument::KnownFile>& earlie
     for (const std::string& path : stale) {
         question += "\r" + path;
     }
-    if (messages_.show(question, "Yarnloom", MessageButtons::YesNo, MessageIcon::None) !=
+    if (messages_.show(window_, question, MessageButtons::YesNo, MessageIcon::None) !=
         MessageAnswer::Yes) {
         return;
     }
@@ -275,8 +278,8 @@ void SaveCommand::offerTrash(const std::vector<StoryDocument::KnownFile>& earlie
         }
     }
     if (!failures.empty()) {
-        messages_.show("The earlier file could not be moved to the trash:" + failures, "Error",
-                       MessageButtons::Ok, MessageIcon::Exclamation);
+        messages_.show(window_, "The earlier file could not be moved to the trash:" + failures,
+                       MessageButtons::Ok, MessageIcon::Exclamation, MessageCaption::Error);
     }
 }
 

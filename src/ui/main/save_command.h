@@ -20,11 +20,12 @@ namespace yarnloom {
 // holds what it held when the story was opened or saved. A story opened from
 // theme folders that are not ticked at the save leaves older copies there: the writer is offered
 // to update them too. It reads the story from the document alone; storeGameFolder is the window's
-// SaveDirectory (it reads the folder box, and throws Error when dir.dat cannot be written).
+// SaveDirectory (it reads the folder box, and throws Error when dir.dat cannot be written). Its
+// boxes open over window (null without one).
 class SaveCommand {
 public:
     SaveCommand(EditorSettings& settings, StoryDocument& document, MessageBoxes& messages,
-                std::function<void()> storeGameFolder);
+                QWidget* window, std::function<void()> storeGameFolder);
 
     // True when the story was written into every ticked folder (the success box was shown).
     bool run();
@@ -46,6 +47,7 @@ private:
     EditorSettings& settings_;
     StoryDocument& document_;
     MessageBoxes& messages_;
+    QWidget* window_;
     std::function<void()> storeGameFolder_;
 };
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/qt_text.h"
+#include "platform/widgets/long_line_layout.h"
 #include "settings/settings.h"
 #include "story/word_count.h"
 #include "ui/main/remembered_ticks.h"
@@ -39,6 +40,8 @@ void appendItems(QComboBox* list, CodeTable table) {
 void showText(QLineEdit* box, const std::string& text) {
     const QString shown = toQString(text);
     if (box->text() != shown) {
+        // Fitted first, a long text is laid out once.
+        fitLineLayout(*box, shown.size());
         box->setText(shown);
     }
 }
@@ -292,23 +295,34 @@ bool StoryFields::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void StoryFields::updateWordCounts() {
-    const StoryGrid grid = DraftGrid(document_.currentDraft());
-    const int part = document_.CurrentPart();
+    const int shown = document_.CurrentPart();
+    // The part on show as its boxes hold it, the others as the story holds them; read in place,
+    // not copied: a story of long lines is megabytes.
+    const auto lineWords = [this, shown](int part, int line) {
+        return wordTally_.words(
+            part, line, part == shown ? document_.box(line) : document_.StoryLines()(part, line));
+    };
+    std::size_t partWords = 0;
+    std::size_t storyWords = 0;
+    for (int part = 1; part <= PartCount; ++part) {
+        for (int line = 1; line <= LinesPerPart; ++line) {
+            const std::size_t words = lineWords(part, line);
+            storyWords += words;
+            partWords += part == shown ? words : 0;
+        }
+    }
     QString text = QStringLiteral("Words: ");
     // The line of the story box that has the focus, if one has.
     const QWidget* focus = QApplication::focusWidget();
     if (focus == ui_.txtStatement) {
-        text += QStringLiteral("line %1, ").arg(countWords(grid(part, 1)));
+        text += QStringLiteral("line %1, ").arg(lineWords(shown, 1));
     }
     for (std::size_t k = 0; k < txtAnswer_.size(); ++k) {
         if (focus == txtAnswer_[k]) {
-            text +=
-                QStringLiteral("line %1, ").arg(countWords(grid(part, static_cast<int>(k) + 2)));
+            text += QStringLiteral("line %1, ").arg(lineWords(shown, static_cast<int>(k) + 2));
         }
     }
-    text += QStringLiteral("part %1, story %2")
-                .arg(countPartWords(grid, part))
-                .arg(countStoryWords(grid));
+    text += QStringLiteral("part %1, story %2").arg(partWords).arg(storyWords);
     ui_.lblWords->setText(text);
 }
 

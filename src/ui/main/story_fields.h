@@ -9,6 +9,7 @@
 #include "document/story_document.h"
 #include "settings/editor_settings.h"
 #include "story/attributes.h"
+#include "story/word_count.h"
 #include "ui/main/find_bar.h"
 
 class QCheckBox;
@@ -77,6 +78,7 @@ private:
     Choices choiceBefore_{};
     std::array<bool, AttributeCount> choicePending_{};
     StoryDocument::Listening listening_;
+    WordTally wordTally_; // each line's words, counted again only when the line changed
     StoryDocument::Listening wordCounts_; // the quiet line of word counts follows the document
 };
 

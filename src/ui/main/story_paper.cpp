@@ -31,14 +31,15 @@ void printStory(QWidget* parent, const StoryDocument& document) {
 void exportStoryPdf(QWidget* parent, const StoryDocument& document, MessageBoxes& messages) {
     const QString path = askProofPdfPath(parent);
     if (!path.isEmpty()) {
-        exportStoryPdfTo(path, document, messages);
+        exportStoryPdfTo(parent, path, document, messages);
     }
 }
 
-bool exportStoryPdfTo(const QString& path, const StoryDocument& document, MessageBoxes& messages) {
+bool exportStoryPdfTo(QWidget* window, const QString& path, const StoryDocument& document,
+                      MessageBoxes& messages) {
     QString error;
     if (!writeProofPdf(path, {proofStoryOf(document)}, &error)) {
-        messages.show(toStdString(error), "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+        messages.show(window, toStdString(error), MessageButtons::Ok, MessageIcon::Exclamation);
         return false;
     }
     return true;

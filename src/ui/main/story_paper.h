@@ -19,6 +19,8 @@ void printStory(QWidget* parent, const StoryDocument& document);
 // The proof sheet as a PDF to a file asked for; false when the file could not be written (a box
 // said why).
 void exportStoryPdf(QWidget* parent, const StoryDocument& document, MessageBoxes& messages);
-bool exportStoryPdfTo(const QString& path, const StoryDocument& document, MessageBoxes& messages);
+// Its box opens over window.
+bool exportStoryPdfTo(QWidget* window, const QString& path, const StoryDocument& document,
+                      MessageBoxes& messages);
 
 } // namespace yarnloom

@@ -42,14 +42,15 @@ BoxSpelling* checkStorySpelling(QWidget& window, const std::vector<QLineEdit*>& 
                                 const EditorSettings& settings, MessageBoxes& messages) {
     auto* spelling = new BoxSpelling(&window);
     spelling->setObjectName(QStringLiteral("spelling"));
-    spelling->setReportWordListFailure([&messages](const std::string& path) {
-        messages.show("The word could not be stored in " + path +
+    spelling->setReportWordListFailure([&window, &messages](const std::string& path) {
+        messages.show(&window,
+                      "The word could not be stored in " + path +
                           ".\rIt is known until the program ends, but it will not be "
                           "remembered at the next start",
-                      "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+                      MessageButtons::Ok, MessageIcon::Exclamation);
     });
-    spelling->setReportDictionaryFailure([&messages](const std::string& text) {
-        messages.show(text, "Error", MessageButtons::Ok, MessageIcon::Exclamation);
+    spelling->setReportDictionaryFailure([&window, &messages](const std::string& text) {
+        messages.show(&window, text, MessageButtons::Ok, MessageIcon::Exclamation);
     });
     for (QLineEdit* box : boxes) {
         spelling->attach(box);

@@ -17,7 +17,7 @@ editor_start() {
     editor_start_in "$tmp/elsewhere" "$launcher" -u XDG_DATA_HOME HOME="$tmp/home" "$@"
     # The missing-pictures box is queued once the window is up; give it the time to show.
     sleep 2
-    ! x11_has_window "$pid" "Error" || fail "the editor reported missing pictures"
+    ! x11_has_window "$pid" "Yarnloom" || fail "the editor reported missing pictures"
 }
 
 # validate_metainfo FILE: appstreamcli's pedantic validation passes, and it finds nothing to say
