@@ -34,19 +34,8 @@ type_statement() {
     xdotool type --delay 20 "$1"
 }
 
-# box_up: waits up to 10 s for a box of the editor ($pid), a window beside its main window ($win),
-# and prints its id; found by being another window, whatever its caption.
-box_up() {
-    local i id
-    for i in $(seq 100); do
-        id=$(xdotool search --all --onlyvisible --pid "$pid" --name . 2>/dev/null | grep -vx "$win" |
-            head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
+# box_up: a box of the editor ($pid) beside its main window ($win), whatever its caption.
+box_up() { x11_other_window "$pid" "$win"; }
 
 # discarded: how many drafts were moved aside.
 discarded() {

@@ -69,6 +69,21 @@ x11_window() {
     return 1
 }
 
+# x11_other_window PID ID [SECONDS]: prints the id of a visible window of process PID other than
+# window ID (its main window): a box or dialog, whatever its caption, waiting for one up to
+# SECONDS (default 10); fails when none shows or the process ends.
+x11_other_window() {
+    local i id
+    for i in $(seq $((${3:-10} * 10))); do
+        id=$(xdotool search --all --onlyvisible --pid "$1" --name . 2>/dev/null | grep -vx "$2" |
+            head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$1" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
 # x11_has_window PID NAME: whether process PID shows a window named exactly NAME now.
 x11_has_window() {
     [ -n "$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null)" ]
