@@ -48,8 +48,12 @@ x11_start() {
 
 x11_stop() {
     local pid
+    # A leg may stop the display midway (and start another): a window manager that ends on the
+    # signal is no failure of the leg's.
     for pid in $x11_wm $x11_xvfb; do
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+        if kill "$pid" 2>/dev/null; then
+            wait "$pid" 2>/dev/null || true
+        fi
     done
     x11_wm=
     x11_xvfb=
