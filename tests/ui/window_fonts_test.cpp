@@ -13,11 +13,11 @@
 
 #include "platform/look/design_fonts.h"
 #include "support/library_fixture.h"
-#include "ui/library/export_pack_dialog.h"
 #include "ui/library/reviewed_lines_view.h"
 #include "ui/library/story_library.h"
 #ifdef YARNLOOM_PACKS
 #include "story/coverage.h"
+#include "ui/library/export_pack_dialog.h"
 #include "ui/library/pack_preview.h"
 #endif
 
@@ -99,13 +99,13 @@ TEST_F(LargeDesktopText, EveryWindowKeepsTheSizeOfItsDesign) {
     }
 
     // The dialogs the library asks with.
-    expectSize(std::make_unique<ExportPackDialog>(&library).get(), SystemFacePointSize,
-               "Export Pack");
     expectSize(std::make_unique<ReviewedLinesView>(std::vector<ReviewedChange>{},
                                                    std::vector<RefusedLine>{}, &library)
                    .get(),
                SystemFacePointSize, "Import Reviewed Lines");
 #ifdef YARNLOOM_PACKS
+    expectSize(std::make_unique<ExportPackDialog>(&library).get(), SystemFacePointSize,
+               "Export Pack");
     expectSize(
         std::make_unique<PackPreview>(PackPlan{}, Coverage(0, 3), std::set<std::string>{}, &library)
             .get(),
