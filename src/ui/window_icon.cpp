@@ -1,5 +1,6 @@
 #include "window_icon.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QImageReader>
@@ -98,6 +99,36 @@ QIcon yarnloomWindowIcon() {
         QGuiApplication::setWindowIcon(QIcon(new DecodedWhenNeeded));
     }
     return QGuiApplication::windowIcon();
+}
+
+void carryMainWindowIcon(QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        window.setWindowIcon(yarnloomWindowIcon());
+        return;
+    }
+    class AfterFirstPaint : public QObject {
+    public:
+        explicit AfterFirstPaint(QWidget& window) : QObject(&window) {
+            window.installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (watched == parent() && event->type() == QEvent::Paint) {
+                watched->removeEventFilter(this);
+                // Queued, so that the paint is done and on the screen first.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        static_cast<QWidget*>(parent())->setWindowIcon(yarnloomWindowIcon());
+                        deleteLater();
+                    },
+                    Qt::QueuedConnection);
+            }
+            return false;
+        }
+    };
+    new AfterFirstPaint(window);
 }
 
 } // namespace yarnloom

@@ -481,11 +481,22 @@ TEST_F(PackTest, AReadOnlyThemeFolderStopsTheInstallAndPutsBackWhatWasWritten) {
 }
 #endif
 
-TEST_F(PackTest, CompressedTarPacksAreReadToo) {
+TEST_F(PackTest, CompressedTarAnd7zPacksAreReadToo) {
     const std::string story = storyBytes("Hello.");
-    for (const char* filter : {"gzip", "xz"}) {
-        SCOPED_TRACE(filter);
-        const Pack pack = ReadPackBytes(archiveOf(withManifest({{Lost, story}}), "pax", filter));
+    const struct {
+        const char* format;
+        const char* filter;
+        const char* options;
+    } cases[] = {
+        {"pax", "gzip", ""},
+        {"pax", "xz", ""},
+        // The 7z that 7-Zip makes by default.
+        {"7zip", "", "7zip:compression=lzma2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.filter + c.options);
+        const Pack pack =
+            ReadPackBytes(archiveOf(withManifest({{Lost, story}}), c.format, c.filter, c.options));
         EXPECT_TRUE(pack.sound());
         ASSERT_EQ(pack.files.size(), 1u);
         EXPECT_EQ(pack.files[0].bytes, story);

@@ -139,7 +139,7 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, StoryHistory
     keepTextReadable(*this);
 
     setFixedSize(size());
-    setWindowIcon(yarnloomWindowIcon());
+    carryMainWindowIcon(*this);
     titleColours_ = new TitleColourPlayer(*this, {ui_->lblMainTitle, ui_->lblKesmor});
     // A right-click on the window's background lists its commands with their keys; the boxes keep
     // their own menus.
