@@ -137,7 +137,7 @@ runuser -u "$other" -- ln -s "$victim" "$home/words.txt"
 start "$home"
 box=$(box_saying "$pid" "belongs to another user, so your unsaved stories are kept in $XDG_CACHE_HOME/yarnloom/drafts/ instead.")
 answer "$box" Return
-sleep 1 # the dictionary is read after the first paint
+sleep 3 # the dictionary is read after the first paint, later on a busy machine
 type_statement "zxqvbnkw"
 # The menu key on the unknown word; its first item is "Add to Dictionary" (the word has no
 # suggestions).

@@ -126,4 +126,29 @@ TEST(LongLineLayout, LongBoxesGivenTheirTextsTogetherArePaintedOneATurn) {
     EXPECT_EQ(paints.order, (std::vector<QObject*>{boxes[0], boxes[1], boxes[2]}));
 }
 
+// A box the window never paints (here one of no size) holds the long boxes after it back only a
+// moment.
+TEST(LongLineLayout, ABoxNeverPaintedHoldsTheNextOnlyAMoment) {
+    QWidget window;
+    window.resize(320, 100);
+    Paints paints;
+    auto* unseen = new QLineEdit(&window);
+    unseen->setGeometry(0, 0, 0, 0);
+    auto* seen = new QLineEdit(&window);
+    seen->setGeometry(0, 30, 300, 24);
+    seen->installEventFilter(&paints);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString text(LongLineChars + 1, QLatin1Char('w'));
+    for (QLineEdit* box : {unseen, seen}) {
+        box->setMaxLength(2'000'000);
+        paintInTurn(*box);
+        box->setText(text);
+    }
+    paints.order.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.order.empty(); }, 5000));
+    EXPECT_TRUE(unseen->updatesEnabled());
+    EXPECT_TRUE(seen->updatesEnabled());
+}
+
 } // namespace

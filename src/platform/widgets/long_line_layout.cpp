@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <deque>
@@ -67,6 +68,7 @@ protected:
 
 private:
     static inline const QString Name = QStringLiteral("longBoxPaintTurns");
+    static constexpr int PaintWaitMs = 1000;
 
     // The first waiting box is painted at the next turn; the one after it once it has been.
     void next() {
@@ -86,6 +88,15 @@ private:
         }
         box->installEventFilter(this);
         box->setUpdatesEnabled(true); // which asks for the paint
+        // A box the window never paints (its window minimised, say) holds the others back no
+        // longer than this.
+        QTimer::singleShot(PaintWaitMs, this, [this, box = QPointer<QLineEdit>(box)] {
+            if (!box.isNull() && !waiting_.empty() && waiting_.front() == box) {
+                box->removeEventFilter(this);
+                waiting_.pop_front();
+                next();
+            }
+        });
     }
 
     std::deque<QPointer<QLineEdit>> waiting_;
