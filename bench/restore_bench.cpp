@@ -1,6 +1,8 @@
 // A draft of six boxes of 1 MiB each restored at the start, against the second the restore may
-// take: the time from the window made to its boxes shown and spell checked, and the longest the
-// window went without handling input meanwhile. In-process, on the offscreen platform, with the
+// take: the time to its boxes shown and spell checked, and the longest the window went without
+// handling input meanwhile. Timed from the window made with the question answered at once, and
+// from the Yes with the question answered once read, as a writer does: by then the window has
+// been painted and the dictionary is in. In-process, on the offscreen platform, with the
 // installed en_US dictionary.
 
 #include <QApplication>
@@ -13,6 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,15 +33,49 @@
 
 namespace {
 
-// Yes to the restore question, and nothing else shown.
+// Yes to the restore question, and nothing else shown; the question stays up, the window
+// handling its events, until read() holds, when one is given.
 class YesMessageBoxes : public yarnloom::MessageBoxes {
+public:
+    std::function<bool()> read;
+    std::function<void()> answered;
+
 protected:
     yarnloom::MessageAnswer present(QWidget*, const std::string&, const std::string&,
                                     yarnloom::MessageButtons buttons,
                                     yarnloom::MessageIcon) override {
-        return buttons == yarnloom::MessageButtons::Ok ? yarnloom::MessageAnswer::Ok
-                                                       : yarnloom::MessageAnswer::Yes;
+        if (buttons == yarnloom::MessageButtons::Ok) {
+            return yarnloom::MessageAnswer::Ok;
+        }
+        while (read && !read()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        if (answered) {
+            answered();
+        }
+        return yarnloom::MessageAnswer::Yes;
     }
+};
+
+// The story boxes that have been painted holding a long text with its misspellings underlined.
+class PaintedSpelled : public QObject {
+public:
+    explicit PaintedSpelled(const yarnloom::BoxSpelling& spelling) : spelling_(spelling) {}
+    std::set<const QObject*> boxes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !boxes.contains(watched)) {
+            const auto* box = static_cast<const QLineEdit*>(watched);
+            if (box->text().size() > 1000 && !spelling_.misspelledWords(box).isEmpty()) {
+                boxes.insert(watched);
+            }
+        }
+        return false;
+    }
+
+private:
+    const yarnloom::BoxSpelling& spelling_;
 };
 
 // A box's worth of words, a few of every ten misspelled and no two misspellings alike, accented
@@ -56,9 +94,11 @@ std::string fullBox(int box) {
     return text;
 }
 
-void BM_RestoreSixFullBoxes(benchmark::State& state) {
-    state.SetLabel("a draft of six 1 MiB boxes restored at the start, to its boxes spell "
-                   "checked;the target");
+// The question answered at once (the restore timed from the window made), or once read (timed
+// from the Yes).
+enum class Answer { AtOnce, OnceRead };
+
+void restoreSixFullBoxes(benchmark::State& state, Answer answer) {
     QTemporaryDir home;
     const QString art = QStringLiteral(YARNLOOM_SOURCE_DIR "/Art");
     QDir().mkpath(home.filePath("Art"));
@@ -83,8 +123,17 @@ void BM_RestoreSixFullBoxes(benchmark::State& state) {
         YesMessageBoxes messages;
         // A tick every 5 ms: the longest gap between two is how long input would have waited.
         QElapsedTimer sinceTick;
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         double longest = 0;
+        yarnloom::BoxSpelling* spelling = nullptr;
+        if (answer == Answer::OnceRead) {
+            messages.read = [&] { return spelling != nullptr && spelling->loaded(); };
+            messages.answered = [&] {
+                start = std::chrono::steady_clock::now();
+                longest = 0;
+                sinceTick.restart();
+            };
+        }
         QTimer ticks;
         ticks.setInterval(5);
         QObject::connect(&ticks, &QTimer::timeout, [&] {
@@ -93,14 +142,18 @@ void BM_RestoreSixFullBoxes(benchmark::State& state) {
         });
         yarnloom::Editor editor(settings, document, messages);
         yarnloom::frmMain& window = editor.window();
+        spelling = window.findChild<yarnloom::BoxSpelling*>(QStringLiteral("spelling"));
         window.show();
         sinceTick.start();
         ticks.start();
-        auto* spelling = window.findChild<yarnloom::BoxSpelling*>(QStringLiteral("spelling"));
-        auto* last = window.findChild<QLineEdit*>(QStringLiteral("txtAnswer_5"));
-        // Restored, the dictionary in, and the last box's misspellings underlined.
-        while (!(spelling->loaded() && last->text().size() > 1000 &&
-                 !spelling->misspelledWords(last).isEmpty())) {
+        // Restored, the dictionary in, and every story box painted with its misspellings
+        // underlined.
+        PaintedSpelled painted(*spelling);
+        for (const char* name : {"txtStatement", "txtAnswer_1", "txtAnswer_2", "txtAnswer_3",
+                                 "txtAnswer_4", "txtAnswer_5"}) {
+            window.findChild<QLineEdit*>(QString::fromLatin1(name))->installEventFilter(&painted);
+        }
+        while (!(spelling->loaded() && painted.boxes.size() == yarnloom::LinesPerPart)) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         const double took =
@@ -121,7 +174,23 @@ void BM_RestoreSixFullBoxes(benchmark::State& state) {
     state.counters["stall_ms"] = median(stalls);
     state.counters["ref_stall_ms"] = 100;
 }
+
+void BM_RestoreSixFullBoxes(benchmark::State& state) {
+    state.SetLabel("a draft of six 1 MiB boxes restored at the start, to its boxes spell "
+                   "checked;the target");
+    restoreSixFullBoxes(state, Answer::AtOnce);
+}
 BENCHMARK(BM_RestoreSixFullBoxes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RestoreSixFullBoxesFromTheYes(benchmark::State& state) {
+    state.SetLabel("a draft of six 1 MiB boxes restored, from the Yes to its boxes spell "
+                   "checked, the question answered once read;the target");
+    restoreSixFullBoxes(state, Answer::OnceRead);
+}
+BENCHMARK(BM_RestoreSixFullBoxesFromTheYes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

@@ -6,9 +6,9 @@
 #   room (only platform/qt_text.h), look/ no widgets/ nor a11y/, widgets/ no a11y/, title_repaint/
 #   nothing of platform/; ui/chooser/ never includes ui/main/, ui/play/ and ui/library/ neither
 #   ui/main/ nor ui/chooser/; spell/ includes the standard library, Nuspell, story/ and itself;
-#   pack/ the standard library, the system's C headers, libarchive, nettle, nlohmann-json, CLI11
-#   (its program), story/, settings/, check/console.h and check/json_path.h (its program) and
-#   itself.
+#   pack/ the standard library, the system's C headers, libarchive, nettle or Windows' CNG
+#   (bcrypt.h), nlohmann-json, CLI11 (its program), story/, settings/, check/console.h and
+#   check/json_path.h (its program) and itself.
 #   Prints each offending include as file:line: include, and fails when there is one.
 set -euo pipefail
 src=$(cd "${1:-$(dirname "$0")/../src}" && pwd)
@@ -81,8 +81,8 @@ while IFS= read -r -d '' file; do
             pack)
                 if [[ $std_headers != *" $name "* && $os_headers != *" ${name,,} "* &&
                     $name != sys/*.h && $name != archive.h && $name != archive_entry.h &&
-                    $name != nettle/* && $name != nlohmann/* && $name != CLI/* ]]; then
-                    offend "$rel" "$line" "$include" "pack/ includes only the standard library, the system's C headers, libarchive, nettle, nlohmann-json and CLI11"
+                    $name != nettle/* && ${name,,} != bcrypt.h && $name != nlohmann/* && $name != CLI/* ]]; then
+                    offend "$rel" "$line" "$include" "pack/ includes only the standard library, the system's C headers, libarchive, nettle, bcrypt.h, nlohmann-json and CLI11"
                 fi
                 ;;
             esac

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Packs the Windows programs for users, each zip holding one folder of its own name:
-#   OUT/yarnloom-check-VERSION-win64.zip: yarnloom-check.exe (statically linked: no DLL needed
-#     beside it), README.txt (the README's section on the checker) and LICENSE.txt;
+#   OUT/yarnloom-check-VERSION-win64.zip: the command-line tools, yarnloom-check.exe and
+#     yarnloom-pack.exe (statically linked: no DLL needed beside them), README.txt (the README's
+#     sections on them), LICENSE.txt and the licences of the libraries the packs use in LICENSES\;
 #   OUT/yarnloom-VERSION-win64.zip: the editor, yarnloom.exe, with the Qt DLLs and plug-ins it
-#     needs and the MinGW runtime, Art\, yarnloom-check.exe, README.txt (the README's sections on
-#     using the editor), LICENSE.txt and Qt's licences in LICENSES\Qt\.
-# The text files have Windows line ends. The editor needs Qt for Windows, which
-# tools/windows-qt.sh builds first.
+#     needs and the MinGW runtime, Art\, yarnloom-check.exe, yarnloom-pack.exe, README.txt (the
+#     README's sections on using the editor), LICENSE.txt and the licences of Qt, in
+#     LICENSES\Qt\, and of the packs' libraries.
+# The text files have Windows line ends. The story packs need libarchive for Windows, which
+# tools/windows-archive.sh builds (in a minute or two) where it is not built yet; the editor needs
+# Qt for Windows, which tools/windows-qt.sh builds first.
 #
 #   tools/package-windows.sh [--only check | --only editor] [OUT]     (OUT: out/)
 #
 # With YARNLOOM_WINDOWS_BUILD naming a configured build folder of the editor (the toolchain file
-# with YARNLOOM_WINDOWS_QT), the editor's zip is made from that build rather than a Release build
+# with YARNLOOM_WINDOWS_QT and YARNLOOM_WINDOWS_ARCHIVE), the editor's zip is made from that build rather than a Release build
 # of its own. The last lines printed are the zips' paths.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,9 +39,20 @@ jobs=$(nproc 2>/dev/null || echo 2)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$out"
+archive=$(tools/windows-archive.sh | tail -n 1)
+[ -f "$archive/lib/libarchive.a" ] || die "tools/windows-archive.sh built no libarchive"
 
 # crlf FILE...: the text with every line ended by CR LF, on stdout.
 crlf() { sed 's/\r$//; s/$/\r/' "$@"; }
+
+# The licences of the libraries the story packs are linked with, in Windows' line ends.
+pack_licences() {
+    mkdir -p "$1"
+    local file
+    for file in "$archive"/LICENSES/*; do
+        crlf "$file" >"$1/$(basename "$file")"
+    done
+}
 
 # README sections, each from its "## " heading to the next heading of the same level.
 readme_sections() {
@@ -58,15 +72,17 @@ package_check() {
     local name=yarnloom-check-$version-win64 build=$root/build-windows-release
     cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DYARNLOOM_GUI=OFF -DYARNLOOM_TESTS=OFF -DYARNLOOM_BENCH=OFF \
-        -DYARNLOOM_WERROR=ON >/dev/null
-    cmake --build "$build" -j "$jobs" --target yarnloom-check
+        -DYARNLOOM_WERROR=ON -DYARNLOOM_WINDOWS_ARCHIVE="$archive" >/dev/null
+    cmake --build "$build" -j "$jobs" --target yarnloom-check yarnloom-pack
     mkdir "$stage/$name"
     x86_64-w64-mingw32-strip -o "$stage/$name/yarnloom-check.exe" "$build/src/check/yarnloom-check.exe"
+    x86_64-w64-mingw32-strip -o "$stage/$name/yarnloom-pack.exe" "$build/src/pack/yarnloom-pack.exe"
     local section
-    section=$(readme_sections "Checking many stories.*")
+    section=$(readme_sections "Checking many stories.*" "Story packs")
     [ -n "$section" ] || die "README.md has no section on the checker"
     printf '%s\n' "$section" | crlf >"$stage/$name/README.txt"
     crlf LICENSE >"$stage/$name/LICENSE.txt"
+    pack_licences "$stage/$name/LICENSES"
     zip_folder "$name"
 }
 
@@ -89,15 +105,17 @@ package_editor() {
     if [ -z "$build" ]; then
         build=$root/build-windows-editor
         cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-            -DYARNLOOM_WINDOWS_QT="$qt" -DCMAKE_BUILD_TYPE=Release -DYARNLOOM_TESTS=OFF \
-            -DYARNLOOM_BENCH=OFF -DYARNLOOM_WERROR=ON >/dev/null
+            -DYARNLOOM_WINDOWS_QT="$qt" -DYARNLOOM_WINDOWS_ARCHIVE="$archive" \
+            -DCMAKE_BUILD_TYPE=Release -DYARNLOOM_TESTS=OFF -DYARNLOOM_BENCH=OFF \
+            -DYARNLOOM_WERROR=ON >/dev/null
     fi
-    cmake --build "$build" -j "$jobs" --target yarnloom yarnloom-check
+    cmake --build "$build" -j "$jobs" --target yarnloom yarnloom-check yarnloom-pack
 
     local folder=$stage/$name
     mkdir -p "$folder/platforms" "$folder/styles" "$folder/imageformats" "$folder/LICENSES/Qt"
     x86_64-w64-mingw32-strip -o "$folder/yarnloom.exe" "$build/src/app/yarnloom.exe"
     x86_64-w64-mingw32-strip -o "$folder/yarnloom-check.exe" "$build/src/check/yarnloom-check.exe"
+    x86_64-w64-mingw32-strip -o "$folder/yarnloom-pack.exe" "$build/src/pack/yarnloom-pack.exe"
     # The plug-ins Qt loads from beside the program: the windows platform, the native look, and
     # the readers of the pictures in Art\ (GIF and JPEG).
     cp "$qt/plugins/platforms/qwindows.dll" "$folder/platforms/"
@@ -124,7 +142,8 @@ package_editor() {
     cp Art/*.gif Art/*.jpg "$folder/Art/"
     local section
     section=$(readme_sections "Running the Windows editor" "The game folder" "Main window" \
-        "The story's life" "Playing the story" "The Story Library" "A story you had not saved" \
+        "The story's life" "Playing the story" "The Story Library" "Story packs" \
+        "A story you had not saved" \
         "Opening a story, picking the game folder" "Keys and screen readers")
     [ -n "$section" ] || die "README.md has no section on running the Windows editor"
     printf '%s\n' "$section" | crlf >"$folder/README.txt"
@@ -132,6 +151,7 @@ package_editor() {
     for file in "$qt"/LICENSES/*; do
         crlf "$file" >"$folder/LICENSES/Qt/$(basename "$file")"
     done
+    pack_licences "$folder/LICENSES"
     zip_folder "$name"
 }
 

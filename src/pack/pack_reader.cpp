@@ -9,7 +9,9 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#ifndef _WIN32
 #include <locale.h>
+#endif
 
 #include "sha256.h"
 #include "story/files.h"
@@ -24,6 +26,14 @@ namespace {
 
 using Archive = std::unique_ptr<archive, decltype(&archive_read_free)>;
 
+#ifdef _WIN32
+// On Windows libarchive converts names by code page through wide strings, whatever the C locale
+// is, so a UTF-8 name comes through and one that is no UTF-8 fails the conversion.
+class Utf8Locale {
+public:
+    Utf8Locale() {}
+};
+#else
 // libarchive converts names to the locale's character set; a UTF-8 one for the thread while a
 // pack is read lets every UTF-8 name through whatever locale the program runs in, and a name that
 // is no UTF-8 fails that conversion, which is how it is told.
@@ -47,6 +57,7 @@ private:
     locale_t locale_;
     locale_t previous_ = static_cast<locale_t>(nullptr);
 };
+#endif
 
 Archive newReader() {
     Archive reader(archive_read_new(), &archive_read_free);
@@ -56,10 +67,20 @@ Archive newReader() {
     archive_read_support_format_zip(reader.get());
     archive_read_support_format_7zip(reader.get());
     archive_read_support_format_tar(reader.get());
-    archive_read_support_filter_gzip(reader.get());
-    archive_read_support_filter_bzip2(reader.get());
-    archive_read_support_filter_xz(reader.get());
-    archive_read_support_filter_zstd(reader.get());
+    // A filter only where libarchive has its library: without one it would start a program of
+    // that name, found on the path, to unpack the pack.
+    if (archive_zlib_version() != nullptr) {
+        archive_read_support_filter_gzip(reader.get());
+    }
+    if (archive_liblzma_version() != nullptr) {
+        archive_read_support_filter_xz(reader.get());
+    }
+    if (archive_bzlib_version() != nullptr) {
+        archive_read_support_filter_bzip2(reader.get());
+    }
+    if (archive_libzstd_version() != nullptr) {
+        archive_read_support_filter_zstd(reader.get());
+    }
     // Names are UTF-8 whatever a zip entry's flag says, so one with other bytes is refused.
     archive_read_set_options(reader.get(), "hdrcharset=UTF-8");
     return reader;
@@ -308,7 +329,13 @@ Pack ReadPack(std::string_view path) {
     }
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     Archive reader = newReader();
-    if (error || archive_read_open_filename(reader.get(), file.c_str(), 64 * 1024) != ARCHIVE_OK) {
+#ifdef _WIN32
+    // By its wide name, which holds every name Windows can give a file.
+    const auto open = archive_read_open_filename_w;
+#else
+    const auto open = archive_read_open_filename;
+#endif
+    if (error || open(reader.get(), file.c_str(), 64 * 1024) != ARCHIVE_OK) {
         throw PackError(readerError(reader.get()));
     }
     return PackReading(reader.get(), size).read();

@@ -1,19 +1,9 @@
 #include "sha256.h"
 
-#include <array>
-#include <cstdint>
-
-#include <nettle/sha2.h>
-
 namespace yarnloom {
 
 std::string sha256Hex(std::string_view bytes) {
-    // Nettle, which libarchive already links, rather than a hash of our own.
-    sha256_ctx context;
-    sha256_init(&context);
-    sha256_update(&context, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
-    std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
-    sha256_digest(&context, digest.size(), digest.data());
+    const Sha256Digest digest = sha256(bytes);
     static constexpr char digits[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(digest.size() * 2);
@@ -25,7 +15,7 @@ std::string sha256Hex(std::string_view bytes) {
 }
 
 bool isSha256Hex(std::string_view text) {
-    if (text.size() != 2 * SHA256_DIGEST_SIZE) {
+    if (text.size() != 2 * Sha256Digest().size()) {
         return false;
     }
     for (const char ch : text) {

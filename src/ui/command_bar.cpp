@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/look/design_fonts.h"
+#include "platform/widgets/screen_fit.h"
+
 namespace yarnloom {
 
 QList<QAction*> CommandBar::commandsOf(const QWidget& window) {
@@ -35,6 +38,8 @@ CommandBar::CommandBar(QWidget& window) : QDialog(&window) {
     setObjectName(QStringLiteral("CommandBar"));
     setWindowTitle(QStringLiteral("Command Bar"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setProperty("designPointSize", SystemFacePointSize);
+    applyDesignPointSizes(*this);
     auto* layout = new QVBoxLayout(this);
     txtCommand_ = new QLineEdit(this);
     txtCommand_->setObjectName(QStringLiteral("txtCommand"));
@@ -59,6 +64,7 @@ CommandBar::CommandBar(QWidget& window) : QDialog(&window) {
     const int width = std::max(360, window.width() / 2);
     resize(width, 300);
     move(window.mapToGlobal(QPoint((window.width() - width) / 2, 24)));
+    fitToScreen(*this, nullptr);
     txtCommand_->setFocus();
 }
 

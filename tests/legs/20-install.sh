@@ -198,11 +198,32 @@ editor_close
 [ "$(ls -A "$data")" = yarnloom ] || fail "more than the one home folder in $data: $(ls -A "$data")"
 [ "$(ls -A "$home")" = "$(printf 'Art\ndir.dat')" ] || fail "stray files in the home folder: $(ls -A "$home")"
 
+# A pack named relative to the folder the launcher is started in: the launcher names it in full
+# before it changes into the home folder, so the library's preview opens on it.
+make_game "$tmp/game"
+printf '%s/\r\n' "$tmp/game" >"$home/dir.dat"
+mkdir -p "$tmp/elsewhere/packs"
+"$prefix/bin/yarnloom-pack" create -o "$tmp/elsewhere/packs/tales.zip" --name "Relative Tales" \
+    --version 1.0.0 "tests/fixtures/library/Themes/Firaxis/GMSOOFMNLost Ball.txt" >/dev/null ||
+    fail "yarnloom-pack create made no pack"
+(cd "$tmp/elsewhere" && exec env -u QT_QPA_PLATFORM HOME="$tmp/home" XDG_DATA_HOME="$data" \
+    "$prefix/bin/yarnloom" packs/tales.zip >>"$tmp/editor.log" 2>&1) &
+pid=$!
+preview=$(x11_window "$pid" "Install Pack Relative Tales" 30) ||
+    fail "no preview of the pack named packs/tales.zip: $(tail -5 "$tmp/editor.log")"
+win=$(x11_window "$pid" "SimGolf Yarnloom") || fail "no main window beside the preview"
+x11_close "$preview" || fail "the window manager did not take the preview's close"
+editor_close
+[ -z "$(ls -A "$tmp/game/Themes/Firaxis")" ] || fail "closing the preview installed the pack"
+echo "the launcher named packs/tales.zip in full: its preview opened"
+
 # The menu entry's command, found on PATH as the desktop finds it. Without XDG_DATA_HOME the home
 # folder is under HOME, and a real Art folder the user keeps there is left as it is; a large
 # scale on a small screen still leaves the title bar on the screen.
 command=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$id.desktop")
-[ "$command" = yarnloom ] || fail "the menu entry runs \"$command\""
+[ "$command" = "yarnloom %f" ] || fail "the menu entry runs \"$command\""
+# Started from the menu, without a file: %f stands for nothing.
+command=${command% %f}
 own=$tmp/home/.local/share/yarnloom
 mkdir -p "$own"
 cp -r "$prefix/share/yarnloom/Art" "$own/Art"

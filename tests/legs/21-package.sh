@@ -94,6 +94,34 @@ done < <(grep -o '!\[[^]]*\](docs/[^)]*)' README.md | sed 's/^!\[\(.*\)\](docs\/
 listed=$(grep -cE '<screenshot( |>)' "$shown")
 [ "$shots" -ge 4 ] && [ "$listed" -eq "$shots" ] ||
     fail "$shots screenshots in the README, $listed in the metainfo"
+echo "-- the story pack's file type"
+# The package's file type and menu entry indexed as the desktop's triggers do when it is
+# installed, then asked as a desktop asks (GIO, through xdg-mime), with no data folders but the
+# package's and the system's.
+mime=$tmp/root/usr/share/mime
+[ -f "$mime/packages/$id.xml" ] || fail "the package has no file type for story packs"
+desktop() {
+    env -i PATH="$PATH" HOME="$tmp/desktop-home" XDG_DATA_HOME="$tmp/desktop-home/data" \
+        XDG_CONFIG_HOME="$tmp/desktop-home/config" XDG_DATA_DIRS="$tmp/root/usr/share:/usr/share" \
+        XDG_CURRENT_DESKTOP=GNOME "$@"
+}
+desktop update-mime-database "$mime" || fail "update-mime-database refuses the package's file type"
+desktop update-desktop-database "$tmp/root/usr/share/applications" ||
+    fail "update-desktop-database failed"
+mkdir -p "$tmp/packs"
+"$tmp/root/usr/bin/yarnloom-pack" create -o "$tmp/packs/tales.yarnloom-pack.zip" --name Tales \
+    --version 1.0.0 "tests/fixtures/library/Themes/Firaxis/GMSOOFMNLost Ball.txt" >/dev/null ||
+    fail "yarnloom-pack create made no pack"
+cp "$tmp/packs/tales.yarnloom-pack.zip" "$tmp/packs/tales.zip"
+type=$(desktop xdg-mime query filetype "$tmp/packs/tales.yarnloom-pack.zip")
+[ "$type" = application/x-yarnloom-story-pack ] || fail "tales.yarnloom-pack.zip is a $type"
+type=$(desktop xdg-mime query filetype "$tmp/packs/tales.zip")
+[ "$type" = application/zip ] || fail "the same pack named tales.zip is a $type, not a zip"
+opener=$(desktop xdg-mime query default application/x-yarnloom-story-pack)
+[ "$opener" = "$id.desktop" ] || fail "a story pack opens with \"$opener\", not $id.desktop"
+opener=$(desktop xdg-mime query default application/zip)
+[ -z "$opener" ] || fail "a plain zip opens with \"$opener\": the menu entry claims every zip"
+echo "tales.yarnloom-pack.zip is application/x-yarnloom-story-pack and opens with $id.desktop; tales.zip stays a zip"
 zcat "$tmp/root/usr/share/doc/yarnloom/changelog.gz" | head -n 1 | grep -q '^yarnloom (0.92) ' ||
     fail "changelog.gz does not begin with this version"
 grep -q '^License: Expat$' "$tmp/root/usr/share/doc/yarnloom/copyright" || fail "copyright names no licence"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The editor itself on Windows: built with the Qt for MinGW-w64 of tools/windows-qt.sh, its suites
+# The editor itself on Windows: built with the Qt for MinGW-w64 of tools/windows-qt.sh and the
+# libarchive of tools/windows-archive.sh (for the story packs), its suites
 # (the Qt ones on the offscreen platform) run under Wine, and the zip of tools/package-windows.sh
 # unpacked inside a Wine prefix and started there with Qt's real windows platform on a virtual
 # display. A four-part story typed with keys alone is saved into a game folder inside the prefix
@@ -30,6 +31,7 @@ if ! qt=$(tools/windows-qt.sh --cached); then
     echo "Qt for Windows built in $((SECONDS - start)) s"
 fi
 editor=$(built_editor)
+archive=$(tools/windows-archive.sh | tail -n 1)
 
 wine=$(command -v wine || true)
 [ -n "$wine" ] || [ ! -x /usr/lib/wine/wine64 ] || wine=/usr/lib/wine/wine64
@@ -52,7 +54,8 @@ drive=${drive%\\}
 echo "-- the editor and its suites, built for Windows"
 windows_build=$root/build-windows-editor
 cmake -S . -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DYARNLOOM_WINDOWS_QT="$qt" -DCMAKE_BUILD_TYPE=Release -DYARNLOOM_WERROR=ON \
+    -DYARNLOOM_WINDOWS_QT="$qt" -DYARNLOOM_WINDOWS_ARCHIVE="$archive" \
+    -DCMAKE_BUILD_TYPE=Release -DYARNLOOM_WERROR=ON \
     -DYARNLOOM_BENCH=OFF -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" -DYARNLOOM_TEST_DRIVE="$drive" \
     >/dev/null
 cmake --build "$windows_build" -j "$cores"
@@ -69,8 +72,8 @@ zip=$(YARNLOOM_WINDOWS_BUILD=$windows_build tools/package-windows.sh --only edit
 (cd "$WINEPREFIX/drive_c" && cmake -E tar xf "$zip")
 folder=$WINEPREFIX/drive_c/$(basename "$zip" .zip)
 [ -d "$folder" ] || fail "the zip holds no $(basename "$zip" .zip) folder"
-for file in yarnloom.exe yarnloom-check.exe platforms/qwindows.dll README.txt LICENSE.txt \
-    Art/back.jpg; do
+for file in yarnloom.exe yarnloom-check.exe yarnloom-pack.exe platforms/qwindows.dll README.txt \
+    LICENSE.txt LICENSES/libarchive.txt Art/back.jpg; do
     [ -s "$folder/$file" ] || fail "the zip has no $file"
 done
 for file in README.txt LICENSE.txt; do

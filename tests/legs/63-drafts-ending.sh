@@ -2,7 +2,8 @@
 # Nothing typed is lost however the editor ends, on the real program under Xvfb: a story typed,
 # then SIGTERM, SIGINT or SIGHUP (each ends as a close does, exit 0, the draft kept, or where it
 # cannot be kept, a line on stderr instead of a box nobody could answer), also while a box is up
-# (the question before New, the error of an incomplete save); the X server dying under it (the
+# (the question before New, the error of an incomplete save, the library's question before the
+# trash); the X server dying under it (the
 # draft kept within 2 s of the typing), also while "Restore it?" or the question before New is up
 # (every draft stays, and the next start offers it); and a second copy started in the same home
 # while the first runs (it offers nothing of the first's, opens offset from it, and keeps a draft
@@ -34,19 +35,8 @@ type_statement() {
     xdotool type --delay 20 "$1"
 }
 
-# box_up: waits up to 10 s for a box of the editor ($pid), a window beside its main window ($win),
-# and prints its id; found by being another window, whatever its caption.
-box_up() {
-    local i id
-    for i in $(seq 100); do
-        id=$(xdotool search --all --onlyvisible --pid "$pid" --name . 2>/dev/null | grep -vx "$win" |
-            head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
+# box_up: a box of the editor ($pid) beside its main window ($win), whatever its caption.
+box_up() { x11_other_window "$pid" "$win"; }
 
 # discarded: how many drafts were moved aside.
 discarded() {
@@ -89,6 +79,34 @@ for at in question error; do
     [ "$(drafts_holding "Ended at the $at")" -eq 1 ] && [ "$(discarded)" -eq 0 ] ||
         fail "SIGTERM at the $at: the draft was not kept as it was: $(ls -a "$drafts" 2>&1)"
 done
+
+echo "-- SIGTERM at the library's question before the trash"
+game=$tmp/game
+make_game "$game"
+cp "tests/fixtures/library/Themes/Standard/GMSOOFMNLost Ball.txt" "$game/Themes/Standard/"
+printf '%s/\r\n' "$game" >"$home/dir.dat"
+rm -rf "$drafts"
+editor_start_in "$home" "$editor" LC_ALL=C.UTF-8 XDG_DATA_HOME="$tmp/data"
+pids+=("$pid")
+type_statement "Typed before the library"
+xdotool key ctrl+l
+library=$(x11_window "$pid" "Story Library" 10) || fail "no Story Library showed"
+a11y_click "Story Library" "table cell:Lost Ball"
+xdotool key Delete
+for i in $(seq 100); do
+    question=$(xdotool search --all --onlyvisible --pid "$pid" --name . 2>/dev/null |
+        grep -vx -e "$win" -e "$library" | head -n 1)
+    [ -n "$question" ] && break
+    sleep 0.1
+done
+[ -n "$question" ] || fail "the library asked nothing before the trash"
+kill -s TERM "$pid"
+end_status "$pid"
+[ "$status" = 0 ] || fail "SIGTERM at the library's question: the editor ended with $status"
+[ -f "$game/Themes/Standard/GMSOOFMNLost Ball.txt" ] && [ ! -e "$tmp/data/Trash/files" ] ||
+    fail "SIGTERM at the library's question trashed the story: $(ls -R "$tmp/data" 2>&1)"
+[ "$(drafts_holding "Typed before the library")" -eq 1 ] || fail "the draft was not kept at the library's question"
+rm -f "$home/dir.dat"
 
 echo "-- SIGTERM when the draft cannot be kept"
 # No box can be answered while the program ends: it still ends at once, and says why on stderr.
@@ -155,7 +173,18 @@ restart_display() {
 }
 
 # The drafts folder as it stands: names and bytes.
-drafts_state() { (cd "$drafts" && ls -R && cat draft*.txt | md5sum); }
+drafts_state() { (cd "$drafts" && ls -R && cat draft*.txt 2>/dev/null | md5sum); }
+
+# kept TEXT: waits up to 10 s for the draft holding TEXT (kept within 2 s of the typing, later on
+# a busy machine).
+kept() {
+    local i
+    for i in $(seq 100); do
+        [ "$(drafts_holding "$1")" -eq 1 ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 for at in restore new; do
     echo "-- the X server dies at the question: $at"
@@ -163,11 +192,10 @@ for at in restore new; do
     rm -rf "$drafts"
     start
     type_statement "Kept when the display went at $at"
+    kept "Kept when the display went at $at" || fail "$at: no draft was kept of the typing"
     if [ "$at" = restore ]; then
-        sleep 2.5
         kill -9 "$pid"
         wait "$pid" 2>/dev/null || true
-        [ "$(drafts_holding "Kept when the display went at $at")" -eq 1 ] || fail "no draft to offer"
         start
         box_up >/dev/null || fail "the draft was not offered"
     else

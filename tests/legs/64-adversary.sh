@@ -3,7 +3,8 @@
 # under Xvfb with real processes: a device or FIFO behind dir.dat stays what it is when the editor
 # closes; in a home open to all, another user (made here with useradd) who makes drafts/ and
 # swaps a draft for a link to a root-only file reaches nothing, since the drafts are kept in a
-# private folder and the start says why; a signal (kill) while "Restore it?" is shown changes no
+# private folder and the start says why; in a home that user owns, his words.txt link to that file
+# is not followed by "Add to Dictionary"; a signal (kill) while "Restore it?" is shown changes no
 # draft; and with drafts/locks a file, a copy says it cannot protect its draft, and a second copy
 # leaves that draft alone and says why. Run as root (CI does), to make the user and the devices.
 set -euo pipefail
@@ -126,6 +127,35 @@ type_statement " and one more key"
 sleep 3
 editor_close
 [ "$(cat "$victim")" = "root:secret" ] || fail "the root-only file was written"
+rm -rf "$XDG_CACHE_HOME/yarnloom"
+
+echo "-- another user's words.txt link in a home he owns"
+home=$tmp/their-home
+make_home "$home"
+chown -R "$other" "$home"
+runuser -u "$other" -- ln -s "$victim" "$home/words.txt"
+start "$home"
+box=$(box_saying "$pid" "belongs to another user, so your unsaved stories are kept in $XDG_CACHE_HOME/yarnloom/drafts/ instead.")
+answer "$box" Return
+sleep 3 # the dictionary is read after the first paint, later on a busy machine
+type_statement "zxqvbnkw"
+# The menu key on the unknown word; its first item is "Add to Dictionary" (the word has no
+# suggestions).
+xdotool key Left Menu
+sleep 0.5
+xdotool key Down Return
+for i in $(seq 50); do
+    tree=$(a11y_tree 2>/dev/null || true)
+    [[ $tree == *"The word could not be stored in $home/words.txt"* ]] && break
+    sleep 0.2
+done
+[[ $tree == *"The word could not be stored in $home/words.txt"* ]] ||
+    fail "no box said the word could not be stored: $(ls -la "$home")"
+[ "$(cat "$victim")" = "root:secret" ] || fail "Add to Dictionary wrote through the other user's link"
+[ "$(readlink "$home/words.txt")" = "$victim" ] || fail "the other user's link was replaced"
+kill -9 "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
 rm -rf "$XDG_CACHE_HOME/yarnloom"
 
 echo "-- SIGTERM, SIGHUP and SIGINT while \"Restore it?\" is shown"

@@ -50,11 +50,55 @@ struct RawEntry {
     std::string link; // the target of a link
 };
 
+// A ustar archive of regular files, each header written here byte by byte: libarchive's tar
+// writers on Windows make every backslash in a name a slash, and a pack with backslashes must be
+// made there too.
+inline std::string handMadeTarOf(const std::vector<RawEntry>& entries) {
+    constexpr std::size_t block = 512;
+    std::string bytes;
+    const auto octal = [](std::string& header, std::size_t at, std::size_t width,
+                          std::uint64_t value) {
+        for (std::size_t i = width - 1; i-- > 0; value >>= 3) {
+            header[at + i] = static_cast<char>('0' + (value & 7));
+        }
+    };
+    for (const RawEntry& raw : entries) {
+        std::string header(block, '\0');
+        header.replace(0, std::min<std::size_t>(raw.path.size(), 99), raw.path, 0, 99);
+        octal(header, 100, 8, 0644);
+        octal(header, 108, 8, 0);
+        octal(header, 116, 8, 0);
+        octal(header, 124, 12, raw.bytes.size());
+        octal(header, 136, 12, 315532800);
+        header[156] = '0';
+        header.replace(257, 8,
+                       std::string("ustar\0"
+                                   "00",
+                                   8));
+        // The checksum counts its own field as eight spaces.
+        header.replace(148, 8, std::string(8, ' '));
+        std::uint32_t sum = 0;
+        for (const char ch : header) {
+            sum += static_cast<unsigned char>(ch);
+        }
+        octal(header, 148, 7, sum);
+        bytes += header;
+        bytes += raw.bytes;
+        bytes.append((block - raw.bytes.size() % block) % block, '\0');
+    }
+    bytes.append(2 * block, '\0');
+    return bytes;
+}
+
 // An archive of the entries, in that order: a zip unless format says otherwise (a libarchive
-// format name such as "gnutar"), with an optional filter ("gzip").
+// format name such as "gnutar", or "hand-made tar" for handMadeTarOf), with an optional filter
+// ("gzip").
 inline std::string archiveOf(const std::vector<RawEntry>& entries,
                              const std::string& format = "zip", const std::string& filter = "",
                              const std::string& options = "") {
+    if (format == "hand-made tar") {
+        return handMadeTarOf(entries);
+    }
     std::string bytes;
     std::unique_ptr<archive, decltype(&archive_write_free)> writer(archive_write_new(),
                                                                    &archive_write_free);

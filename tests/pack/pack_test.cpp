@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pack/line_diff.h"
@@ -12,6 +13,7 @@
 #include "pack/pack_install.h"
 #include "pack/pack_reader.h"
 #include "pack/pack_writer.h"
+#include "pack/sha256.h"
 #include "support/files.h"
 
 namespace yarnloom::testing {
@@ -68,7 +70,7 @@ struct HostileCase {
     std::vector<RawEntry> entries; // the manifest is added first, listing every file entry
     const char* reason;
     // Zip has no links or FIFOs, and libarchive reads a zip's backslashes as the folders they
-    // stand for on Windows: those cases come as tar archives.
+    // stand for on Windows: those cases come as tar archives (backslashes in one made by hand).
     const char* format = "zip";
 };
 
@@ -87,11 +89,11 @@ TEST_F(PackTest, EveryHostileFileIsRefusedWithItsReasonAndNothingIsWritten) {
         {"backslashes",
          {{"Themes\\Standard\\GMSOOFMNSlash.txt", story}},
          "a backslash in the path",
-         "pax"},
+         "hand-made tar"},
         {"backslash slip",
          {{"Themes/Standard/..\\..\\GMSOOFMNSlash.txt", story}},
          "a backslash in the path",
-         "pax"},
+         "hand-made tar"},
         {"backslash slip in a zip",
          {{"Themes\\Standard\\..\\..\\GMSOOFMNSlash.txt", story}},
          "a path with .."},
@@ -479,11 +481,22 @@ TEST_F(PackTest, AReadOnlyThemeFolderStopsTheInstallAndPutsBackWhatWasWritten) {
 }
 #endif
 
-TEST_F(PackTest, CompressedTarPacksAreReadToo) {
+TEST_F(PackTest, CompressedTarAnd7zPacksAreReadToo) {
     const std::string story = storyBytes("Hello.");
-    for (const char* filter : {"gzip", "xz"}) {
-        SCOPED_TRACE(filter);
-        const Pack pack = ReadPackBytes(archiveOf(withManifest({{Lost, story}}), "pax", filter));
+    const struct {
+        const char* format;
+        const char* filter;
+        const char* options;
+    } cases[] = {
+        {"pax", "gzip", ""},
+        {"pax", "xz", ""},
+        // The 7z that 7-Zip makes by default.
+        {"7zip", "", "7zip:compression=lzma2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.filter + c.options);
+        const Pack pack =
+            ReadPackBytes(archiveOf(withManifest({{Lost, story}}), c.format, c.filter, c.options));
         EXPECT_TRUE(pack.sound());
         ASSERT_EQ(pack.files.size(), 1u);
         EXPECT_EQ(pack.files[0].bytes, story);
@@ -517,6 +530,25 @@ TEST(LineDiff, LinesArePairedSideBySide) {
               (std::vector<DiffRow>{{K::Removed, "a", "", 1, 0}, {K::Same, "b", "b", 2, 1}}));
     EXPECT_EQ(storyTextLines("one\r\ntwo\rthree\nf\xe9"),
               (std::vector<std::string>{"one", "two", "three", "f\xc3\xa9"}));
+}
+
+// The digests of FIPS 180's own examples, the same from nettle on Linux and CNG on Windows.
+TEST(Sha256, GivesTheStandardsDigests) {
+    const std::vector<std::pair<std::string, const char*>> cases = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000000, 'a'),
+         "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const auto& [bytes, digest] : cases) {
+        SCOPED_TRACE(bytes.substr(0, 8));
+        EXPECT_EQ(sha256Hex(bytes), digest);
+        EXPECT_TRUE(isSha256Hex(sha256Hex(bytes)));
+    }
+    EXPECT_FALSE(isSha256Hex("BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"));
+    EXPECT_FALSE(isSha256Hex("ba7816bf"));
 }
 
 } // namespace

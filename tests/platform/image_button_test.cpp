@@ -7,6 +7,15 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#ifdef __unix__
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <chrono>
+#include <future>
+
 #include "platform/a11y/accessibility.h"
 #include "platform/widgets/image_button.h"
 
@@ -162,3 +171,32 @@ TEST_F(ImageButtonTest, AboveRatioOneThePictureAtTwiceTheSizeIsReadWhenThereIsOn
     EXPECT_EQ(loadPicture(pressed, 2).devicePixelRatio(), 1.0);
     EXPECT_TRUE(loadPicture(dir.filePath("missing.gif"), 2).isNull());
 }
+
+#ifdef __unix__
+// A FIFO, or a link to one, in a picture's place (a home others may write can hold one): no
+// picture, at once, rather than a start that waits for a writer for ever.
+TEST_F(ImageButtonTest, AFifoInAPicturesPlaceIsNoPictureAndNoWait) {
+    const QString fifo = dir.filePath("fifo.gif");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, dir.filePath("link.gif")));
+    ASSERT_TRUE(QFile::link(fifo, dir.filePath("rest@2x.png")));
+    for (const auto& [name, ratio] :
+         {std::pair{"fifo.gif", 1.0}, std::pair{"link.gif", 1.0}, std::pair{"rest.png", 2.0}}) {
+        SCOPED_TRACE(name);
+        auto read = std::async(std::launch::async, [&, name = name, ratio = ratio] {
+            return loadPicture(dir.filePath(name), ratio).toImage();
+        });
+        if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Lets the waiting reader go, so the test can end.
+            ::close(::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK));
+            FAIL() << "the picture's read waits on the FIFO";
+        }
+        const QImage image = read.get();
+        if (std::string(name) == "rest.png") {
+            EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::green)); // the plain one instead
+        } else {
+            EXPECT_TRUE(image.isNull());
+        }
+    }
+}
+#endif

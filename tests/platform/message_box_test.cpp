@@ -148,7 +148,9 @@ TEST(MessageBoxTest, ANoticeWaitingForAQuestionKeepsItsWindowOrNoneOnceClosed) {
     boxes.show(&kept, "?", MessageButtons::YesNo, MessageIcon::None);
     ASSERT_EQ(boxes.boxes.size(), 3u);
     EXPECT_EQ(boxes.boxes[1].text, "kept");
-    EXPECT_EQ(boxes.windows, (std::vector<const QWidget*>{&kept, &kept, nullptr}));
+    EXPECT_EQ(boxes.boxes[0].window, &kept);
+    EXPECT_EQ(boxes.boxes[1].window, &kept);
+    EXPECT_EQ(boxes.boxes[2].window, nullptr);
 }
 
 } // namespace

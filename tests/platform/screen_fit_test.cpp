@@ -184,4 +184,60 @@ TEST(FitToScreen, AWheelOverAListWithoutTheFocusScrollsTheWindow) {
     EXPECT_GT(area->verticalScrollBar()->value(), 0);
 }
 
+// A window the user may resize, as the library is, beside a window it belongs to.
+TEST(FitToScreen, AResizableWindowOpensBesideItsAnchorInsideTheScreenAndComesBackInView) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget anchor;
+    // As the editor stands on a small screen: centred, at its top.
+    anchor.setGeometry(available.left() + 180, available.top(), 300, 200);
+    anchor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&anchor));
+    QWidget window;
+    window.resize(1040, 680);
+    window.setMinimumSize(440, 340);
+    ASSERT_GT(1040, available.width()) << "this suite needs a screen less than 1040 wide";
+    fitToScreen(window, &anchor);
+
+    const auto showAgain = [&window] {
+        window.hide();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    };
+    showAgain();
+    EXPECT_TRUE(available.contains(window.frameGeometry()));
+    EXPECT_LT(window.width(), 1040);
+    EXPECT_NE(window.frameGeometry().topLeft(), anchor.frameGeometry().topLeft());
+    EXPECT_GE(window.y(), anchor.y() + 40) << "over the anchor, its title bar shows";
+
+    // Where the user puts it, at the size the user gives it, it stays.
+    window.setGeometry(available.left() + 300, available.top() + 100, 500, 400);
+    const QRect chosen = window.frameGeometry();
+    showAgain();
+    EXPECT_EQ(window.frameGeometry(), chosen);
+
+    // Left on a larger screen, it comes back in view at its size.
+    window.move(available.left() + 2000, available.top() + 1500);
+    showAgain();
+    EXPECT_TRUE(available.contains(window.frameGeometry()));
+    EXPECT_EQ(window.size(), QSize(500, 400));
+
+    // Never below its minimum size, with its title bar on the screen.
+    window.setMinimumSize(available.width() + 40, 300);
+    showAgain();
+    EXPECT_EQ(window.width(), available.width() + 40);
+    EXPECT_EQ(window.frameGeometry().left(), available.left());
+    EXPECT_TRUE(available.contains(window.frameGeometry().topLeft()));
+}
+
+// A dialog stays where its dialog put it, over its window, when it is on the screen.
+TEST(FitToScreen, AResizableWindowWithoutAnAnchorOnTheScreenIsLeftWhereItIs) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.setGeometry(available.left() + 120, available.top() + 80, 300, 200);
+    fitToScreen(window, nullptr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.geometry(), QRect(available.left() + 120, available.top() + 80, 300, 200));
+}
+
 } // namespace

@@ -51,6 +51,21 @@ struct Place {
     }
 };
 
+// A story in user/game, with HOME and XDG_DATA_HOME below user and the home's trash blocked by a
+// file in its folder's place; returns the story's path.
+QString storyWithoutAHomeTrash(const QString& user) {
+    QFile blocker(user + "/data");
+    EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("HOME", (user + "/home").toUtf8());
+    qputenv("XDG_DATA_HOME", (user + "/data").toUtf8());
+    const QString story = user + "/game/GMSOOFMNLost Ball.txt";
+    QFile file(story);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Lost Ball\r\n");
+    return story;
+}
+
 struct Case {
     const char* name;
     // The story on a file system other than the current folder's (where the home trash fails,
@@ -78,19 +93,10 @@ TEST_P(FailedTrash, LeavesTheFileAndNoFolderItMade) {
     ASSERT_TRUE(QDir(user.path()).mkpath("game"));
     // No home trash: its folder's place is taken by a file. The home is beside the story, so the
     // trash tried is the home's.
-    QFile blocker(user.path() + "/data");
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    qputenv("HOME", (user.path() + "/home").toUtf8());
-    qputenv("XDG_DATA_HOME", (user.path() + "/data").toUtf8());
+    const QString story = storyWithoutAHomeTrash(user.path());
     // A folder of that name that was there before stays.
     ASSERT_TRUE(QDir(editorHome.path()).mkpath("info"));
     ASSERT_TRUE(QDir::setCurrent(editorHome.path()));
-    const QString story = user.path() + "/game/GMSOOFMNLost Ball.txt";
-    QFile file(story);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Lost Ball\r\n");
-    file.close();
     const std::string homeBefore = everythingBelow(editorHome.path());
     const std::string userBefore = everythingBelow(user.path());
 
@@ -175,17 +181,8 @@ TEST(VolumeTrash, OnlyAPrivateFolderOfTheUsersOwnTakesTheFile) {
             continue; // needs root
         }
         // The home's trash is blocked, so the volume's is the one Qt takes.
-        QFile blocker(user.path() + "/data");
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        qputenv("HOME", (user.path() + "/home").toUtf8());
-        qputenv("XDG_DATA_HOME", (user.path() + "/data").toUtf8());
+        const QString story = storyWithoutAHomeTrash(user.path());
         ASSERT_TRUE(QDir::setCurrent(editorHome.path()));
-        const QString story = user.path() + "/game/GMSOOFMNLost Ball.txt";
-        QFile file(story);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Lost Ball\r\n");
-        file.close();
 
         const QString why = moveToTrash(story);
 

@@ -67,3 +67,86 @@ TEST(BesideWindowPosition, RightOfTheOtherWindowElseLeftElseOverItOffItsCorner) 
         EXPECT_EQ(besideWindowPosition(c.frame, c.anchor, c.available), c.expected) << c.what;
     }
 }
+
+// A window the user may resize, beside the editor (549x550 inside, its frame 2 wider and 26
+// taller) on a laptop at 150 % (910x512), on a large screen, and on one beside a panel.
+TEST(BesideWindowPlace, KeepsTheWindowInsideTheScreenAndNeverBelowItsMinimum) {
+    struct Case {
+        const char* what;
+        QSize size;
+        QSize minimum;
+        QRect anchor;
+        QRect available;
+        yarnloom::WindowPlace expected;
+    };
+    const QSize border(2, 26);
+    const Case cases[] = {
+        {"room to the right: as it is",
+         {560, 400},
+         {440, 340},
+         {100, 50, 551, 576},
+         {0, 0, 1920, 1050},
+         {{659, 50}, {560, 400}}},
+        {"no room beside: over it, smaller by the offset",
+         {1040, 680},
+         {0, 0},
+         {180, 0, 551, 512},
+         {0, 0, 910, 512},
+         {{40, 40}, {868, 446}}},
+        {"smaller than the screen leaves, but not below the minimum",
+         {1040, 680},
+         {900, 500},
+         {180, 0, 551, 512},
+         {0, 0, 910, 512},
+         {{8, 0}, {900, 500}}},
+        {"to the left, below a panel",
+         {560, 400},
+         {440, 340},
+         {700, 30, 551, 576},
+         {0, 30, 1280, 994},
+         {{130, 30}, {560, 400}}},
+    };
+    for (const Case& c : cases) {
+        const yarnloom::WindowPlace place =
+            yarnloom::besideWindowPlace(c.size, c.minimum, border, c.anchor, c.available);
+        EXPECT_EQ(place.at, c.expected.at) << c.what;
+        EXPECT_EQ(place.size, c.expected.size) << c.what;
+    }
+}
+
+TEST(OnScreenWindowPlace, MovesTheFrameOnlyAsFarAsItTakesAndShrinksOnlyWhatDoesNotFit) {
+    struct Case {
+        const char* what;
+        QPoint at;
+        QSize size;
+        QSize minimum;
+        yarnloom::WindowPlace expected;
+    };
+    const QSize border(2, 26);
+    const QRect available(0, 0, 910, 512);
+    const Case cases[] = {
+        {"on the screen: left where it is", {100, 60}, {560, 400}, {0, 0}, {{100, 60}, {560, 400}}},
+        {"put away on a larger screen: back in view",
+         {1500, 900},
+         {560, 400},
+         {0, 0},
+         {{348, 86}, {560, 400}}},
+        {"above and left of the screen", {-300, -20}, {560, 400}, {0, 0}, {{0, 0}, {560, 400}}},
+        {"larger than the screen: as large as it leaves",
+         {50, 50},
+         {1040, 680},
+         {0, 0},
+         {{0, 0}, {908, 486}}},
+        {"a minimum larger than the screen: its title bar stays on it",
+         {50, 50},
+         {1040, 680},
+         {1000, 600},
+         {{0, 0}, {1000, 600}}},
+    };
+    for (const Case& c : cases) {
+        const yarnloom::WindowPlace place =
+            yarnloom::onScreenWindowPlace(c.at, c.size, c.minimum, border, available);
+        EXPECT_EQ(place.at, c.expected.at) << c.what;
+        EXPECT_EQ(place.size, c.expected.size) << c.what;
+    }
+}

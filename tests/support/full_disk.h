@@ -13,7 +13,9 @@ namespace yarnloom::testing {
 // Unmounted at the end, before the folder it covers is removed.
 class FullDisk {
 public:
-    explicit FullDisk(std::string folder, const char* size = "1m") : folder_(std::move(folder)) {
+    // The size is unused where there is no tmpfs to mount (the Windows build).
+    explicit FullDisk(std::string folder, [[maybe_unused]] const char* size = "1m")
+        : folder_(std::move(folder)) {
 #ifdef __linux__
         const std::string mount = "mount -t tmpfs -o size=" + std::string(size) +
                                   ",mode=700 tmpfs '" + folder_ + "' 2>/dev/null";

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,19 @@
 #include "ui/library/story_library.h"
 
 namespace yarnloom::testing {
+
+// Makes the row of the story file named file (its name in the folder) current and selected, as a
+// click on it does.
+inline void selectStory(StoryLibrary& library, const QString& file) {
+    auto* table = library.findChild<QTableView*>("tblStories");
+    const QAbstractItemModel* rows = table->model();
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        if (rows->index(r, StoryTableModel::FileColumn).data().toString() == file) {
+            table->selectionModel()->setCurrentIndex(
+                rows->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+    }
+}
 
 // The Story Library on a copy of tests/fixtures/library's theme folders, shown, active and done
 // reading, for the tests of what the library changes in those files.

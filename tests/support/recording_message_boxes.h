@@ -16,8 +16,13 @@ struct ShownBox {
     std::string caption;
     MessageButtons buttons;
     MessageIcon icon;
+    // The window the box was shown over, or null; boxes compare by the four parts above.
+    const QWidget* window = nullptr;
 
-    bool operator==(const ShownBox&) const = default;
+    bool operator==(const ShownBox& other) const {
+        return text == other.text && caption == other.caption && buttons == other.buttons &&
+               icon == other.icon;
+    }
 };
 
 // Failure messages show a box as its four parts.
@@ -39,7 +44,7 @@ inline ShownBox warningBox(std::string text) {
     return {std::move(text), "Yarnloom", MessageButtons::Ok, MessageIcon::Exclamation};
 }
 
-// Keeps every box the program shows, and the window each was shown over, and answers the
+// Keeps every box the program shows, with the window it was shown over, and answers the
 // questions from a script; when the script has run out, Yes, or Don't Save in the question before
 // unsaved changes are dropped (the answers that go on, as a writer who has seen the box before
 // would).
@@ -47,8 +52,7 @@ class RecordingMessageBoxes : public MessageBoxes {
 public:
     MessageAnswer present(QWidget* window, const std::string& text, const std::string& caption,
                           MessageButtons buttons, MessageIcon icon) override {
-        boxes.push_back({text, caption, buttons, icon});
-        windows.push_back(window);
+        boxes.push_back({text, caption, buttons, icon, window});
         if (whileShown) {
             whileShown(boxes.back());
         }
@@ -70,8 +74,6 @@ public:
     }
 
     std::vector<ShownBox> boxes;
-    // The parent of each box in boxes: its window, or null.
-    std::vector<const QWidget*> windows;
     std::deque<MessageAnswer> answers;
     // Runs while each box is up, as another program may do things while the writer reads it.
     std::function<void(const ShownBox&)> whileShown;

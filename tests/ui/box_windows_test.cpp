@@ -60,13 +60,13 @@ TEST_F(BoxWindowsTest, EachBoxSitsOverItsOwnWindowWithItsCaption) {
         each.active->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(each.active));
         messages.boxes.clear();
-        messages.windows.clear();
         each.run();
         // The last box is the command's own; any before it (stories left out) are its window's
         // too.
         ASSERT_FALSE(messages.boxes.empty());
-        EXPECT_EQ(messages.windows,
-                  std::vector<const QWidget*>(messages.boxes.size(), each.window));
+        for (const ShownBox& box : messages.boxes) {
+            EXPECT_EQ(box.window, each.window) << box.text;
+        }
         EXPECT_EQ(messages.boxes.back().caption, each.caption);
     }
 }

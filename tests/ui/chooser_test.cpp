@@ -137,6 +137,8 @@ TEST_F(ChooserTest, AGameFolderWithoutThemesOrNoneAtAllIsReportedAndTheSetUpStop
         ASSERT_TRUE(chooser);
         ASSERT_EQ(messages.boxes.size(), 1u);
         EXPECT_EQ(messages.boxes[0], errorBox("Cannot find chosen directory, please re-check"));
+        // The chooser's own box, though the chooser is not on screen yet.
+        EXPECT_EQ(messages.boxes[0].window, chooser.data());
         // The lists stay where the drive step left them; here the drive did not change.
         QString folders = startFolder;
         QString files;

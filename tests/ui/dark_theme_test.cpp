@@ -325,17 +325,7 @@ struct DarkLibrary : FixtureLibraryTest {
         }
         return nullptr;
     }
-    void select(const QString& file) {
-        auto* table = library->findChild<QTableView*>("tblStories");
-        const QAbstractItemModel* rows = table->model();
-        for (int r = 0; r < rows->rowCount(); ++r) {
-            if (rows->index(r, StoryTableModel::FileColumn).data().toString() == file) {
-                table->selectionModel()->setCurrentIndex(rows->index(r, 0),
-                                                         QItemSelectionModel::ClearAndSelect |
-                                                             QItemSelectionModel::Rows);
-            }
-        }
-    }
+    void select(const QString& file) { selectStory(*library, file); }
 };
 
 TEST_F(DarkLibrary, CompareCopiesReadsWithItsDifferingLinesMarked) {

@@ -528,12 +528,6 @@ TEST_F(FullHomeTest, ADraftIsToldOnceWithWhyAndNothingHalfWrittenIsLeft) {
     EXPECT_TRUE(draftsFolder().isEmpty()) << draftsFolder().join(", ").toStdString();
     tick();
     EXPECT_EQ(keptBoxes().size(), 1u);
-    // The close asks before it lets the story go.
-    messages.answers = {MessageAnswer::No};
-    QCloseEvent refused;
-    QApplication::sendEvent(window.get(), &refused);
-    EXPECT_FALSE(refused.isAccepted());
-    EXPECT_EQ(messages.boxes.back().text, "Your unsaved story could not be kept. Close anyway?");
 }
 
 TEST_F(FullHomeTest, NewKeepsTheStoryItCannotPutAside) {

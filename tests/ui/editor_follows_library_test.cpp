@@ -80,6 +80,8 @@ TEST_F(FollowTest, ARenamedStoryIsTheNewFileWithItsTitleAndTextAndUndoTakesItBac
                                       "are editing:\r" +
                                           firaxis() + Wedge +
                                           "\rRead it again and drop your unsaved changes?");
+    // Asked over the library, where the writer took the step.
+    EXPECT_EQ(messages.boxes[0].window, &library);
     EXPECT_EQ(document.openedFrom(), firaxis() + Wedge);
     EXPECT_EQ(title->text(), "The Missing Putter");
     EXPECT_EQ(control<QLineEdit>(w, "txtAuthorName")->text(), "A. Caddie!");

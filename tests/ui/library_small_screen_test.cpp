@@ -25,6 +25,7 @@
 
 #include "platform/widgets/wrapping_layout.h"
 #include "support/controls.h"
+#include "support/library_fixture.h"
 #include "support/main_window_fixture.h"
 #include "ui/library/story_library.h"
 #include "ui/play/play_window.h"
@@ -164,15 +165,7 @@ TEST_F(LibrarySmallScreen, TabReachesEveryControlOfEachTabInsideTheScreen) {
     StoryLibrary& library = showLibrary();
     auto* search = library.findChild<QLineEdit*>("txtSearch");
     // A story with three copies, so every button is enabled.
-    auto* table = library.findChild<QTableView*>("tblStories");
-    const QAbstractItemModel* rows = table->model();
-    for (int r = 0; r < rows->rowCount(); ++r) {
-        if (rows->index(r, StoryTableModel::FileColumn).data().toString() ==
-            "GMSOOFMNLost Ball.txt") {
-            table->selectionModel()->setCurrentIndex(
-                rows->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        }
-    }
+    selectStory(library, "GMSOOFMNLost Ball.txt");
     std::set<const QWidget*> expected = workedControls(library);
 #ifdef YARNLOOM_PACKS
     EXPECT_GE(expected.size(), 25u);

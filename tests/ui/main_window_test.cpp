@@ -2,7 +2,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/widgets/image_button.h"
@@ -272,6 +274,16 @@ TEST_F(MainWindowTest, ShowsTheArtAndTheBackgroundAtTheirOwnSize) {
     const QImage back = loadPicture(art + "back.jpg").toImage();
     for (const QPoint spot : {QPoint(520, 255), QPoint(300, 520), QPoint(2, 440)}) {
         EXPECT_EQ(shot.pixelColor(spot), back.pixelColor(spot)) << spot.x() << "," << spot.y();
+    }
+    // On the screen too, where the window paints the region between its controls, many
+    // rectangles, rather than the one rectangle a grab paints.
+    QImage screen;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        screen = w.screen()->grabWindow(w.winId()).toImage();
+        return screen.size() == w.size() && screen.pixelColor(2, 440) == back.pixelColor(2, 440);
+    }));
+    for (const QPoint spot : {QPoint(520, 255), QPoint(300, 520), QPoint(2, 440)}) {
+        EXPECT_EQ(screen.pixelColor(spot), back.pixelColor(spot)) << spot.x() << "," << spot.y();
     }
 }
 

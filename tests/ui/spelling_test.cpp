@@ -27,6 +27,7 @@
 #include "check/spelling.h"
 #include "platform/host/background_work.h"
 #include "platform/look/readable_colours.h"
+#include "platform/widgets/long_line_layout.h"
 #include "spell/dictionaries.h"
 #include "spell/spell_checker.h"
 #include "spell/word_list.h"
@@ -200,8 +201,42 @@ TEST_F(SpellingTest, ALongBoxUnderlinesEachWordWhereItIsAfterLettersOfSeveralByt
     }
     for (const QString& name : {QStringLiteral("txtStatement"), QStringLiteral("txtAnswer(5)")}) {
         box(name)->setText(text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return spelling()->loaded(); }));
         EXPECT_EQ(flagged(name), misspelled) << name.toStdString();
     }
+}
+
+// Long texts the program puts into boxes (a restored draft's) are checked one box a turn of the
+// event loop, the window taking its events between them; typing in a long box, and a long text
+// set over underlines, are checked at once, so no underline is ever drawn where the word was.
+TEST_F(SpellingTest, LongTextsSetInBoxesAreCheckedOneATurnAndTypingAtOnce) {
+    openLoaded();
+    QString text;
+    for (int n = 0; text.size() <= LongLineChars; ++n) {
+        text += QStringLiteral("the ball went into the rough ");
+    }
+    const QStringList boxes{"txtStatement", "txtAnswer(1)", "txtAnswer(2)"};
+    for (const QString& name : boxes) {
+        box(name)->setText(text + QStringLiteral("fariway"));
+    }
+    EXPECT_FALSE(spelling()->loaded());
+    for (const QString& name : boxes) {
+        EXPECT_TRUE(flagged(name).isEmpty()) << name.toStdString();
+    }
+    // A turn of the event loop checks the first box only.
+    QCoreApplication::sendPostedEvents(spelling(), QEvent::MetaCall);
+    EXPECT_EQ(flagged("txtStatement"), QStringList{"fariway"});
+    EXPECT_TRUE(flagged("txtAnswer(1)").isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spelling()->loaded(); }));
+    for (const QString& name : boxes) {
+        EXPECT_EQ(flagged(name), QStringList{"fariway"}) << name.toStdString();
+    }
+
+    typeKeys(box("txtStatement"), " Teh");
+    EXPECT_EQ(flagged("txtStatement"), (QStringList{"fariway", "Teh"}));
+    box("txtAnswer(1)")->setText(QStringLiteral("caddie ") + text);
+    EXPECT_TRUE(flagged("txtAnswer(1)").isEmpty());
+    EXPECT_TRUE(spelling()->loaded());
 }
 
 TEST_F(SpellingTest, TheGamesWordsAndTheStartTextsAreNeverFlagged) {

@@ -7,3 +7,6 @@ yarnloom_test_packages+=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
 # under Wine.
 yarnloom_test_packages+=(qt6-base-dev-tools ninja-build dpkg-dev perl debian-archive-keyring xvfb
     xauth xdotool openbox wmctrl x11-utils)
+# Story packs for Windows (tools/windows-archive.sh): Debian's zlib for MinGW-w64, with which
+# libarchive and liblzma, built there from Debian's sources, read and write zips.
+yarnloom_test_packages+=(libz-mingw-w64-dev)

@@ -9,4 +9,9 @@ namespace yarnloom {
 // is 13 pixels at 96 dpi); controls without the property take the window's size.
 void applyDesignPointSizes(QWidget& window);
 
+// The text size of the windows in the system's face (the library and the windows beside it), the
+// size they are laid out for: 12 pixels at 96 dpi. Their forms set it as "designPointSize"; a
+// window built in code sets the property itself.
+constexpr double SystemFacePointSize = 9;
+
 } // namespace yarnloom

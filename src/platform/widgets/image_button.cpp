@@ -1,15 +1,34 @@
 #include "image_button.h"
 
+#include <QFile>
 #include <QImageReader>
 
 #include <algorithm>
+
+#include "platform/qt_text.h"
+#include "story/errors.h"
+#include "story/files.h"
+#include "story/host_file.h"
 
 namespace yarnloom {
 
 namespace {
 
+// Only a regular file is read: a FIFO or device in a picture's place (a home others may write
+// can hold one) would hold the window's start for ever. The file checked is the file read.
 QImage readImage(const QString& path) {
-    QImageReader reader(path);
+    int handle = -1;
+    try {
+        handle = OpenRegularFileForReading(toStdString(path));
+    } catch (const Error&) {
+        return {};
+    }
+    QFile file;
+    if (!file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        host::closeFile(handle);
+        return {};
+    }
+    QImageReader reader(&file);
     return reader.read();
 }
 

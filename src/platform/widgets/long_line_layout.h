@@ -24,4 +24,10 @@ void fitLineLayout(QLineEdit& box, qsizetype length);
 // Keeps box's drawing fitted to its text as it changes (typed, pasted or set).
 void keepLineLayoutFitted(QLineEdit& box);
 
+// Paints box, about to take a long text, at a turn of the event loop of its own: long boxes
+// given their texts together (a restored draft's) are painted one a turn, each once the one
+// before has been, so the window takes input between them. Until its turn the box keeps what it
+// showed.
+void paintInTurn(QLineEdit& box);
+
 } // namespace yarnloom

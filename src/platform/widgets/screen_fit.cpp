@@ -173,10 +173,66 @@ private:
     QScrollArea* area_ = nullptr;
 };
 
+class ResizableFit : public QObject {
+public:
+    ResizableFit(QWidget& window, const QWidget* anchor)
+        : QObject(&window), window_(window), anchor_(anchor) {
+        setObjectName(QStringLiteral("screenFit"));
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Before the window system maps it, so it never shows at a place it leaves at once.
+        if (watched == &window_ && event->type() == QEvent::Show) {
+            fit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit() {
+        const QWidget* beside = anchor_ && anchor_->isVisible() ? anchor_.data() : nullptr;
+        const QScreen* screen = beside != nullptr ? beside->screen() : window_.screen();
+        if (screen == nullptr) {
+            screen = QGuiApplication::primaryScreen();
+        }
+        if (screen == nullptr) {
+            return;
+        }
+        const QRect available = screen->availableGeometry();
+        QSize border = window_.frameGeometry().size() - window_.size();
+        if (border.isNull() && beside != nullptr) {
+            border = beside->frameGeometry().size() - beside->size();
+        }
+        const WindowPlace place =
+            placed_ || beside == nullptr
+                ? onScreenWindowPlace(window_.pos(), window_.size(), window_.minimumSize(), border,
+                                      available)
+                : besideWindowPlace(window_.size(), window_.minimumSize(), border,
+                                    beside->frameGeometry(), available);
+        placed_ = true;
+        if (place.size != window_.size()) {
+            window_.resize(place.size);
+        }
+        if (place.at != window_.pos()) {
+            window_.move(place.at);
+        }
+    }
+
+    QWidget& window_;
+    const QPointer<const QWidget> anchor_;
+    bool placed_ = false;
+};
+
 } // namespace
 
 void fitToScreen(QWidget& window, const DesignBackground& background) {
     new ScreenFit(window, background);
+}
+
+void fitToScreen(QWidget& window, const QWidget* anchor) {
+    new ResizableFit(window, anchor);
 }
 
 } // namespace yarnloom

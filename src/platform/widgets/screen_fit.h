@@ -29,4 +29,13 @@ QSize fittedClientSize(QSize design, QSize room, int barExtent);
 // the window is shown, so the check is made again then. Call it before placing the window.
 void fitToScreen(QWidget& window, const DesignBackground& background);
 
+// Keeps a window the user may resize (the library, Play Story, the help) on its screen: at each
+// showing it is made no larger than the screen's available area leaves, never below its minimum
+// size, and its frame is moved as little as it takes onto the area, so a window put away on a
+// larger screen comes back in view. At its first showing it goes beside anchor instead (see
+// besideWindowPlace), where anchor is shown; without an anchor it stays where the window system
+// or its dialog puts it. Until the window has a frame of its own, its frame is taken to be as
+// thick as anchor's. Call it before the window is first shown.
+void fitToScreen(QWidget& window, const QWidget* anchor);
+
 } // namespace yarnloom

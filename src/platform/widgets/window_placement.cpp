@@ -32,6 +32,16 @@ bool fitsBeside(QSize frame, QRect anchor, QRect available) {
            anchor.left() - BesideGap - frame.width() >= available.left();
 }
 
+namespace {
+
+// Inside the area as far as the size allows, the top-left corner always.
+QPoint keptOn(QPoint at, QSize frame, QRect available) {
+    return {std::max(std::min(at.x(), available.right() + 1 - frame.width()), available.left()),
+            std::max(std::min(at.y(), available.bottom() + 1 - frame.height()), available.top())};
+}
+
+} // namespace
+
 QPoint besideWindowPosition(QSize frame, QRect anchor, QRect available) {
     QPoint at;
     if (anchor.right() + BesideGap + frame.width() <= available.right() + 1) {
@@ -41,29 +51,25 @@ QPoint besideWindowPosition(QSize frame, QRect anchor, QRect available) {
     } else {
         at = anchor.topLeft() + QPoint(OverOffset, OverOffset);
     }
-    at.setX(std::max(std::min(at.x(), available.right() + 1 - frame.width()), available.left()));
-    at.setY(std::max(std::min(at.y(), available.bottom() + 1 - frame.height()), available.top()));
-    return at;
+    return keptOn(at, frame, available);
 }
 
-void placeBeside(QWidget& window, const QWidget& anchor) {
-    const QScreen* screen = anchor.screen();
-    if (screen == nullptr) {
-        return;
-    }
-    const QRect available = screen->availableGeometry();
-    const QRect anchorFrame = anchor.frameGeometry();
-    const QSize border = anchorFrame.size() - anchor.size();
+WindowPlace besideWindowPlace(QSize size, QSize minimum, QSize border, QRect anchor,
+                              QRect available) {
     const QSize whole = available.size() - border;
-    window.resize(window.size().boundedTo(whole).expandedTo(window.minimumSize()));
-    if (!fitsBeside(window.size() + border, anchorFrame, available)) {
+    size = size.boundedTo(whole).expandedTo(minimum);
+    if (!fitsBeside(size + border, anchor, available)) {
         // Over anchor: short of the screen's corner by the offset, so it never covers the
-        // other's title bar, down to its minimum size.
-        window.resize(window.size()
-                          .boundedTo(whole - QSize(OverOffset, OverOffset))
-                          .expandedTo(window.minimumSize()));
+        // other's title bar.
+        size = size.boundedTo(whole - QSize(OverOffset, OverOffset)).expandedTo(minimum);
     }
-    window.move(besideWindowPosition(window.size() + border, anchorFrame, available));
+    return {besideWindowPosition(size + border, anchor, available), size};
+}
+
+WindowPlace onScreenWindowPlace(QPoint at, QSize size, QSize minimum, QSize border,
+                                QRect available) {
+    size = size.boundedTo(available.size() - border).expandedTo(minimum);
+    return {keptOn(at, size + border, available), size};
 }
 
 } // namespace yarnloom

@@ -24,10 +24,21 @@ QPoint besideWindowPosition(QSize frame, QRect anchor, QRect available);
 // Whether that is to the right or the left of anchor.
 bool fitsBeside(QSize frame, QRect anchor, QRect available);
 
-// Moves a top-level window, not shown yet, there beside anchor on anchor's screen, first making
-// it no larger than that screen leaves (and when it goes over anchor, smaller by the offset, so
-// anchor's title bar shows; never below its minimum size). Its frame is taken to be as thick as
-// anchor's.
-void placeBeside(QWidget& window, const QWidget& anchor);
+// Where a window the user may resize goes, and its size inside its frame (border: how much
+// larger its frame is).
+struct WindowPlace {
+    QPoint at; // the frame's top-left corner
+    QSize size;
+};
+
+// The window no larger than the available area leaves, beside anchor's frame (as
+// besideWindowPosition); where it goes over anchor, smaller by the offset too, so anchor's title
+// bar shows. Never below its minimum size.
+WindowPlace besideWindowPlace(QSize size, QSize minimum, QSize border, QRect anchor,
+                              QRect available);
+// The window no larger than the available area leaves, its frame moved from at as little as it
+// takes onto the area, the top-left corner first. Never below its minimum size.
+WindowPlace onScreenWindowPlace(QPoint at, QSize size, QSize minimum, QSize border,
+                                QRect available);
 
 } // namespace yarnloom

@@ -7,6 +7,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/look/design_fonts.h"
 #include "platform/look/readable_colours.h"
 #include "platform/qt_text.h"
 #include "story/attributes.h"
@@ -101,6 +102,7 @@ CompareView::CompareView(std::vector<CompareCandidate> candidates, QWidget* pare
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::CompareView>()),
       candidates_(std::move(candidates)) {
     ui_->setupUi(this);
+    applyDesignPointSizes(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowIcon(yarnloomWindowIcon());

@@ -2,7 +2,9 @@
 
 #include <QPushButton>
 
+#include "platform/look/design_fonts.h"
 #include "platform/qt_text.h"
+#include "platform/widgets/screen_fit.h"
 #include "ui_export_pack_dialog.h"
 
 namespace yarnloom {
@@ -10,6 +12,8 @@ namespace yarnloom {
 ExportPackDialog::ExportPackDialog(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::ExportPackDialog>()) {
     ui_->setupUi(this);
+    applyDesignPointSizes(*this);
+    fitToScreen(*this, nullptr);
     for (QLineEdit* box : {ui_->txtName, ui_->txtVersion, ui_->txtAuthor, ui_->txtWebsite}) {
         connect(box, &QLineEdit::textChanged, this, &ExportPackDialog::check);
     }

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "pack/line_diff.h"
+#include "platform/look/design_fonts.h"
 #include "platform/look/readable_colours.h"
 #include "platform/qt_text.h"
+#include "platform/widgets/screen_fit.h"
 #include "settings/story_index.h"
 #include "story/attributes.h"
 #include "ui_pack_preview.h"
@@ -68,6 +70,8 @@ PackPreview::PackPreview(PackPlan plan, const Coverage& coverage,
     : QDialog(parent), ui_(std::make_unique<Ui::PackPreview>()), plan_(std::move(plan)),
       coverage_(coverage), installedNames_(std::move(installedNames)) {
     ui_->setupUi(this);
+    applyDesignPointSizes(*this);
+    fitToScreen(*this, nullptr);
     setWindowTitle(QStringLiteral("Install Pack ") + toQString(plan_.info.name));
     QString title = toQString(plan_.info.name) + QLatin1Char(' ') + toQString(plan_.info.version);
     if (!plan_.info.author.empty()) {

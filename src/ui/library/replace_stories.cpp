@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/look/design_fonts.h"
 #include "platform/qt_text.h"
 #include "story/errors.h"
 #include "story/paths.h"
@@ -67,6 +68,7 @@ std::vector<std::pair<std::size_t, std::size_t>> matchedPlaces(const FieldChange
 ReplaceStories::ReplaceStories(StoryLibrary& library, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::ReplaceStories>()), library_(library) {
     ui_->setupUi(this);
+    applyDesignPointSizes(*this);
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowIcon(yarnloomWindowIcon());
     QTreeWidget* list = ui_->lstChanges;

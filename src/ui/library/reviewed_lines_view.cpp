@@ -2,7 +2,9 @@
 
 #include <QPushButton>
 
+#include "platform/look/design_fonts.h"
 #include "platform/qt_text.h"
+#include "platform/widgets/screen_fit.h"
 #include "ui_reviewed_lines_view.h"
 
 namespace yarnloom {
@@ -12,6 +14,8 @@ ReviewedLinesView::ReviewedLinesView(std::vector<ReviewedChange> changes,
     : QDialog(parent), ui_(std::make_unique<Ui::ReviewedLinesView>()),
       changes_(std::move(changes)) {
     ui_->setupUi(this);
+    applyDesignPointSizes(*this);
+    fitToScreen(*this, nullptr);
     for (const ReviewedChange& change : changes_) {
         QStringList files;
         for (const std::string& file : change.files) {

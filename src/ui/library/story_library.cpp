@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "platform/host/background_work.h"
+#include "platform/look/design_fonts.h"
 #include "platform/look/readable_colours.h"
 #include "platform/qt_text.h"
-#include "platform/widgets/window_placement.h"
+#include "platform/widgets/screen_fit.h"
 #include "platform/widgets/wrapping_layout.h"
 #include "story/coverage.h"
 #include "ui/library/compare_view.h"
@@ -75,6 +76,7 @@ StoryLibrary::StoryLibrary(MessageBoxes& messages, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::StoryLibrary>()), messages_(messages),
       latest_(std::make_shared<std::atomic<int>>(0)) {
     ui_->setupUi(this);
+    applyDesignPointSizes(*this);
     // The library goes with the main window: closing that one ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowIcon(yarnloomWindowIcon());
@@ -467,7 +469,7 @@ void StoryLibrary::compareCurrent() {
     // A window of its own, not the library's child, so that it takes the activation (and its
     // keys) as any window does.
     compare_ = new CompareView(std::move(candidates));
-    placeBeside(*compare_, *this);
+    fitToScreen(*compare_, this);
     compare_->show();
     compare_->raise();
     compare_->activateWindow();
@@ -477,6 +479,7 @@ void StoryLibrary::replaceInStories() {
     if (!replace_) {
         // A window of its own, as the compare view is, so it takes the activation and its keys.
         replace_ = new ReplaceStories(*this);
+        fitToScreen(*replace_, this);
     }
     replace_->show();
     replace_->raise();

@@ -8,12 +8,15 @@
 #include <QMenu>
 #include <QTextCharFormat>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/host/background_work.h"
 #include "platform/look/readable_colours.h"
 #include "platform/qt_text.h"
+#include "platform/widgets/long_line_layout.h"
 #include "spell/word_list.h"
 #include "story/errors.h"
 
@@ -68,6 +71,7 @@ struct BoxSpelling::Box {
     std::vector<Range> ranges; // where they are underlined
     bool composing = false;    // an input method is composing text in the box
     bool underlined = false;   // the box draws underlines of ours now
+    bool edited = false;       // the text changing now is the writer's edit
 };
 
 BoxSpelling::BoxSpelling(QObject* parent) : QObject(parent) {}
@@ -81,11 +85,17 @@ BoxSpelling::~BoxSpelling() {
 }
 
 void BoxSpelling::attach(QLineEdit* edit) {
-    boxes_.push_back(std::make_unique<Box>(Box{edit, {}, {}, {}, false, false}));
+    boxes_.push_back(std::make_unique<Box>(Box{edit, {}, {}, {}, false, false, false}));
     edit->installEventFilter(this);
+    // A line edit tells an edit before the change of text it makes.
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+        if (Box* box = find(edit)) {
+            box->edited = true;
+        }
+    });
     connect(edit, &QLineEdit::textChanged, this, [this, edit] {
         if (Box* box = find(edit)) {
-            recheck(*box);
+            textChanged(*box);
         }
     });
     connect(edit, &QObject::destroyed, this, [this, edit] {
@@ -197,6 +207,25 @@ void BoxSpelling::recheck(Box& box) {
     box.text = toStdString(box.edit->text());
     box.ranges = qtRanges(box.text, box.spelling.update(checker_, box.text));
     underline(box);
+}
+
+void BoxSpelling::textChanged(Box& box) {
+    // A long text the program puts into a box with no underline, as a restored draft's full
+    // boxes: each is checked at a turn of the event loop of its own, so the window takes input
+    // between them and shows their text meanwhile. What the writer types is underlined at once,
+    // and a box that draws underlines has them moved at once, never drawn where they were.
+    const bool typed = std::exchange(box.edited, false);
+    if (!typed && !box.underlined && checker_.hasDictionary() &&
+        box.edit->text().size() > LongLineChars) {
+        if (std::find(due_.begin(), due_.end(), box.edit) == due_.end()) {
+            due_.push_back(box.edit);
+            if (due_.size() == 1) {
+                QMetaObject::invokeMethod(this, &BoxSpelling::recheckDue, Qt::QueuedConnection);
+            }
+        }
+        return;
+    }
+    recheck(box);
 }
 
 void BoxSpelling::recheckAll() {

@@ -32,6 +32,9 @@ public:
     ~BoxSpelling() override;
 
     // Checks box from now on; the box must outlive this object or be destroyed with its window.
+    // Typing is checked as it is typed. A text longer than LongLineChars that the program sets
+    // in a box showing no underline is checked at a later turn of the event loop, one such box a
+    // turn, and loaded() is false until it is.
     void attach(QLineEdit* box);
 
     // Loads the dictionary (its path without ending; empty for none) and the personal word list
@@ -66,9 +69,11 @@ private:
     struct Box;
     Box* find(const QObject* box);
     const Box* find(const QObject* box) const;
+    void textChanged(Box& box);
     void recheck(Box& box);
     void recheckAll();
-    // Checks the first box of due_ again, and the next at the next turn of the event loop.
+    // Checks the first box of due_ again, and the next at the next turn of the event loop; a
+    // queued call is on its way while due_ holds a box.
     void recheckDue();
     void underline(Box& box);
     void addToDictionary(const std::string& word);
@@ -80,7 +85,7 @@ private:
     SpellChecker checker_;
     QFuture<void> reading_; // on the background pool; waited for before this object goes
     std::vector<std::unique_ptr<Box>> boxes_;
-    std::vector<QLineEdit*> due_; // boxes to check again since the dictionary came in
+    std::vector<QLineEdit*> due_; // boxes to check again, one a turn of the event loop
     std::string appDir_;
     char sep_ = '/';
     bool sending_ = false; // the input method event on its way is our own underline

@@ -1,7 +1,6 @@
 #include "edit_history.h"
 
 #include "platform/look/design_fonts.h"
-#include "platform/widgets/screen_fit.h"
 #include "ui/actions.h"
 #include "ui/window_icon.h"
 
@@ -17,9 +16,9 @@ EditHistory::EditHistory(QUndoStack& stack, QWidget* parent) : QUndoView(&stack,
     // The program ends with the editor's window, whether or not this one is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(320, 360);
+    setProperty("designPointSize", SystemFacePointSize);
     applyDesignPointSizes(*this);
     makeActions(*this, keyRows(this));
-    fitToScreen(*this, {});
 }
 
 // Without a window (w null) the rows only describe the commands, as the help lists them.

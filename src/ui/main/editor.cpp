@@ -5,7 +5,7 @@
 
 #include <exception>
 
-#include "platform/widgets/window_placement.h"
+#include "platform/widgets/screen_fit.h"
 #include "settings/settings.h"
 #include "ui/chooser/frm_file.h"
 #include "ui/library/compare_view.h"
@@ -221,7 +221,7 @@ void Editor::showPlayWindow(int fromPart) {
     if (!playWindow_) {
         playWindow_ = std::make_unique<PlayWindow>();
         playWindow_->followDocument(document_);
-        placeBeside(*playWindow_, *window_);
+        fitToScreen(*playWindow_, window_.get());
     }
     playWindow_->play(document_.currentDraft(), fromPart);
 }
@@ -230,6 +230,7 @@ void Editor::showPlayWindow(int fromPart) {
 void Editor::showEditHistory() {
     if (!editHistory_) {
         editHistory_ = std::make_unique<EditHistory>(history_->stack());
+        fitToScreen(*editHistory_, window_.get());
     }
     editHistory_->show();
     editHistory_->raise();
@@ -255,6 +256,7 @@ void Editor::showHelp() {
                             "forward to it.")},
         };
         help_ = std::make_unique<HelpWindow>(windows);
+        fitToScreen(*help_, window_.get());
     }
     help_->show();
     help_->raise();

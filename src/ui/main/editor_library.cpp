@@ -7,7 +7,7 @@
 #include <exception>
 #include <utility>
 
-#include "platform/widgets/window_placement.h"
+#include "platform/widgets/screen_fit.h"
 #include "story/open_story_file.h"
 #include "ui/library/kept_drafts_tab.h"
 #include "ui/library/story_library.h"
@@ -28,7 +28,7 @@ void Editor::showLibrary() {
         connect(library_.get(), &StoryLibrary::filesChanged, this, &Editor::followLibraryChanges);
         connect(library_.get(), &StoryLibrary::recoverRequested, this, &Editor::recoverDraft);
         library_->keptDrafts().setLister([this] { return drafts_->keptDrafts(); });
-        placeBeside(*library_, *window_);
+        fitToScreen(*library_, window_.get());
     }
     // As the open button does: the library reads the folder the box holds.
     gameFolder_->saveReportingFailure();

@@ -1,11 +1,13 @@
 #include "frm_main.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <array>
 #include <string>
 
 #include "platform/look/design_fonts.h"
+#include "platform/look/font_configuration.h"
 #include "platform/look/readable_colours.h"
 #include "platform/look/sunken_box_style.h"
 #include "platform/qt_text.h"
@@ -126,6 +128,10 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, StoryHistory
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::frmMain>()) {
+    // The background is read first, while the font configuration may still be on its way; the
+    // form's first line box lays out its text, which needs that configuration.
+    background_ = loadPicture(artPath(settings, "back.jpg"), devicePixelRatioF());
+    awaitFontConfiguration();
     ui_->setupUi(this);
     applyDesignPointSizes(*this);
     keepTextColoursWhileDisabled(*this);
@@ -133,7 +139,7 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, StoryHistory
     keepTextReadable(*this);
 
     setFixedSize(size());
-    setWindowIcon(yarnloomWindowIcon());
+    carryMainWindowIcon(*this);
     titleColours_ = new TitleColourPlayer(*this, {ui_->lblMainTitle, ui_->lblKesmor});
     // A right-click on the window's background lists its commands with their keys; the boxes keep
     // their own menus.
@@ -143,7 +149,6 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, StoryHistory
     // The window's load, in its order.
     picturesMissing_ = !loadPictures(settings, *ui_, devicePixelRatioF());
     fields_ = std::make_unique<StoryFields>(*ui_, settings, document, history);
-    background_ = loadPicture(artPath(settings, "back.jpg"), devicePixelRatioF());
     picturesMissing_ = picturesMissing_ || background_.isNull();
     titleColours_->start();
 
@@ -155,11 +160,17 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, StoryHistory
 
 frmMain::~frmMain() = default;
 
-void frmMain::paintEvent(QPaintEvent*) {
+void frmMain::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), BackgroundColour);
-    if (!background_.isNull()) {
-        painter.drawPixmap(0, 0, background_);
+    // One rectangle of the region at a time: clipped to the many rectangles left between the
+    // controls, Qt draws the picture through its general path, which starts a pool of threads
+    // for it; clipped to one rectangle it copies the picture straight, on this thread.
+    for (const QRect& part : event->region()) {
+        painter.setClipRect(part);
+        painter.fillRect(part, BackgroundColour);
+        if (!background_.isNull()) {
+            painter.drawPixmap(0, 0, background_);
+        }
     }
 }
 

@@ -126,6 +126,8 @@ HelpWindow::HelpWindow(const std::vector<WindowKeys>& windows, QWidget* parent)
     setWindowIcon(yarnloomWindowIcon());
     // The program ends with the editor's window, whether or not this one is open.
     setAttribute(Qt::WA_QuitOnClose, false);
+    setProperty("designPointSize", SystemFacePointSize);
+    applyDesignPointSizes(*this);
     auto* layout = new QVBoxLayout(this);
     txtHelp_ = new QTextBrowser(this);
     txtHelp_->setObjectName(QStringLiteral("txtHelp"));

@@ -13,7 +13,6 @@
 #include "ui/chooser/frm_file.h"
 #include "ui/main/editor.h"
 #include "ui/main/frm_main.h"
-#include "ui/window_icon.h"
 
 #ifdef YARNLOOM_PACKS
 #include "pack/pack_reader.h"
@@ -48,7 +47,6 @@ Main::Main(const QStringList& arguments) {
 #ifdef YARNLOOM_SPELL
     settings_.SpellDictionary = FindDictionary(DictionaryNameForLocale(UserLocale()));
 #endif
-    QApplication::setWindowIcon(yarnloomWindowIcon());
     installAccessibility();
     editor_ = std::make_unique<Editor>(settings_, document_, messages_);
     // A new chooser at every showing, without an owner window; it deletes itself on closing.

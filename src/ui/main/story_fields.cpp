@@ -42,6 +42,9 @@ void showText(QLineEdit* box, const std::string& text) {
     if (box->text() != shown) {
         // Fitted first, a long text is laid out once.
         fitLineLayout(*box, shown.size());
+        if (shown.size() > LongLineChars) {
+            paintInTurn(*box);
+        }
         box->setText(shown);
     }
 }

@@ -48,8 +48,12 @@ x11_start() {
 
 x11_stop() {
     local pid
+    # A leg may stop the display midway (and start another): a window manager that ends on the
+    # signal is no failure of the leg's.
     for pid in $x11_wm $x11_xvfb; do
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+        if kill "$pid" 2>/dev/null; then
+            wait "$pid" 2>/dev/null || true
+        fi
     done
     x11_wm=
     x11_xvfb=
@@ -62,6 +66,21 @@ x11_window() {
     local i id
     for i in $(seq $((${3:-20} * 10))); do
         id=$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$1" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# x11_other_window PID ID [SECONDS]: prints the id of a visible window of process PID other than
+# window ID (its main window): a box or dialog, whatever its caption, waiting for one up to
+# SECONDS (default 10); fails when none shows or the process ends.
+x11_other_window() {
+    local i id
+    for i in $(seq $((${3:-10} * 10))); do
+        id=$(xdotool search --all --onlyvisible --pid "$1" --name . 2>/dev/null | grep -vx "$2" |
+            head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         kill -0 "$1" 2>/dev/null || return 1
         sleep 0.1
