@@ -25,6 +25,8 @@ x11_start() {
         shift
     fi
     [ $# -lt 2 ] || dpi=(-dpi "$2")
+    # A display started before (a leg may start a second) must not be read as this one's.
+    rm -f "$tmp/display"
     Xvfb -displayfd 3 -screen 0 "$1x24" "${dpi[@]}" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
     x11_xvfb=$!
     local i
