@@ -1,12 +1,16 @@
 #include "text_arena.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace yarnloom {
 
-char* TextArena::allocate(std::size_t size) {
+char* TextArena::allocate(std::size_t size, std::size_t alignment) {
     live_ += size;
-    if (size > left_) {
+    // A block starts at the alignment new gives, which is at least 16.
+    const std::size_t skip =
+        (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+    if (skip + size > left_) {
         // A text of a quarter block or more has a block of its own, so the room left in the
         // current one is not given up for it.
         if (size >= BlockSize / 4) {
@@ -19,6 +23,9 @@ char* TextArena::allocate(std::size_t size) {
         blocks_.push_back(std::make_unique_for_overwrite<char[]>(BlockSize));
         next_ = blocks_.back().get();
         left_ = BlockSize;
+    } else {
+        next_ += skip;
+        left_ -= skip;
     }
     char* const at = next_;
     next_ += size;
@@ -26,12 +33,12 @@ char* TextArena::allocate(std::size_t size) {
     return at;
 }
 
-char* TextArena::add(std::initializer_list<std::string_view> pieces) {
+char* TextArena::add(std::initializer_list<std::string_view> pieces, std::size_t alignment) {
     std::size_t size = 0;
     for (const std::string_view piece : pieces) {
         size += piece.size();
     }
-    char* const at = allocate(size);
+    char* const at = allocate(size, alignment);
     char* to = at;
     for (const std::string_view piece : pieces) {
         if (!piece.empty()) {

@@ -17,10 +17,11 @@ public:
     TextArena(TextArena&&) noexcept = default;
     TextArena& operator=(TextArena&&) noexcept = default;
 
-    // Room for size bytes in one piece.
-    char* allocate(std::size_t size);
+    // Room for size bytes in one piece, at an address that is a multiple of alignment (a power
+    // of two, at most 16).
+    char* allocate(std::size_t size, std::size_t alignment = 1);
     // The pieces one after another in one piece of room; where the first begins.
-    char* add(std::initializer_list<std::string_view> pieces);
+    char* add(std::initializer_list<std::string_view> pieces, std::size_t alignment = 1);
     // size bytes put here before are no longer used.
     void release(std::size_t size);
     void clear();

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "story/text_arena.h"
@@ -57,6 +59,26 @@ TEST(TextArena, TextsStayWhereTheyArePutWhileTheArenaGrows) {
     ASSERT_EQ(arena.liveBytes(), total);
     for (std::size_t n = 0; n < wanted.size(); ++n) {
         ASSERT_EQ(held[n], wanted[n]) << n;
+    }
+}
+
+TEST(TextArena, ATextAskedToStartOnSixteenBytesDoesAndTheOthersTakeNoRoomForIt) {
+    TextArena arena;
+    std::vector<std::pair<const char*, std::string>> held;
+    for (std::size_t n = 0; n < 5000; ++n) {
+        const std::string text = textNumbered(n, n % 37);
+        const std::size_t alignment = n % 3 == 0 ? 16 : 1;
+        const char* const at = arena.add({text}, alignment);
+        if (alignment == 16) {
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(at) % 16, 0u) << n;
+        } else if (!held.empty() && !held.back().second.empty() && !text.empty()) {
+            // Right after the text before it, in the same block.
+            ASSERT_EQ(at, held.back().first + held.back().second.size()) << n;
+        }
+        held.emplace_back(at, text);
+    }
+    for (const auto& [at, text] : held) {
+        ASSERT_EQ(std::string_view(at, text.size()), text);
     }
 }
 

@@ -54,6 +54,11 @@ void LibraryReader::Known::clear() {
     texts_.clear();
 }
 
+void LibraryReader::Known::reserve(std::size_t names, std::size_t copies) {
+    names_.reserve(names);
+    copies_.reserve(copies);
+}
+
 StoryCopies LibraryReader::Known::copies(std::size_t at) const {
     StoryCopies copies;
     const Name& name = names_[at];
@@ -275,6 +280,7 @@ void LibraryReader::read(int generation, const std::string& simGolfDir, char sep
     std::sort(readOrder.begin(), readOrder.end(),
               [&](std::size_t a, std::size_t b) { return *toRead[a] < *toRead[b]; });
     Known known;
+    known.reserve(listing.stories.size(), listing.fileCount());
     std::size_t nextRead = 0;
     std::size_t before = 0; // in known_, whose names are in the same order
     for (const auto& [name, copies] : listing.stories) {

@@ -77,6 +77,8 @@ private:
     class Known {
     public:
         void clear();
+        // Room for this many names and copies, so the records are not moved as they come.
+        void reserve(std::size_t names, std::size_t copies);
         std::size_t size() const { return names_.size(); }
         std::string_view name(std::size_t at) const { return names_[at].name; }
         StoryCopies copies(std::size_t at) const;

@@ -139,7 +139,7 @@ private:
     // the stored texts as they are, folding their letter case as it goes, so 100,000 stories take
     // little more memory than their own text.
     struct Entry {
-        const char* text = nullptr; // the file name, title, author, failure and search text
+        const char* text = nullptr; // the search text, file name, title, author and failure
         std::uint32_t nameSize = 0;
         std::uint32_t titleSize = 0;
         std::uint32_t authorSize = 0;
@@ -156,14 +156,14 @@ private:
         std::unique_ptr<const std::vector<LintFinding>> findings; // the file's own; null for none
         SharedFindings folderFindings;                            // none when null
 
-        std::string_view fileName() const { return {text, nameSize}; }
-        std::string_view title() const { return {text + nameSize, titleSize}; }
-        std::string_view author() const { return {text + nameSize + titleSize, authorSize}; }
-        std::string_view failure() const {
-            return {text + nameSize + titleSize + authorSize, failureSize};
+        std::string_view search() const { return {text, searchSize}; }
+        std::string_view fileName() const { return {text + searchSize, nameSize}; }
+        std::string_view title() const { return {text + searchSize + nameSize, titleSize}; }
+        std::string_view author() const {
+            return {text + searchSize + nameSize + titleSize, authorSize};
         }
-        std::string_view search() const {
-            return {text + nameSize + titleSize + authorSize + failureSize, searchSize};
+        std::string_view failure() const {
+            return {text + searchSize + nameSize + titleSize + authorSize, failureSize};
         }
         std::size_t textSize() const {
             return std::size_t{nameSize} + titleSize + authorSize + failureSize + searchSize;
