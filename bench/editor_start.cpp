@@ -4,12 +4,10 @@
 #include <QApplication>
 
 #include "first_paint.h"
-#include "platform/look/font_configuration.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/main.h"
 
 int main(int argc, char** argv) {
-    yarnloom::startReadingFontConfiguration();
     QApplication app(argc, argv);
     yarnloom::Main program;
     yarnloom::bench::quitAfterFirstPaint(program.mainWindow());

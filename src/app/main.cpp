@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "platform/look/font_configuration.h"
 #include "ui/main/main.h"
 #include "ui/paper/export_command.h"
 
@@ -11,7 +10,6 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = yarnloom::runExportCommand(argc, argv)) {
         return *status;
     }
-    yarnloom::startReadingFontConfiguration();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Yarnloom"));
     QApplication::setApplicationVersion(QStringLiteral(YARNLOOM_VERSION));

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/look/design_fonts.h"
-#include "platform/look/font_configuration.h"
 #include "platform/look/readable_colours.h"
 #include "platform/look/sunken_box_style.h"
 #include "platform/qt_text.h"
@@ -128,10 +127,7 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, StoryHistory
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::frmMain>()) {
-    // The background is read first, while the font configuration may still be on its way; the
-    // form's first line box lays out its text, which needs that configuration.
     background_ = loadPicture(artPath(settings, "back.jpg"), devicePixelRatioF());
-    awaitFontConfiguration();
     ui_->setupUi(this);
     applyDesignPointSizes(*this);
     keepTextColoursWhileDisabled(*this);
