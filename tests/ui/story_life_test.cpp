@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -1011,7 +1012,13 @@ const SignalCase SignalCases[] = {
     {"UnreadableDraftBeforeTheRestoreQuestion",
      [](SignalAtBoxTest& t) {
          t.plantEndedDraft(EndedCopyDraft, "An ended copy's story");
-         t.writeBytes(DraftFolder(t.settings.AppDir, '/') + "draft.txt", "not a draft\r\n");
+         const std::string folder = DraftFolder(t.settings.AppDir, '/');
+         t.writeBytes(folder + "draft.txt", "not a draft\r\n");
+         // Drafts are offered newest first: the broken one must come first even when both
+         // files get the same time from the file system's clock.
+         std::filesystem::last_write_time(folder + EndedCopyDraft,
+                                          std::filesystem::last_write_time(folder + "draft.txt") -
+                                              std::chrono::minutes(1));
          t.restart();
      },
      [](const ShownBox& box) {
