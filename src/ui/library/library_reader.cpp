@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -48,6 +49,23 @@ void LibraryReader::NameFacts::set(int theme, CopyFacts facts) {
     copies_.emplace_back(theme, std::move(facts));
 }
 
+std::uint64_t LibraryReader::Known::Copy::bytesHash() const {
+    std::uint64_t hash = 0;
+    if (hashed) {
+        std::memcpy(&hash, facts, sizeof hash);
+    }
+    return hash;
+}
+
+const char* LibraryReader::Known::addFacts(std::string_view title,
+                                           std::optional<std::uint64_t> bytesHash) {
+    if (!bytesHash) {
+        return texts_.add({title});
+    }
+    const std::uint64_t hash = *bytesHash;
+    return texts_.add({{reinterpret_cast<const char*>(&hash), sizeof hash}, title});
+}
+
 void LibraryReader::Known::clear() {
     names_.clear();
     copies_.clear();
@@ -74,8 +92,8 @@ template <class Each> void LibraryReader::Known::forEachCopy(std::size_t at, Eac
         const Copy& copy = copies_[c];
         if (copy.read) {
             each(static_cast<int>(copy.theme),
-                 CopyFacts{copy.opens, std::string(copy.title),
-                           copy.hashed ? std::optional(copy.bytesHash) : std::nullopt});
+                 CopyFacts{copy.opens, std::string(copy.title()),
+                           copy.hashed ? std::optional(copy.bytesHash()) : std::nullopt});
         }
     }
 }
@@ -90,7 +108,7 @@ ThemeListing LibraryReader::Known::listing() const {
     ThemeListing listing;
     listing.stories.reserve(names_.size());
     for (std::size_t at = 0; at < names_.size(); ++at) {
-        listing.stories.emplace_back(std::string(names_[at].name), copies(at));
+        listing.stories.emplace_back(std::string(names_[at].text()), copies(at));
     }
     return listing;
 }
@@ -98,7 +116,8 @@ ThemeListing LibraryReader::Known::listing() const {
 void LibraryReader::Known::add(std::string_view name, const StoryCopies& copies,
                                const NameFacts& facts) {
     Name added;
-    added.name = {texts_.add({name}), name.size()};
+    added.name = texts_.add({name});
+    added.nameSize = static_cast<std::uint16_t>(name.size());
     added.firstCopy = static_cast<std::uint32_t>(copies_.size());
     for (int theme = 0; theme < ThemeCount; ++theme) {
         const auto& stamp = copies.inTheme[static_cast<std::size_t>(theme)];
@@ -111,9 +130,9 @@ void LibraryReader::Known::add(std::string_view name, const StoryCopies& copies,
         if (const CopyFacts* known = facts.at(theme)) {
             copy.read = true;
             copy.opens = known->opens;
-            copy.title = {texts_.add({known->title}), known->title.size()};
             copy.hashed = known->bytesHash.has_value();
-            copy.bytesHash = known->bytesHash.value_or(0);
+            copy.titleSize = static_cast<std::uint32_t>(known->title.size());
+            copy.facts = addFacts(known->title, known->bytesHash);
         }
         copies_.push_back(copy);
         ++added.copyCount;
@@ -124,11 +143,16 @@ void LibraryReader::Known::add(std::string_view name, const StoryCopies& copies,
 void LibraryReader::Known::addFrom(const Known& other, std::size_t at) {
     const Name& from = other.names_[at];
     Name added = from;
-    added.name = {texts_.add({from.name}), from.name.size()};
+    added.name = texts_.add({from.text()});
     added.firstCopy = static_cast<std::uint32_t>(copies_.size());
     for (std::size_t c = from.firstCopy; c < from.firstCopy + from.copyCount; ++c) {
-        Copy copy = other.copies_[c];
-        copy.title = {texts_.add({copy.title}), copy.title.size()};
+        const Copy& source = other.copies_[c];
+        Copy copy = source;
+        copy.facts = nullptr;
+        if (source.read) {
+            copy.facts = addFacts(source.title(),
+                                  source.hashed ? std::optional(source.bytesHash()) : std::nullopt);
+        }
         copies_.push_back(copy);
     }
     names_.push_back(added);

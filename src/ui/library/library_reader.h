@@ -80,7 +80,7 @@ private:
         // Room for this many names and copies, so the records are not moved as they come.
         void reserve(std::size_t names, std::size_t copies);
         std::size_t size() const { return names_.size(); }
-        std::string_view name(std::size_t at) const { return names_[at].name; }
+        std::string_view name(std::size_t at) const { return names_[at].text(); }
         StoryCopies copies(std::size_t at) const;
         NameFacts facts(std::size_t at) const;
         // The names and copies of the listing it was made from.
@@ -93,20 +93,33 @@ private:
         template <class Each> void forEachCopy(std::size_t at, Each&& each) const;
 
     private:
+        // 32 bytes: a copy's hash and title sit in texts_, the hash only where it was taken
+        // (most names have one copy, whose bytes are never hashed).
         struct Copy {
             StoryFileStamp stamp;
-            std::string_view title; // in texts_, when read
-            std::uint64_t bytesHash = 0;
+            const char* facts = nullptr; // in texts_, when read: the hash if hashed, the title
+            std::uint32_t titleSize = 0;
             std::int8_t theme = 0;
-            bool read = false; // the facts below are known
+            bool read = false; // the facts are known
             bool opens = false;
             bool hashed = false;
+
+            std::string_view title() const {
+                return {facts + (hashed ? sizeof(std::uint64_t) : 0), titleSize};
+            }
+            std::uint64_t bytesHash() const;
         };
         struct Name {
-            std::string_view name; // in texts_
+            const char* name = nullptr; // in texts_
             std::uint32_t firstCopy = 0;
+            std::uint16_t nameSize = 0; // a file name is at most 255 UTF-16 units
             std::uint8_t copyCount = 0;
+
+            std::string_view text() const { return {name, nameSize}; }
         };
+        // The title into texts_, behind the bytes' hash when there is one; where they begin.
+        const char* addFacts(std::string_view title, std::optional<std::uint64_t> bytesHash);
+
         std::vector<Name> names_;
         std::vector<Copy> copies_;
         TextArena texts_;
