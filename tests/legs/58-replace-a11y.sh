@@ -76,6 +76,14 @@ x11_window "$pid" Yarnloom 10 >/dev/null || fail "no box said what Replace made"
 xdotool key Return
 echo "replace: Replace wrote exactly the three words and the rename, every other byte as it was"
 
+# Replace in Stories opens beside the library, or over it where the screen has no room: closed
+# first, as a writer would, so the click reaches the library's table.
+a11y_press "Replace in Stories" "push button:Close"
+for _ in $(seq 50); do
+    [ -z "$(xdotool search --all --onlyvisible --pid "$pid" --name '^Replace in Stories$' 2>/dev/null)" ] &&
+        break
+    sleep 0.1
+done
 a11y_click "Story Library" "table:Stories"
 xdotool key ctrl+z
 for _ in $(seq 50); do

@@ -128,8 +128,9 @@ frmMain::frmMain(EditorSettings& settings, StoryDocument& document, StoryHistory
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::frmMain>()) {
     background_ = loadPicture(artPath(settings, "back.jpg"), devicePixelRatioF());
-    ui_->setupUi(this);
-    applyDesignPointSizes(*this);
+    // The form's controls are made at the design's sizes: a line edit lays its text out as it is
+    // made, which sized afterwards loads the form's font at the application's size for nothing.
+    setUpAtDesignPointSizes(*this, [this] { ui_->setupUi(this); });
     keepTextColoursWhileDisabled(*this);
     styleSunkenBoxes(*this, *ui_);
     keepTextReadable(*this);
