@@ -93,6 +93,22 @@ done
 diff -r "$fixture" "$tmp/game/Themes" >"$tmp/diff" || fail "Ctrl+Z left: $(cat "$tmp/diff")"
 echo "replace: Ctrl+Z in the library brings every file back byte for byte"
 
+# expect_selected CONTROL WORD [focused]: WORD is the selection of the editor's box CONTROL (and
+# that box has the focus, when asked).
+expect_selected() {
+    /usr/bin/python3 - "$pid" "$1" "$2" "${3:-}" <<'PY'
+import sys
+sys.path.insert(0, "tests/legs/lib")
+import a11y
+pid, control, word, focused = sys.argv[1:5]
+box = a11y.control(a11y.window(int(pid), "SimGolf Yarnloom"), [control])
+text = box.queryText()
+start, end = text.getSelection(0)
+assert text.getText(start, end) == word, text.getText(start, end)
+assert not focused or box.getState().contains(a11y.pyatspi.STATE_FOCUSED)
+PY
+}
+
 # Find in the story: the putter story into the editor (Return in its row), then Ctrl+F.
 a11y_click "Story Library" "text:Search"
 xdotool type --delay 20 "missing"
@@ -109,16 +125,8 @@ a11y_point "SimGolf Yarnloom" "text:Find" >/dev/null
 xdotool type --delay 20 footprints
 xdotool key Return
 a11y_point "SimGolf Yarnloom" "label:Story Part 3" >/dev/null
-/usr/bin/python3 - "$pid" <<'PY' || fail "footprints is not selected in the statement box"
-import sys
-sys.path.insert(0, "tests/legs/lib")
-import a11y
-box = a11y.control(a11y.window(int(sys.argv[1]), "SimGolf Yarnloom"), ["text:Statement"])
-text = box.queryText()
-start, end = text.getSelection(0)
-assert text.getText(start, end) == "footprints", text.getText(start, end)
-assert box.getState().contains(a11y.pyatspi.STATE_FOCUSED)
-PY
+expect_selected "text:Statement" footprints focused ||
+    fail "footprints is not selected in the statement box"
 echo "replace: Ctrl+F, footprints, Return: part 3 on show with the word selected"
 
 # A match of the library's search: a word of part 1's last response, its match chosen, Return: the
@@ -133,14 +141,7 @@ a11y_point "Story Library" "label:1 match in 1 story" >/dev/null
 a11y_click "Story Library" "table:Matches" "table cell:Maybe the groundskeeper took it."
 xdotool key Return
 a11y_point "SimGolf Yarnloom" "label:Story Part 1" >/dev/null
-/usr/bin/python3 - "$pid" <<'PY' || fail "groundskeeper is not selected in the last response box"
-import sys
-sys.path.insert(0, "tests/legs/lib")
-import a11y
-box = a11y.control(a11y.window(int(sys.argv[1]), "SimGolf Yarnloom"), ["text:Wrong Response 4"])
-text = box.queryText()
-start, end = text.getSelection(0)
-assert text.getText(start, end) == "groundskeeper", text.getText(start, end)
-PY
+expect_selected "text:Wrong Response 4" groundskeeper ||
+    fail "groundskeeper is not selected in the last response box"
 echo "replace: a match of the library's search, Return: part 1 on show with the word selected"
 editor_close
